@@ -1,0 +1,92 @@
+// Entry point of the GUI test programs: starts the toolkit without running
+// its main loop, makes any wx assertion a test failure and any GTK critical
+// fatal, then runs the tests.
+#include "GuiTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/init.h>
+
+#include <glib.h>
+
+#include <atomic>
+#include <cstdio>
+
+namespace {
+
+std::atomic<int> g_wxAssertions{0};
+
+class GuiTestApp : public wxApp {
+public:
+    bool OnInit() override { return true; }
+};
+
+void FailOnWxAssert(const wxString& file, int line, const wxString& func,
+                    const wxString& cond, const wxString& msg)
+{
+    ++g_wxAssertions;
+    std::fprintf(stderr, "wx assertion at %s:%d in %s: %s %s\n",
+                 static_cast<const char*>(file.utf8_str()), line,
+                 static_cast<const char*>(func.utf8_str()),
+                 static_cast<const char*>(cond.utf8_str()),
+                 static_cast<const char*>(msg.utf8_str()));
+    ADD_FAILURE_AT(static_cast<const char*>(file.utf8_str()), line)
+        << "wx assertion: " << cond.utf8_str() << " " << msg.utf8_str();
+}
+
+// Reported again after each test, so the failing test carries the blame
+// even when the assertion came from another thread or an idle handler.
+class AssertionListener : public testing::EmptyTestEventListener {
+    int m_seen = 0;
+    void OnTestEnd(const testing::TestInfo&) override
+    {
+        const int now = g_wxAssertions.load();
+        if (now != m_seen) {
+            std::fprintf(stderr, "%d wx assertion(s) during this test\n", now - m_seen);
+            m_seen = now;
+        }
+    }
+};
+
+}  // namespace
+
+// A test program that needs another application class (the start-up test
+// uses the program's own) defines this function; the default is a bare wxApp.
+__attribute__((weak)) wxApp* ZorCreateTestApp()
+{
+    return new GuiTestApp;
+}
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    g_log_set_always_fatal(static_cast<GLogLevelFlags>(G_LOG_FATAL_MASK | G_LOG_LEVEL_CRITICAL));
+    wxSetAssertHandler(FailOnWxAssert);
+    testing::UnitTest::GetInstance()->listeners().Append(new AssertionListener);
+
+    wxApp::SetInstance(ZorCreateTestApp());
+    if (!wxEntryStart(argc, argv)) {
+        std::fprintf(stderr, "cannot start the toolkit (no display?)\n");
+        return 2;
+    }
+    // An active event loop lets wxYield and modal dialogs work without the
+    // application's main loop.
+    wxEventLoopBase* loop = wxTheApp->GetTraits()->CreateEventLoop();
+    wxEventLoopBase::SetActive(loop);
+
+    int rc = 1;
+    if (wxTheApp->CallOnInit()) {
+        rc = RUN_ALL_TESTS();
+        wxTheApp->OnExit();
+    } else {
+        std::fprintf(stderr, "OnInit failed\n");
+    }
+    ZorDestroyTopWindows();
+    wxEventLoopBase::SetActive(nullptr);
+    delete loop;
+    wxEntryCleanup();
+    if (g_wxAssertions.load() != 0 && rc == 0)
+        rc = 1;
+    return rc;
+}

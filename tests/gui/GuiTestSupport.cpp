@@ -1,0 +1,45 @@
+#include "GuiTestSupport.h"
+
+#include <wx/app.h>
+#include <wx/toplevel.h>
+#include <wx/utils.h>
+
+void ZorPumpEvents()
+{
+    for (int i = 0; i < 50; ++i) {
+        bool more = false;
+        if (wxTheApp->HasPendingEvents()) {
+            wxTheApp->ProcessPendingEvents();
+            more = true;
+        }
+        wxTheApp->Yield(true);
+        if (wxTheApp->ProcessIdle())
+            more = true;
+        if (!more)
+            break;
+    }
+}
+
+void ZorDestroyTopWindows()
+{
+    for (int guard = 0; guard < 100 && !wxTopLevelWindows.empty(); ++guard) {
+        wxWindow* w = wxTopLevelWindows.GetFirst()->GetData();
+        w->Destroy();
+        ZorPumpEvents();
+        if (!wxTopLevelWindows.empty() && wxTopLevelWindows.GetFirst()->GetData() == w)
+            delete w;
+    }
+}
+
+std::string U8(const wxString& s)
+{
+    return std::string(s.utf8_str());
+}
+
+bool ZorFireCommand(wxWindow* w, wxEventType type, int intValue)
+{
+    wxCommandEvent ev(type, w->GetId());
+    ev.SetEventObject(w);
+    ev.SetInt(intValue);
+    return w->GetEventHandler()->ProcessEvent(ev);
+}

@@ -1,0 +1,23 @@
+// Small helpers shared by the GUI tests.
+#pragma once
+
+#include <wx/event.h>
+#include <wx/string.h>
+#include <wx/window.h>
+
+#include <string>
+
+// Handles pending events and idle processing until nothing is left
+// (bounded), so layout and deferred destruction take place.
+void ZorPumpEvents();
+
+// Destroys every top-level window that is still alive and pumps events.
+void ZorDestroyTopWindows();
+
+// UTF-8 text of a wxString, for assertions and messages.
+std::string U8(const wxString& s);
+
+// Sends a command event of the given type from the window as the toolkit
+// would (event object and id set), through the window's own handler chain.
+// Returns true when some handler processed it without skipping.
+bool ZorFireCommand(wxWindow* w, wxEventType type, int intValue = 0);
