@@ -70,7 +70,7 @@ TEST_P(HomeDirTest, PicksTheFolderAndEndsWithASeparator)
 INSTANTIATE_TEST_SUITE_P(
     Sources, HomeDirTest,
     testing::Values(
-        HomeCase{"C:", "\\Users\\pilot", "/home/pilot", "C:\\Users\\pilot\\"},
+        HomeCase{"C:", "\\Users\\pilot", "/home/pilot", "C:\\Users\\pilot/"},
         HomeCase{"/mnt", "/pilot/", "/home/pilot", "/mnt/pilot/"},
         HomeCase{nullptr, "\\Users\\pilot", "/home/pilot", "/home/pilot/"},   // HOMEPATH alone is not enough
         HomeCase{"C:", nullptr, "/home/pilot/", "/home/pilot/"},

@@ -1,0 +1,394 @@
+///////////////////////////////////////////////////////////////////////////
+// Main window layout: frame, menu bar, left panel, notebook and the wiring
+// of the control events. The page contents are built in code_de_*.cpp.
+///////////////////////////////////////////////////////////////////////////
+
+#include "code_de.h"
+
+#include "Tr.h"
+
+// The provider must be in place before any help text is set.
+static wxFBContextSensitiveHelpSetter s_wxFBSetTheHelpProvider;
+
+///////////////////////////////////////////////////////////////////////////
+
+MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxString& title,
+                     const wxPoint& pos, const wxSize& size, long style)
+    : wxFrame(parent, id, title, pos, size, style, wxT("frame"))
+{
+    this->SetSizeHints(wxDefaultSize, wxDefaultSize);
+    this->SetBackgroundColour(wxColour(209, 235, 255));
+
+    // The menu bar keeps the native colours (a white foreground is
+    // unreadable on GTK's light menu bar).
+    m_menubar = new wxMenuBar(0);
+    m_menuFile = new wxMenu();
+    wxMenuItem* m_menuItemLoad;
+    m_menuItemLoad = new wxMenuItem(m_menuFile, wxID_ANY, Tr("Parameter aus Datei &Laden") + wxT('\t') + wxT("CTRL+L"), wxEmptyString, wxITEM_NORMAL);
+    m_menuFile->Append(m_menuItemLoad);
+
+    wxMenuItem* m_menuItemSave;
+    m_menuItemSave = new wxMenuItem(m_menuFile, wxID_ANY, Tr("Parameter in Datei &Speichern") + wxT('\t') + wxT("Ctrl+S"), wxEmptyString, wxITEM_NORMAL);
+    m_menuFile->Append(m_menuItemSave);
+
+    wxMenuItem* m_menuItemExit;
+    m_menuItemExit = new wxMenuItem(m_menuFile, wxID_ANY, Tr("&Beenden") + wxT('\t') + wxT("Ctrl+Q"), wxEmptyString, wxITEM_NORMAL);
+    m_menuFile->Append(m_menuItemExit);
+
+    m_menubar->Append(m_menuFile, Tr("&Datei"));
+
+    m_menuConfig = new wxMenu();
+    wxMenuItem* m_menuItemConnect;
+    m_menuItemConnect = new wxMenuItem(m_menuConfig, wxID_ANY, Tr("USB-Verbindung"), wxEmptyString, wxITEM_NORMAL);
+    m_menuConfig->Append(m_menuItemConnect);
+
+    m_menubar->Append(m_menuConfig, Tr("K&onfiguration"));
+
+    m_menuHelp = new wxMenu();
+    wxMenuItem* m_menuItemAbout;
+    m_menuItemAbout = new wxMenuItem(m_menuHelp, wxID_ANY, Tr("&Programm"), wxEmptyString, wxITEM_NORMAL);
+    m_menuHelp->Append(m_menuItemAbout);
+
+    m_menubar->Append(m_menuHelp, Tr("&Info"));
+
+    this->SetMenuBar(m_menubar);
+
+    fgSizerAll = new wxFlexGridSizer(1, 2, 0, 0);
+    fgSizerAll->AddGrowableRow(0);
+    fgSizerAll->SetFlexibleDirection(wxBOTH);
+    fgSizerAll->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_NONE);
+
+    wxFlexGridSizer* fgSizer64;
+    fgSizer64 = new wxFlexGridSizer(2, 2, 0, 0);
+    fgSizer64->SetFlexibleDirection(wxBOTH);
+    fgSizer64->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_SPECIFIED);
+
+    wxFlexGridSizer* fgSizer36;
+    fgSizer36 = new wxFlexGridSizer(3, 1, 0, 0);
+    fgSizer36->AddGrowableCol(0);
+    fgSizer36->SetFlexibleDirection(wxBOTH);
+    fgSizer36->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_ALL);
+
+    m_panel8 = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
+    m_panel8->SetForegroundColour(wxColour(255, 255, 255));
+    m_panel8->SetBackgroundColour(wxColour(0, 0, 0));
+    BuildLeftPanel();
+    fgSizer36->Add(m_panel8, 0, 0, 5);
+
+    fgSizer64->Add(fgSizer36, 1, wxEXPAND, 5);
+
+    m_notebook = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0);
+    m_notebook->SetBackgroundColour(wxColour(209, 235, 255));
+
+    m_panelGeneral = new wxPanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
+    m_panelGeneral->SetBackgroundColour(wxColour(209, 235, 255));
+    wxSizer* fgSizerTop = BuildPageGeneral();
+    m_panelGeneral->SetSizer(fgSizerTop);
+    m_panelGeneral->Layout();
+    fgSizerTop->Fit(m_panelGeneral);
+    m_notebook->AddPage(m_panelGeneral, Tr("Generelles"), true);
+
+    m_panelSpecial = new wxPanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
+    m_panelSpecial->SetBackgroundColour(wxColour(209, 235, 255));
+    wxSizer* fgSizerSpecial = BuildPageSpecial();
+    m_panelSpecial->SetSizer(fgSizerSpecial);
+    m_panelSpecial->Layout();
+    fgSizerSpecial->Fit(m_panelSpecial);
+    m_notebook->AddPage(m_panelSpecial, Tr("Spezielles"), false);
+
+    m_panelAdvanced = new wxPanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
+    m_panelAdvanced->SetBackgroundColour(wxColour(209, 235, 255));
+    wxSizer* fgSizerPanelAdvanced = BuildPageAdvanced();
+    m_panelAdvanced->SetSizer(fgSizerPanelAdvanced);
+    m_panelAdvanced->Layout();
+    fgSizerPanelAdvanced->Fit(m_panelAdvanced);
+    m_notebook->AddPage(m_panelAdvanced, Tr("Erweitert"), false);
+
+    m_panelLog = new wxPanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
+    m_panelLog->SetBackgroundColour(wxColour(209, 235, 255));
+    wxSizer* fgSizer19 = BuildPageLog();
+    m_panelLog->SetSizer(fgSizer19);
+    m_panelLog->Layout();
+    fgSizer19->Fit(m_panelLog);
+    m_notebook->AddPage(m_panelLog, Tr("Log und Alarme"), false);
+
+    m_panelFWUpdate = new wxPanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
+    m_panelFWUpdate->SetFont(wxFont(wxNORMAL_FONT->GetPointSize(), wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, wxEmptyString));
+    m_panelFWUpdate->SetBackgroundColour(wxColour(209, 235, 255));
+    wxSizer* fgSizerAppUpdateGlob = BuildPageUpdate();
+    m_panelFWUpdate->SetSizer(fgSizerAppUpdateGlob);
+    m_panelFWUpdate->Layout();
+    fgSizerAppUpdateGlob->Fit(m_panelFWUpdate);
+    m_notebook->AddPage(m_panelFWUpdate, Tr("Update"), false);
+
+    fgSizer64->Add(m_notebook, 0, 0, 5);
+
+    fgSizerAll->Add(fgSizer64, 1, wxEXPAND, 5);
+
+    this->SetSizer(fgSizerAll);
+    this->Layout();
+
+    ConnectEvents();
+}
+
+void MainFrame::BuildLeftPanel()
+{
+    // Declared with 4 rows, but it holds six items; wxWidgets 3.2 asserts on
+    // that, so the rows are left for the sizer to derive (same layout).
+    wxFlexGridSizer* fgSizer62;
+    fgSizer62 = new wxFlexGridSizer(0, 1, 0, 0);
+    fgSizer62->SetFlexibleDirection(wxBOTH);
+    fgSizer62->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_ALL);
+
+    wxStaticBoxSizer* sbSizer1811;
+    sbSizer1811 = new wxStaticBoxSizer(new wxStaticBox(m_panel8, wxID_ANY, Tr("Transaktionen")), wxVERTICAL);
+
+    wxFlexGridSizer* fgSizer12;
+    fgSizer12 = new wxFlexGridSizer(4, 1, 0, 0);
+    fgSizer12->SetFlexibleDirection(wxBOTH);
+    fgSizer12->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_ALL);
+
+    m_buttonConnect = new wxButton(m_panel8, wxID_ANY, Tr("Verbinden"), wxDefaultPosition, wxDefaultSize, 0);
+    m_buttonConnect->SetMinSize(wxSize(110, -1));
+
+    fgSizer12->Add(m_buttonConnect, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+
+    m_buttonRead = new wxButton(m_panel8, wxID_ANY, Tr("lese Werte"), wxDefaultPosition, wxDefaultSize, 0);
+    m_buttonRead->Enable(false);
+    m_buttonRead->SetMinSize(wxSize(110, -1));
+
+    fgSizer12->Add(m_buttonRead, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+
+    m_buttonWrite = new wxButton(m_panel8, wxID_ANY, Tr("schreibe Werte"), wxDefaultPosition, wxDefaultSize, 0);
+    m_buttonWrite->Enable(false);
+    m_buttonWrite->SetMinSize(wxSize(110, -1));
+
+    fgSizer12->Add(m_buttonWrite, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+
+    bSizerUserView = new wxBoxSizer(wxVERTICAL);
+
+    m_checkBoxUserView = new wxCheckBox(m_panel8, wxID_ANY, Tr("User Sicht"), wxDefaultPosition, wxDefaultSize, 0);
+    bSizerUserView->Add(m_checkBoxUserView, 0, wxALL, 5);
+
+    fgSizer12->Add(bSizerUserView, 1, 0, 5);
+
+    sbSizer1811->Add(fgSizer12, 1, 0, 5);
+
+    fgSizer62->Add(sbSizer1811, 1, wxALL | wxEXPAND, 5);
+
+    sbSizerOnlineVerbindung = new wxStaticBoxSizer(new wxStaticBox(m_panel8, wxID_ANY, Tr("Online Verbindung")), wxVERTICAL);
+
+    // Centring and expanding at once asserts on wxWidgets 3.2; expanding
+    // already fills the width, so the centring is dropped.
+    m_buttonDataProtect = new wxButton(m_panel8, wxID_ANY, Tr("Datenschutz Info"), wxDefaultPosition, wxDefaultSize, 0);
+    sbSizerOnlineVerbindung->Add(m_buttonDataProtect, 1, wxALL | wxEXPAND, 5);
+
+    m_buttonPCToolUpdate = new wxButton(m_panel8, wxID_ANY, Tr("Update PC-Tool"), wxDefaultPosition, wxDefaultSize, 0);
+    sbSizerOnlineVerbindung->Add(m_buttonPCToolUpdate, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
+
+    fgSizer62->Add(sbSizerOnlineVerbindung, 1, wxALL | wxEXPAND, 5);
+
+    wxStaticBoxSizer* sbSizer181;
+    sbSizer181 = new wxStaticBoxSizer(new wxStaticBox(m_panel8, wxID_ANY, Tr("Fortschritt")), wxVERTICAL);
+
+    m_fgSizerLogo2 = new wxFlexGridSizer(1, 1, 0, 0);
+    m_fgSizerLogo2->SetFlexibleDirection(wxBOTH);
+    m_fgSizerLogo2->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_SPECIFIED);
+
+    m_gaugeProcessing = new wxGauge(m_panel8, wxID_ANY, 100, wxDefaultPosition, wxDefaultSize, wxGA_HORIZONTAL | wxGA_SMOOTH);
+    m_gaugeProcessing->SetValue(0);
+    m_fgSizerLogo2->Add(m_gaugeProcessing, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+
+    sbSizer181->Add(m_fgSizerLogo2, 1, wxALL | wxEXPAND, 5);
+
+    fgSizer62->Add(sbSizer181, 1, wxALL | wxEXPAND, 5);
+
+    wxStaticBoxSizer* sbSizer27;
+    sbSizer27 = new wxStaticBoxSizer(new wxStaticBox(m_panel8, wxID_ANY, Tr("Verbindung")), wxVERTICAL);
+
+    m_textCtrlStatusSmall = new wxTextCtrl(m_panel8, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0);
+    m_textCtrlStatusSmall->SetMaxLength(0);
+    sbSizer27->Add(m_textCtrlStatusSmall, 1, wxALL | wxEXPAND, 5);
+
+    fgSizer62->Add(sbSizer27, 1, wxALL | wxEXPAND, 5);
+
+    wxStaticBoxSizer* sbSizer271;
+    sbSizer271 = new wxStaticBoxSizer(new wxStaticBox(m_panel8, wxID_ANY, Tr("Ser. Nr.")), wxVERTICAL);
+
+    m_textCtrlSerialNr = new wxTextCtrl(m_panel8, wxID_ANY, Tr("????"), wxDefaultPosition, wxDefaultSize, 0);
+    m_textCtrlSerialNr->SetMaxLength(0);
+    m_textCtrlSerialNr->SetToolTip(Tr("Seriennummer"));
+
+    sbSizer271->Add(m_textCtrlSerialNr, 1, wxALL | wxEXPAND, 5);
+
+    fgSizer62->Add(sbSizer271, 0, wxALL | wxEXPAND, 5);
+
+    wxFlexGridSizer* fgSizer57;
+    fgSizer57 = new wxFlexGridSizer(2, 2, 0, 0);
+    fgSizer57->SetFlexibleDirection(wxBOTH);
+    fgSizer57->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_SPECIFIED);
+
+    wxFlexGridSizer* fgSizer391;
+    fgSizer391 = new wxFlexGridSizer(2, 1, 0, 0);
+    fgSizer391->SetFlexibleDirection(wxBOTH);
+    fgSizer391->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_SPECIFIED);
+
+    m_panelLogo = new wxPanel(m_panel8, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
+    m_panelLogo->SetBackgroundColour(wxColour(0, 0, 0));
+    m_panelLogo->SetMinSize(wxSize(130, 201));
+
+    fgSizer391->Add(m_panelLogo, 1, wxALL | wxEXPAND, 5);
+
+    fgSizer57->Add(fgSizer391, 1, wxEXPAND, 5);
+
+    fgSizer62->Add(fgSizer57, 1, wxEXPAND | wxALIGN_CENTER_HORIZONTAL, 5);
+
+    m_panel8->SetSizer(fgSizer62);
+    m_panel8->Layout();
+    fgSizer62->Fit(m_panel8);
+}
+
+///////////////////////////////////////////////////////////////////////////
+// Event wiring
+///////////////////////////////////////////////////////////////////////////
+
+namespace {
+
+// The id of the n-th entry of a menu of the frame's menu bar.
+template <int Menu, int Item>
+int MenuItemId(MainFrame& frame)
+{
+    return frame.GetMenuBar()->GetMenu(Menu)->FindItemByPosition(Item)->GetId();
+}
+
+wxEvtHandler* TheFrame(MainFrame& frame)
+{
+    return &frame;
+}
+
+int AnyId(MainFrame&)
+{
+    return wxID_ANY;
+}
+
+}  // namespace
+
+std::vector<MainFrame::Connection> MainFrame::Connections()
+{
+    // A control's event is connected on the control itself, with the frame
+    // as the sink; the handlers are reached through pointers to the virtual
+    // members, so the most derived override runs.
+#define ZOR_CONTROL(member) [](MainFrame& f) -> wxEvtHandler* { return f.member; }, AnyId
+    std::vector<Connection> c = {
+        {TheFrame, MenuItemId<0, 0>, wxEVT_COMMAND_MENU_SELECTED, wxCommandEventHandler(MainFrame::OnMenuLoadClicked)},
+        {TheFrame, MenuItemId<0, 1>, wxEVT_COMMAND_MENU_SELECTED, wxCommandEventHandler(MainFrame::OnMenuSaveClicked)},
+        {TheFrame, MenuItemId<0, 2>, wxEVT_COMMAND_MENU_SELECTED, wxCommandEventHandler(MainFrame::OnMenuExitClicked)},
+        {TheFrame, MenuItemId<1, 0>, wxEVT_COMMAND_MENU_SELECTED, wxCommandEventHandler(MainFrame::OnMenuConnection)},
+        {TheFrame, MenuItemId<2, 0>, wxEVT_COMMAND_MENU_SELECTED, wxCommandEventHandler(MainFrame::OnMenuAbout)},
+        {ZOR_CONTROL(m_buttonConnect), wxEVT_COMMAND_BUTTON_CLICKED, wxCommandEventHandler(MainFrame::OnButtonConnectClicked)},
+        {ZOR_CONTROL(m_buttonRead), wxEVT_COMMAND_BUTTON_CLICKED, wxCommandEventHandler(MainFrame::OnButtonReadClicked)},
+        {ZOR_CONTROL(m_buttonWrite), wxEVT_COMMAND_BUTTON_CLICKED, wxCommandEventHandler(MainFrame::OnButtonWriteClicked)},
+        {ZOR_CONTROL(m_checkBoxUserView), wxEVT_COMMAND_CHECKBOX_CLICKED, wxCommandEventHandler(MainFrame::OnCheckBoxUserViewClicked)},
+        {ZOR_CONTROL(m_buttonDataProtect), wxEVT_COMMAND_BUTTON_CLICKED, wxCommandEventHandler(MainFrame::onButtonDataProtectionClicked)},
+        {ZOR_CONTROL(m_buttonPCToolUpdate), wxEVT_COMMAND_BUTTON_CLICKED, wxCommandEventHandler(MainFrame::onButtonPCToolUpdateClicked)},
+        {ZOR_CONTROL(m_notebook), wxEVT_COMMAND_NOTEBOOK_PAGE_CHANGED, wxNotebookEventHandler(MainFrame::onNotebookPageChanged)},
+        {ZOR_CONTROL(m_radioBoxModeSetting), wxEVT_COMMAND_RADIOBOX_SELECTED, wxCommandEventHandler(MainFrame::OnRadioModeChanged)},
+        {ZOR_CONTROL(m_radioBoxPowerCut), wxEVT_COMMAND_RADIOBOX_SELECTED, wxCommandEventHandler(MainFrame::OnRadioBoxPowerCutClicked)},
+        {ZOR_CONTROL(m_checkBoxFixedVoltage), wxEVT_COMMAND_CHECKBOX_CLICKED, wxCommandEventHandler(MainFrame::OnCheckBoxFixedVoltageClicked)},
+        {ZOR_CONTROL(m_textCtrlFixedVoltage), wxEVT_COMMAND_TEXT_UPDATED, wxCommandEventHandler(MainFrame::OnTextCtrlFixedVoltage)},
+        {ZOR_CONTROL(m_radioBtnAccuNixx), wxEVT_COMMAND_RADIOBUTTON_SELECTED, wxCommandEventHandler(MainFrame::OnRadioButtonAccuNixxClicked)},
+        {ZOR_CONTROL(m_radioBtnAccuLiFe), wxEVT_COMMAND_RADIOBUTTON_SELECTED, wxCommandEventHandler(MainFrame::OnRadioButtonLiFeClicked)},
+        {ZOR_CONTROL(m_radioBtnAccuLiPo), wxEVT_COMMAND_RADIOBUTTON_SELECTED, wxCommandEventHandler(MainFrame::OnRadioButtonLiPoClicked)},
+        {ZOR_CONTROL(m_radioBtnAccuLiPoHV), wxEVT_COMMAND_RADIOBUTTON_SELECTED, wxCommandEventHandler(MainFrame::OnRadioButtonLiHVClicked)},
+        {ZOR_CONTROL(m_radioBtnAccuCustom), wxEVT_COMMAND_RADIOBUTTON_SELECTED, wxCommandEventHandler(MainFrame::OnRadioButtonAccuCustomClicked)},
+        {ZOR_CONTROL(m_choiceTiming), wxEVT_COMMAND_CHOICE_SELECTED, wxCommandEventHandler(MainFrame::OnChoiceTimingSelected)},
+        {ZOR_CONTROL(m_checkBoxAutotiming), wxEVT_COMMAND_CHECKBOX_CLICKED, wxCommandEventHandler(MainFrame::OnCheckBoxAutotimingClicked)},
+        {ZOR_CONTROL(m_spinCtrlStartPwmFreq), wxEVT_COMMAND_SPINCTRL_UPDATED, wxSpinEventHandler(MainFrame::OnSpinCtrlPwmFreqUpdated)},
+        {ZOR_CONTROL(m_spinCtrlPwmFreq), wxEVT_COMMAND_SPINCTRL_UPDATED, wxSpinEventHandler(MainFrame::OnSpinCtrlPwmFreqUpdated)},
+        {ZOR_CONTROL(m_checkBoxFreeWheel), wxEVT_COMMAND_CHECKBOX_CLICKED, wxCommandEventHandler(MainFrame::OnCheckBoxFreewheelClicked)},
+        {ZOR_CONTROL(m_checkBoxFreeWheelAlwaysOn), wxEVT_COMMAND_CHECKBOX_CLICKED, wxCommandEventHandler(MainFrame::OnCheckBoxFreewheelClicked)},
+        {ZOR_CONTROL(m_spinCtrlBeepLoud), wxEVT_COMMAND_SPINCTRL_UPDATED, wxSpinEventHandler(MainFrame::OnSpinCtrlPwmFreqUpdated)},
+        {ZOR_CONTROL(m_spinCtrlPwmMin), wxEVT_COMMAND_SPINCTRL_UPDATED, wxSpinEventHandler(MainFrame::OnSpinCtrlMinStartPwmUpdated)},
+        {ZOR_CONTROL(m_spinCtrlPwmMax), wxEVT_COMMAND_SPINCTRL_UPDATED, wxSpinEventHandler(MainFrame::OnSpinCtrlMaxStartPwmUpdated)},
+        {ZOR_CONTROL(m_choiceStartupBehave), wxEVT_COMMAND_CHOICE_SELECTED, wxCommandEventHandler(MainFrame::OnChoiceStartupBehave)},
+        {ZOR_CONTROL(m_choiceSpinnUp), wxEVT_COMMAND_CHOICE_SELECTED, wxCommandEventHandler(MainFrame::OnChoiceThrRespSelected)},
+        {ZOR_CONTROL(m_spinCtrlThrRespStart), wxEVT_COMMAND_SPINCTRL_UPDATED, wxSpinEventHandler(MainFrame::OnSpinCtrlThrRespStartUpdated)},
+        {ZOR_CONTROL(m_spinCtrlThrRespRun), wxEVT_COMMAND_SPINCTRL_UPDATED, wxSpinEventHandler(MainFrame::OnSpinCtrlThrottleRespRunUpdated)},
+        {ZOR_CONTROL(m_spinCtrlThrRespFade), wxEVT_COMMAND_SPINCTRL_UPDATED, wxSpinEventHandler(MainFrame::OnSpinCtrlThrottleRespExpoUpdated)},
+        {ZOR_CONTROL(m_buttonSpinUp), wxEVT_COMMAND_BUTTON_CLICKED, wxCommandEventHandler(MainFrame::OnShowSpinUpClicked)},
+    };
+    // Each slider reaches its handler for all nine scroll event types.
+    const wxEventType scrollTypes[] = {
+        wxEVT_SCROLL_TOP, wxEVT_SCROLL_BOTTOM, wxEVT_SCROLL_LINEUP,
+        wxEVT_SCROLL_LINEDOWN, wxEVT_SCROLL_PAGEUP, wxEVT_SCROLL_PAGEDOWN,
+        wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_THUMBRELEASE, wxEVT_SCROLL_CHANGED,
+    };
+    for (wxEventType t : scrollTypes)
+        c.push_back({ZOR_CONTROL(m_sliderBECVoltage), t, wxScrollEventHandler(MainFrame::onSliderBec)});
+    for (wxEventType t : scrollTypes)
+        c.push_back({ZOR_CONTROL(m_sliderFANVoltage), t, wxScrollEventHandler(MainFrame::onSliderFan)});
+    const Connection rest[] = {
+        {ZOR_CONTROL(m_radioBoxBrakeType), wxEVT_COMMAND_RADIOBOX_SELECTED, wxCommandEventHandler(MainFrame::OnRadioBoxBrakeClicked)},
+        {ZOR_CONTROL(m_radioBoxRpm), wxEVT_COMMAND_RADIOBOX_SELECTED, wxCommandEventHandler(MainFrame::OnRadioBoxRpmClicked)},
+        {ZOR_CONTROL(m_checkBoxGovStoreTeachedIn), wxEVT_COMMAND_CHECKBOX_CLICKED, wxCommandEventHandler(MainFrame::onGovStoreTeachedInClicked)},
+        {ZOR_CONTROL(m_textCtrlMotConst), wxEVT_COMMAND_TEXT_UPDATED, wxCommandEventHandler(MainFrame::OnTextCtrlMotConstUpdated)},
+        {ZOR_CONTROL(m_spinCtrlPt1), wxEVT_COMMAND_SPINCTRL_UPDATED, wxSpinEventHandler(MainFrame::OnSpinCtrlPwmFreqUpdated)},
+        {ZOR_CONTROL(m_spinCtrlPoles), wxEVT_COMMAND_SPINCTRL_UPDATED, wxSpinEventHandler(MainFrame::onSpinControlPoles)},
+        {ZOR_CONTROL(m_spinCtrlPoles), wxEVT_COMMAND_TEXT_UPDATED, wxCommandEventHandler(MainFrame::onSpinControlTextPoles)},
+        {ZOR_CONTROL(m_spinCtrlMotPinTooths), wxEVT_COMMAND_SPINCTRL_UPDATED, wxSpinEventHandler(MainFrame::OnGearRatioChanged)},
+        {ZOR_CONTROL(m_spinCtrlMainPinTooths), wxEVT_COMMAND_SPINCTRL_UPDATED, wxSpinEventHandler(MainFrame::OnGearRatioChanged)},
+        {ZOR_CONTROL(m_buttonCalcRpm), wxEVT_COMMAND_BUTTON_CLICKED, wxCommandEventHandler(MainFrame::OnButtonRpmCalcClicked)},
+        {ZOR_CONTROL(m_spinCtrlStZero), wxEVT_COMMAND_SPINCTRL_UPDATED, wxSpinEventHandler(MainFrame::OnSpinCtrlStZeroUpdated)},
+        {ZOR_CONTROL(m_spinCtrlStRange), wxEVT_COMMAND_SPINCTRL_UPDATED, wxSpinEventHandler(MainFrame::OnSpinCtrlRangeUpdated)},
+        {ZOR_CONTROL(m_spinCtrlPpmPeriod), wxEVT_COMMAND_SPINCTRL_UPDATED, wxSpinEventHandler(MainFrame::OnSpinCtrlRangeUpdated)},
+        {ZOR_CONTROL(m_checkBoxEnaRev), wxEVT_COMMAND_CHECKBOX_CLICKED, wxCommandEventHandler(MainFrame::OnCheckBoxRevClicked)},
+        {ZOR_CONTROL(m_textCtrlMotoKv), wxEVT_COMMAND_TEXT_UPDATED, wxCommandEventHandler(MainFrame::onTextChangedKvMech)},
+        {ZOR_CONTROL(m_checkBoxUseFOC), wxEVT_COMMAND_CHECKBOX_CLICKED, wxCommandEventHandler(MainFrame::onGovStoreTeachedInClicked)},
+        {ZOR_CONTROL(m_checkBoxTorqueControl), wxEVT_COMMAND_CHECKBOX_CLICKED, wxCommandEventHandler(MainFrame::OnTorqueTypeChoice)},
+        {ZOR_CONTROL(m_spinCtrlFineCalibrationIOffsetFract), wxEVT_COMMAND_SPINCTRL_UPDATED, wxSpinEventHandler(MainFrame::OnSpinCtrlIOffsetFractUpdated)},
+        {ZOR_CONTROL(m_spinCtrlFineCalibrationIGain), wxEVT_COMMAND_SPINCTRL_UPDATED, wxSpinEventHandler(MainFrame::OnSpinCtrlIGainUpdated)},
+        {ZOR_CONTROL(m_choiceTeleType), wxEVT_COMMAND_CHOICE_SELECTED, wxCommandEventHandler(MainFrame::OnChoiceTeleType)},
+        {ZOR_CONTROL(m_SigInType), wxEVT_COMMAND_CHOICE_SELECTED, wxCommandEventHandler(MainFrame::OnSigInTypeChoice)},
+        {ZOR_CONTROL(m_spinCtrlStZeroID2), wxEVT_COMMAND_SPINCTRL_UPDATED, wxSpinEventHandler(MainFrame::OnSpinCtrlStZeroUpdated)},
+        {ZOR_CONTROL(m_spinCtrlStRangeID2), wxEVT_COMMAND_SPINCTRL_UPDATED, wxSpinEventHandler(MainFrame::OnSpinCtrlRangeUpdated)},
+        {ZOR_CONTROL(m_checkBoxLockRCSetup), wxEVT_COMMAND_CHECKBOX_CLICKED, wxCommandEventHandler(MainFrame::OnCheckBoxLockSetupClicked)},
+        {ZOR_CONTROL(m_buttonClearRxFails), wxEVT_COMMAND_BUTTON_CLICKED, wxCommandEventHandler(MainFrame::OnButtonClearClicked)},
+        {ZOR_CONTROL(m_choiceFreqSi), wxEVT_COMMAND_CHOICE_SELECTED, wxCommandEventHandler(MainFrame::onChoiceRpmSi)},
+        {ZOR_CONTROL(m_buttonCalibrateToMinimum), wxEVT_COMMAND_BUTTON_CLICKED, wxCommandEventHandler(MainFrame::onButtonCalibrateToMinimumClicked)},
+        {ZOR_CONTROL(m_button93), wxEVT_COMMAND_BUTTON_CLICKED, wxCommandEventHandler(MainFrame::onButtonResetClicked)},
+        {ZOR_CONTROL(m_buttonRegisterUpdateOnline), wxEVT_COMMAND_BUTTON_CLICKED, wxCommandEventHandler(MainFrame::onButtonRegUpdClicked)},
+        {ZOR_CONTROL(m_buttonLoadFileManual), wxEVT_COMMAND_BUTTON_CLICKED, wxCommandEventHandler(MainFrame::onButtonLoadFileManualClicked)},
+        {ZOR_CONTROL(m_checkBoxPreserveConfig), wxEVT_COMMAND_CHECKBOX_CLICKED, wxCommandEventHandler(MainFrame::onCheckBoxPreserveConfigClicked)},
+        {ZOR_CONTROL(m_checkBoxForceRecoverFirmware), wxEVT_COMMAND_CHECKBOX_CLICKED, wxCommandEventHandler(MainFrame::onCheckboxRecoveryClicked)},
+        {ZOR_CONTROL(m_buttonUpdate), wxEVT_COMMAND_BUTTON_CLICKED, wxCommandEventHandler(MainFrame::OnButtonUpdateClicked)},
+    };
+    c.insert(c.end(), std::begin(rest), std::end(rest));
+#undef ZOR_CONTROL
+    return c;
+}
+
+void MainFrame::ConnectEvents()
+{
+    for (const Connection& c : Connections()) {
+        wxEvtHandler* source = c.source(*this);
+        // A page still under construction has no controls yet.
+        if (!source)
+            continue;
+        source->Connect(c.id(*this), c.type, c.handler, NULL, this);
+    }
+}
+
+void MainFrame::DisconnectEvents()
+{
+    for (const Connection& c : Connections()) {
+        wxEvtHandler* source = c.source(*this);
+        if (!source)
+            continue;
+        source->Disconnect(c.id(*this), c.type, c.handler, NULL, this);
+    }
+}
+
+MainFrame::~MainFrame()
+{
+    DisconnectEvents();
+}
