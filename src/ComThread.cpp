@@ -1,0 +1,444 @@
+#include "ComThread.h"
+#include "Crc16.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+// Sets serial_recv_timeout for one exchange and restores it on every way out.
+class RecvTimeoutGuard {
+public:
+    explicit RecvTimeoutGuard(long timeout_ms) : m_saved(serial_recv_timeout)
+    {
+        serial_recv_timeout = timeout_ms;
+    }
+    ~RecvTimeoutGuard() { serial_recv_timeout = m_saved; }
+    RecvTimeoutGuard(const RecvTimeoutGuard&) = delete;
+    RecvTimeoutGuard& operator=(const RecvTimeoutGuard&) = delete;
+
+private:
+    long m_saved;
+};
+
+constexpr long LINK_CHECK_TIMEOUT_MS = 300;
+constexpr long INIT_EE_TIMEOUT_MS = 3000;
+constexpr long UNLOCK_TIMEOUT_MS = 300;
+constexpr int BAUD_SWITCH_WAIT_MS = 90;
+constexpr uint32_t LOWEST_SWITCH_RATE = 9600;
+constexpr uint32_t HIGHEST_SWITCH_RATE = 115200;
+constexpr int START_WAIT_BUDGET = 10; // receives for the unlock answer and 'f'
+constexpr int REPEAT_LIMIT = 20;      // 'l' answers a download may get
+constexpr uint32_t ADDRESS_SPACE = 0x10000;
+
+} // namespace
+
+ComThread::ComThread(unsigned int baud, const char* devicename, StopRequestSource* thread)
+    : File("default.txt"),
+      m_worker_thread(thread),
+      WindowHandle(0),
+      DeviceName(devicename),
+      ReceiveCount(0),
+      TransmitCount(0),
+      Baud(baud),
+      noHeader(false),
+      BootloaderVersion(0)
+{
+    UniFd.pfd = nullptr;
+    UniFd.ifd = -1;
+}
+
+ComThread::~ComThread()
+{
+    // An open port also holds the exclusive lock; leaving it open would lock
+    // the next session of this process out of the port.
+    if (UniFd.ifd != -1)
+        serdev->close(&UniFd);
+}
+
+void ComThread::ComPostMessage(int, int, int, const char*) {}
+
+void ComThread::InformProgress_cb(int) {}
+
+int ComThread::LastSystemError() const
+{
+    return ser_last_error();
+}
+
+bool ComThread::StopRequested()
+{
+    return m_worker_thread != nullptr && m_worker_thread->TestDestroy();
+}
+
+bool ComThread::Drain()
+{
+    return serdev->drain(&UniFd) == 0;
+}
+
+int ComThread::SendByte(uint8_t b)
+{
+    return serdev->send(&UniFd, &b, 1);
+}
+
+int ComThread::SendBytes(const uint8_t* data, std::size_t n)
+{
+    return serdev->send(&UniFd, data, n);
+}
+
+int ComThread::RecvByte(uint8_t* b)
+{
+    return serdev->recv(&UniFd, b, 1, nullptr);
+}
+
+int ComThread::ComOpen()
+{
+    if (Baud == 0)
+        return 0;
+    if (UniFd.ifd != -1)
+        serdev->close(&UniFd); // a second open would be refused by our own lock
+    return serdev->open(DeviceName, static_cast<long>(Baud), &UniFd);
+}
+
+int ComThread::ComClose()
+{
+    serdev->close(&UniFd);
+    return 0;
+}
+
+int ComThread::Login()
+{
+    ComPostMessage(WindowHandle, 0x53, 0, "Warte auf LOGIN ...");
+    if (!Drain() || SendByte(COM_LOGIN) != 0)
+        return LOGIN_TARGET_ERROR;
+
+    for (;;) {
+        uint8_t answer = 0;
+        int r = RecvByte(&answer);
+        if (StopRequested())
+            return LOGIN_TARGET_ABORT;
+        if (r == SER_FAILED)
+            return LOGIN_TARGET_ERROR;
+        if (r != 0 || (answer != COM_LOGIN_READY && answer != COM_LOGIN_ACK))
+            continue; // nothing is sent while waiting
+
+        if (SendByte(COM_LOGIN) != 0)
+            return LOGIN_TARGET_ERROR;
+        r = RecvByte(&answer); // keeps the earlier byte when nothing arrives
+        if (r == SER_FAILED || !Drain())
+            return LOGIN_TARGET_ERROR;
+        if (r == 0 && answer == COM_LOGIN_ACK) {
+            ComPostMessage(WindowHandle, 0x53, 0, "Verbindungsaufbau...");
+            return LOGIN_TARGET_DONE;
+        }
+        char text[96];
+        std::snprintf(text, sizeof text, "Falsche Antwort: 0x%02X, ret: %d -> Login wird wiederholt\n",
+                      static_cast<unsigned>(answer), r);
+        ComPostMessage(WindowHandle, 0x53, 0, text);
+    }
+}
+
+int ComThread::SetBaudHostOnly(int baud)
+{
+    const int set = serdev->setspeed(&UniFd, baud);
+    const bool drained = Drain();
+    return (set == 0 && drained) ? 0 : -1;
+}
+
+int ComThread::CheckLink()
+{
+    RecvTimeoutGuard timeout(LINK_CHECK_TIMEOUT_MS);
+    if (!Drain() || SendByte(COM_LOGIN) != 0)
+        return LINK_CHECK_ERROR;
+    uint8_t answer = 0;
+    if (RecvByte(&answer) == 0 && answer == COM_LOGIN_ACK)
+        return LINK_CHECK_DONE;
+    return LINK_CHECK_ERROR;
+}
+
+int ComThread::CheckFirmwareInitEE()
+{
+    if (!Drain())
+        return CHECK_FIRMWARE_INIT_EE_ERROR;
+    RecvTimeoutGuard timeout(INIT_EE_TIMEOUT_MS);
+    if (SendByte(COM_CMD_INIT_EE) != 0)
+        return CHECK_FIRMWARE_INIT_EE_ERROR;
+    uint8_t answer = 0;
+    const int r = RecvByte(&answer);
+    const bool drained = Drain();
+    // 'i' is the answer of an initialised area; any other byte but '-'
+    // counts the same.
+    if (r != 0 || answer == COM_ANS_INIT_EE_FAIL || !drained)
+        return CHECK_FIRMWARE_INIT_EE_ERROR;
+    return CHECK_FIRMWARE_INIT_EE_DONE;
+}
+
+bool ComThread::ReadHeader(uint8_t command, void* header, std::size_t size)
+{
+    if (header == nullptr || !Drain() || SendByte(command) != 0)
+        return false;
+    std::array<uint8_t, 64> buf{};
+    std::size_t got = 0;
+    const int r = serdev->recv(&UniFd, buf.data(), size, &got);
+    if (r == SER_FAILED)
+        return false;
+    const bool drained = Drain();
+    if (r != 0 || got != size || !drained)
+        return false; // a short header is no header: the caller's stays as it was
+    std::memcpy(header, buf.data(), size);
+    return true;
+}
+
+int ComThread::ReadFwInfo(FW_Header_t* header)
+{
+    static_assert(sizeof(FW_Header_t) <= 64);
+    return ReadHeader(COM_CMD_FW_INFO, header, sizeof(FW_Header_t)) ? READ_TARGET_FW_INFO_DONE
+                                                                     : READ_TARGET_FW_INFO_ERROR;
+}
+
+int ComThread::ReadHwInfo(Boot_Header_t* header)
+{
+    static_assert(sizeof(Boot_Header_t) <= 64);
+    return ReadHeader(COM_CMD_HW_INFO, header, sizeof(Boot_Header_t)) ? READ_TARGET_HW_INFO_DONE
+                                                                       : READ_TARGET_HW_INFO_ERROR;
+}
+
+int ComThread::ChangeBaudTarget()
+{
+    if (SendByte(COM_CMD_BAUD_QUERY) != 0)
+        return -1;
+    uint8_t raw[4] = {};
+    std::size_t got = 0;
+    if (serdev->recv(&UniFd, raw, sizeof raw, &got) != 0 || got != sizeof raw)
+        return -1; // the line stays as it is
+    uint32_t rate = static_cast<uint32_t>(raw[0]) | static_cast<uint32_t>(raw[1]) << 8
+        | static_cast<uint32_t>(raw[2]) << 16 | static_cast<uint32_t>(raw[3]) << 24;
+
+    if (rate >= LOWEST_SWITCH_RATE && rate <= HIGHEST_SWITCH_RATE) {
+        // A rate the port cannot be set to is not taken: the controller
+        // would switch to a rate we cannot follow.
+        if (!serial_baud_supported(static_cast<long>(rate)))
+            return -1;
+        if (SendByte(COM_CMD_BAUD_SWITCH) != 0)
+            return -1;
+    } else {
+        rate = LOWEST_SWITCH_RATE; // not offered to the controller: it stays
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(BAUD_SWITCH_WAIT_MS));
+    if (serdev->setspeed(&UniFd, static_cast<long>(rate)) != 0)
+        return -1;
+    if (!Drain())
+        return -1;
+    return static_cast<int>(rate);
+}
+
+int ComThread::ReadEeprom(EEConfig* config, unsigned short max_bytes)
+{
+    auto fail = [this](bool drain) {
+        InformProgress_cb(0);
+        if (drain)
+            Drain();
+        return READ_EEPROM_ERROR;
+    };
+    if (config == nullptr || max_bytes == 0 || max_bytes >= EE_RECEIVE_BUFFER_SIZE)
+        return fail(false); // nothing sent
+    if (!Drain() || SendByte(COM_CMD_READ_EE) != 0)
+        return fail(false);
+    uint8_t answer = 0;
+    int r = RecvByte(&answer);
+    if (r == SER_FAILED)
+        return fail(false);
+    if (r != 0 || answer != COM_ANS_READ_EE)
+        return fail(true);
+
+    std::array<uint8_t, EE_RECEIVE_BUFFER_SIZE> buf{};
+    std::size_t pos = 0;
+    while (pos < static_cast<std::size_t>(max_bytes) + 1) {
+        r = RecvByte(&buf[pos]);
+        if (r == SER_FAILED)
+            return fail(false);
+        if (r != 0)
+            break;
+        InformProgress_cb(static_cast<int>(pos * 100 / max_bytes));
+        ++pos;
+    }
+    if (!Drain())
+        return fail(false);
+    if (pos < max_bytes)
+        return fail(false); // a short record: the caller's copy stays as it was
+    std::memcpy(config, buf.data(), std::min<std::size_t>(max_bytes, sizeof(EEConfig)));
+    InformProgress_cb(100);
+    return READ_EEPROM_DONE;
+}
+
+int ComThread::WriteEeprom(EEConfig* config, unsigned short max_bytes)
+{
+    // Only bytes of the record are ever sent.
+    if (config == nullptr || max_bytes == 0 || max_bytes > sizeof(EEConfig))
+        return UNKNOW_RESULT;
+    auto fail = [this](bool drain) {
+        InformProgress_cb(0);
+        if (drain)
+            Drain();
+        return WRITE_EEPROM_ERROR;
+    };
+    if (!Drain() || SendByte(COM_CMD_WRITE_EE) != 0)
+        return fail(false);
+    uint8_t answer = 0;
+    int r = RecvByte(&answer);
+    if (r == SER_FAILED)
+        return fail(false);
+    if (r != 0 || answer != COM_ANS_WRITE_EE)
+        return fail(true);
+    uint8_t lo = 0;
+    uint8_t hi = 0;
+    r = RecvByte(&lo);
+    if (r == 0)
+        r = RecvByte(&hi);
+    if (r == SER_FAILED)
+        return fail(false);
+    if (r != 0)
+        return fail(true);
+    const unsigned count = lo | (hi << 8);
+    if (count != max_bytes)
+        return UNKNOW_RESULT; // the controller's area is another length: send nothing
+
+    std::array<uint8_t, sizeof(EEConfig)> tx{};
+    std::memcpy(tx.data(), config, max_bytes);
+    unsigned i = 0;
+    for (; i < count; ++i) {
+        if (SendByte(tx[i]) != 0)
+            break;
+        uint8_t echo = 0;
+        if (RecvByte(&echo) != 0 || echo != tx[i])
+            break;
+        InformProgress_cb(static_cast<int>(((i + 1) * 100 + count / 2) / count));
+    }
+    const bool drained = Drain();
+    return (i == count && drained) ? WRITE_EEPROM_DONE : WRITE_EEPROM_ERROR;
+}
+
+void ComThread::SetBootloaderVersion(unsigned int ver)
+{
+    BootloaderVersion = ver;
+}
+
+int ComThread::WriteMemory(uint32_t start, int32_t remaining, int32_t headersize, int blocksize)
+{
+    if (remaining < 0)
+        return UNKNOW_RESULT;
+    if (noHeader)
+        headersize = 0;
+    if (File.file == nullptr || headersize < 0 || headersize > FILE_HEADER_BUFFER_SIZE || blocksize < 1
+        || blocksize > RECORD_MAX_BLOCK)
+        return WRITE_FILE_ERROR;
+    const long length = File.Length();
+    if (length < 0)
+        return WRITE_FILE_ERROR;
+    // Nothing is sent for a file that holds no image, an image larger than
+    // the area, or one that would run past the 16-bit address space.
+    if (length <= headersize)
+        return WRITE_FILE_DOES_NOT_FIT;
+    const int64_t image = static_cast<int64_t>(length) - headersize;
+    if (image > remaining || static_cast<int64_t>(start) + image > static_cast<int64_t>(ADDRESS_SPACE))
+        return WRITE_FILE_DOES_NOT_FIT;
+
+    if (!Drain())
+        return WRITE_FILE_ERROR;
+    int tryes = 0;
+    int errors = 0;
+    uint8_t answer = 0;
+
+    if (BootloaderVersion >= BOOT_UNLOCK_FROM_VERSION) {
+        {
+            RecvTimeoutGuard timeout(UNLOCK_TIMEOUT_MS);
+            if (SendBytes(BOOT_UNLOCK_SEQUENCE, sizeof BOOT_UNLOCK_SEQUENCE) != 0)
+                return WRITE_FILE_ERROR;
+            for (;;) {
+                const int r = RecvByte(&answer);
+                if (StopRequested()) {
+                    Drain();
+                    return UNKNOW_RESULT;
+                }
+                if (r == SER_FAILED)
+                    return WRITE_FILE_ERROR;
+                ++tryes;
+                // A missing answer leaves tryes above the budget, so the
+                // wait for 'f' below fails at once.
+                if (tryes > START_WAIT_BUDGET || (r == 0 && answer == BOOT_UNLOCK_ANSWER))
+                    break;
+            }
+        }
+        if (!Drain())
+            return WRITE_FILE_ERROR;
+    }
+
+    if (SendByte(COM_CMD_START) != 0)
+        return WRITE_FILE_ERROR;
+    for (;;) {
+        const int r = RecvByte(&answer);
+        if (StopRequested())
+            return UNKNOW_RESULT;
+        if (r == SER_FAILED)
+            return WRITE_FILE_ERROR;
+        ++tryes;
+        if (tryes > START_WAIT_BUDGET)
+            return WRITE_FILE_ERROR;
+        if (r == 0 && answer == COM_ANS_START)
+            break;
+    }
+
+    // The header is read past, not sent; the image follows it.
+    std::array<uint8_t, FILE_HEADER_BUFFER_SIZE> header{};
+    if (File.Seek(0, SEEK_SET) != 0 || File.Read(header.data(), headersize) != headersize)
+        return WRITE_FILE_ERROR;
+
+    const int64_t size = image;
+    int64_t left = image;
+    int64_t pos = 0;
+    Record_t rec{};
+    std::array<uint8_t, RECORD_DATA_SIZE + RECORD_FRAME_OVERHEAD> frame{};
+
+    while (left > 0) {
+        const int want = static_cast<int>(std::min<int64_t>(blocksize, left));
+        const int n = File.Read(rec.DataStream, want);
+        if (n <= 0)
+            return WRITE_FILE_ERROR; // the file ended before the image did
+        const bool last = left - n <= 0;
+        rec.DestAddr = static_cast<uint16_t>((start + pos) & 0xFFFF);
+        rec.LenType = MakeLenType(static_cast<uint16_t>(n), last ? RECORD_TYPE_LAST : RECORD_TYPE_DATA);
+        const std::size_t frame_len = EncodeRecordFrame(rec, frame.data());
+
+        for (;;) {
+            if (SendBytes(frame.data(), frame_len) != 0)
+                return WRITE_FILE_ERROR;
+            const int r = RecvByte(&answer);
+            if (StopRequested())
+                return UNKNOW_RESULT;
+            if (r == SER_FAILED)
+                return WRITE_FILE_ERROR;
+            if (r != 0) // silence after the last 16-byte record counts as done
+                answer = (last && blocksize == 16) ? COM_REC_DONE : COM_REC_ERROR;
+
+            if (answer == COM_REC_NEXT || (answer == COM_REC_DONE && last)) {
+                pos += n;
+                left -= n;
+                InformProgress_cb(static_cast<int>((size - left) * 100 / size));
+                if (StopRequested())
+                    return UNKNOW_RESULT;
+                break;
+            }
+            if (answer == COM_REC_REPEAT) {
+                if (++errors > REPEAT_LIMIT)
+                    return WRITE_FILE_ERROR;
+                continue; // the same record again, same address and data
+            }
+            // 'e', a 'd' before the last record, or an unknown answer.
+            return WRITE_FILE_ERROR;
+        }
+    }
+    return WRITE_FILE_DONE;
+}

@@ -1,0 +1,180 @@
+// ComThread: one connection to the controller's bootloader over one serial
+// port. It logs in, switches the line to the controller's highest rate,
+// reads the hardware and firmware headers, checks and transfers the
+// configuration record byte by byte and downloads firmware images. Every
+// operation blocks the calling thread (the window's worker) and reports a
+// ComResult_t (the baud negotiation: the agreed rate).
+//
+// A failing port (adapter unplugged, I/O error) never ends the process: the
+// operation returns its own error result, and LastSystemError() keeps the
+// system's reason. Receive time-outs are those of serial_recv_timeout (T).
+#pragma once
+
+#include "BlueConfig.h"
+#include "Boot_Header.h"
+#include "BootProtocol.h"
+#include "FW_Header.h"
+#include "TFile.h"
+#include "serial.h"
+#include "types.h"
+
+// Results of device operations and of worker runs.
+typedef enum {
+    UNKNOW_RESULT = -1,
+    NO_RESULT = 0,
+    LOGIN_TARGET_ABORT = 1,
+    LOGIN_TARGET_DONE = 2,
+    LOGIN_TARGET_WITH_EE_DATA_READ_DONE = 3,
+    LOGIN_TARGET_ERROR = 4,
+    LOGIN_TARGET_ERROR_INIT_EE = 5,
+    LOGIN_TARGET_ERROR_COMPORT = 6,
+    CHANGE_BAUD_DONE = 7,
+    CHANGE_BAUD_ERROR = 8,
+    CHECK_FIRMWARE_INIT_EE_DONE = 9,
+    CHECK_FIRMWARE_INIT_EE_ERROR = 10,
+    READ_TARGET_FW_INFO_DONE = 11,
+    READ_TARGET_FW_INFO_ERROR = 12,
+    READ_TARGET_HW_INFO_DONE = 13,
+    READ_TARGET_HW_INFO_ERROR = 14,
+    WRITE_FILE_DONE = 15,
+    WRITE_FILE_ERROR = 16,
+    ERASE_MEMORY_DONE = 17,
+    ERASE_MEMORY_ERROR = 18,
+    READ_CHIP_ID_AND_SIZE_DONE = 19,
+    READ_CHIP_ID_AND_SIZE_ERROR = 20,
+    READ_EEPROM_DONE = 21,
+    READ_EEPROM_ERROR = 22,
+    READ_EEPROM_INITIAL_DONE = 23,
+    READ_EEPROM_INITIAL_ERROR = 24,
+    WRITE_EEPROM_DONE = 25,
+    WRITE_EEPROM_ERROR = 26,
+    LINK_CHECK_DONE = 27,
+    LINK_CHECK_ERROR = 28,
+    REACTION_FROM_TARGET = 29,
+    TRY_ONLINE_CONNECT_DONE = 30,
+    TRY_ONLINE_CONNECT_ERROR = 31,
+    TRY_ONLINE_UPDATE_DONE = 32,
+    TRY_ONLINE_UPDATE_ERROR = 33,
+} ComResult_t;
+
+// The worker's commands (the value of the window's m_Command).
+typedef enum {
+    DONE = 0,
+    LOGIN_TARGET = 1,
+    CHANGE_BAUD = 2,
+    CHECK_FIRMWARE_INIT_EE = 3,
+    READ_TARGET_HW_INFO = 4,
+    READ_TARGET_FW_INFO = 5,
+    READ_FILE_FW_INFO = 6,
+    WRITE_FILE_BEGIN = 7,
+    WRITE_FILE = 8,
+    ERASE_MEMORY = 9,
+    READ_CHIP_ID_AND_SIZE = 10,
+    WRITE_EEPROM = 11,
+    READ_EEPROM = 12,
+    READ_EEPROM_INITIAL = 13,
+    LINK_CHECK = 14,
+    TRY_ONLINE_CONNECT = 15,
+    TRY_ONLINE_UPDATE = 16,
+    GET_ONLINE_NEWS_MESSAGE = 17,
+} ComCommand_t;
+
+// WriteMemory's result for an image that does not fit (larger than the
+// area, empty, past the 16-bit address space, or a file shorter than its
+// header). Nothing has been sent when it is returned.
+constexpr int WRITE_FILE_DOES_NOT_FIT = -20;
+
+// Size of the record receive buffer: ReadEeprom takes at most 2047 bytes.
+constexpr std::size_t EE_RECEIVE_BUFFER_SIZE = 2048;
+// Size of the file header buffer of the download.
+constexpr int FILE_HEADER_BUFFER_SIZE = 4096;
+
+// Where a long operation asks whether it should stop. The window's worker
+// thread implements it; TestDestroy is true once the worker is asked to stop.
+class StopRequestSource {
+public:
+    virtual ~StopRequestSource() = default;
+    virtual bool TestDestroy() = 0;
+};
+
+// The callback base of ComThread (not a thread).
+class TThread {
+public:
+    virtual void ComPostMessage(int WindowHandle, int stat, int nr, const char* str) = 0;
+    virtual ~TThread() = default;
+};
+
+class ComThread : public TThread {
+public:
+    // Nothing is opened. devicename points into the caller's buffer, which
+    // must outlive the object; thread may be null (nothing ever stops).
+    ComThread(unsigned int baud, const char* devicename, StopRequestSource* thread);
+    ComThread(const ComThread&) = delete;
+    ComThread& operator=(const ComThread&) = delete;
+
+    // Status hook; does nothing here.
+    void ComPostMessage(int WindowHandle, int stat, int nr, const char* str) override;
+    // Closes the port if the owner has not done so.
+    ~ComThread() override;
+    // Progress hook (0..100), called on the calling thread by ReadEeprom,
+    // WriteEeprom and WriteMemory; does nothing here.
+    virtual void InformProgress_cb(int percent);
+
+    // 0 when Baud is 0 (nothing opened), 1 open, -1 failed (see LastSystemError).
+    int ComOpen();
+    // Releases the port; 0.
+    int ComClose();
+    // Waits without time limit for the bootloader: LOGIN_TARGET_DONE,
+    // LOGIN_TARGET_ABORT on a stop request, LOGIN_TARGET_ERROR when the
+    // port fails or the line keeps babbling.
+    int Login();
+    // Sets the PC side's rate and drains; 0, or -1 when the rate was refused
+    // or the port failed.
+    int SetBaudHostOnly(int baud);
+    // LINK_CHECK_DONE when the controller answers 0xEA with '#' within 600 ms.
+    int CheckLink();
+    // CHECK_FIRMWARE_INIT_EE_DONE / CHECK_FIRMWARE_INIT_EE_ERROR.
+    int CheckFirmwareInitEE();
+    // Header reads; the caller's header is written only on success, which
+    // needs all 48 (44) bytes.
+    int ReadFwInfo(FW_Header_t* header);
+    int ReadHwInfo(Boot_Header_t* header);
+    // The rate now set on both sides, or -1.
+    int ChangeBaudTarget();
+    // Reads max_bytes (1..2047) record bytes; at most the record's 386 are
+    // stored. READ_EEPROM_DONE, or READ_EEPROM_ERROR with the record untouched.
+    int ReadEeprom(EEConfig* config, unsigned short max_bytes);
+    // Writes the first max_bytes (1..386) record bytes with per-byte echo.
+    // WRITE_EEPROM_DONE / WRITE_EEPROM_ERROR, or UNKNOW_RESULT (-1) without
+    // sending a record byte when max_bytes is out of range or differs from
+    // the controller's area length.
+    int WriteEeprom(EEConfig* config, unsigned short max_bytes);
+    void SetBootloaderVersion(unsigned int ver);
+    // Downloads the image in File (after headersize header bytes) to the
+    // flash at start. WRITE_FILE_DONE, WRITE_FILE_ERROR, UNKNOW_RESULT (stop
+    // request, negative remaining) or WRITE_FILE_DOES_NOT_FIT.
+    int WriteMemory(uint32_t start, int32_t remaining, int32_t headersize, int blocksize);
+
+    // errno value of the serial layer's last failure (why an open failed or
+    // the link was lost); 0 when none.
+    int LastSystemError() const;
+
+    TFile File;
+    StopRequestSource* m_worker_thread;
+    int WindowHandle;
+    union filedescriptor UniFd;
+    const char* DeviceName;
+    DWORD ReceiveCount;
+    DWORD TransmitCount;
+    unsigned int Baud;
+    bool noHeader;
+    unsigned int BootloaderVersion;
+
+private:
+    bool StopRequested();
+    bool Drain();
+    int SendByte(uint8_t b);
+    int SendBytes(const uint8_t* data, std::size_t n);
+    int RecvByte(uint8_t* b);
+    bool ReadHeader(uint8_t command, void* header, std::size_t size);
+};

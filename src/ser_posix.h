@@ -1,0 +1,32 @@
+// Serial port layer over POSIX termios (Linux): the functions behind the
+// serial_device table. Device names are used as given (/dev/ttyUSB0,
+// /dev/ttyACM0, /dev/serial/by-id/...). The line is 8N1, raw, without flow
+// control, with DTR and RTS cleared; the port is held for exclusive use
+// (TIOCEXCL and flock) while it is open.
+#pragma once
+
+#include "serial.h"
+
+// Opens the port at the rate; 1 when open, -1 otherwise (handle -1).
+int ser_open(const char* port, long baud, union filedescriptor* fdp);
+// Sets the line rate; 0 when the port confirms it, -1 for a rate outside
+// serial_baud_rates or a failing port (the port keeps its previous rate).
+int ser_setspeed(union filedescriptor* fd, long baud);
+// Releases the port when one is open; the handle becomes -1.
+void ser_close(union filedescriptor* fd);
+int ser_send(union filedescriptor* fd, const unsigned char* buf, std::size_t buflen);
+int ser_recv(union filedescriptor* fd, unsigned char* buf, std::size_t buflen, std::size_t* received);
+// Discards input until the line has been silent for 500 ms (the table's drain).
+int ser_flush_rx(union filedescriptor* fd);
+// Drops output not yet sent (the table's flush).
+int ser_flush(union filedescriptor* fd);
+
+extern struct serial_device serial_serdev;
+
+// Time limits of the drain: each wait for a byte lasts up to two times
+// SER_DRAIN_TIMEOUT_MS; input that keeps arriving for SER_DRAIN_LIMIT_MS
+// ends the drain with SER_BABBLE.
+constexpr long SER_DRAIN_TIMEOUT_MS = 250;
+constexpr long SER_DRAIN_LIMIT_MS = 2000;
+// A send that cannot hand a byte to the port for this long fails.
+constexpr long SER_SEND_STALL_MS = 5000;

@@ -1,0 +1,75 @@
+// The serial port layer: a table of port operations reached through the
+// global pointer serdev. ComThread talks to the port only through it.
+//
+// Results of the operations:
+//   open      1 open, -1 failed (the handle stays -1; ser_last_error() tells why)
+//   setspeed  0 set and confirmed by the port, -1 refused or failed
+//   send      0 all bytes written, SER_FAILED when the port failed
+//   recv      0 at least one byte arrived, SER_TIMEOUT nothing arrived within
+//             the time-out, SER_FAILED when the port failed (adapter gone);
+//             *received (when given) gets the number of bytes that arrived
+//   drain     0 the line fell silent, SER_BABBLE when input kept arriving for
+//             about two seconds, SER_FAILED when the port failed
+//   flush     0, SER_FAILED when the port failed
+// No operation ever ends the process; a failing port is reported as
+// SER_FAILED and the system's reason (an errno value) is kept for
+// ser_last_error().
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// The port handle. Only ifd is used on this platform; -1 means no port.
+union filedescriptor {
+    int ifd;
+    void* pfd;
+    struct {
+        void* handle;
+        int ep;
+    } usb;
+};
+
+constexpr int SER_TIMEOUT = -1;
+constexpr int SER_FAILED = -2;
+constexpr int SER_BABBLE = -3;
+
+struct serial_device {
+    int (*open)(const char* port, long baud, union filedescriptor* fdp);
+    int (*setspeed)(union filedescriptor* fd, long baud);
+    void (*close)(union filedescriptor* fd);
+    int (*send)(union filedescriptor* fd, const unsigned char* buf, std::size_t buflen);
+    int (*recv)(union filedescriptor* fd, unsigned char* buf, std::size_t buflen, std::size_t* received);
+    int (*drain)(union filedescriptor* fd);
+    int (*flush)(union filedescriptor* fd);
+    int flags;
+};
+
+// The table in use; points at serial_serdev (ser_posix).
+extern struct serial_device* serdev;
+
+// Read time-out T in milliseconds that recv applies: a receive of n bytes
+// returns after at most T * n + T ms in all, and earlier once more than T ms
+// pass between two bytes after the first one. Operations save, set and
+// restore it around single exchanges.
+extern long serial_recv_timeout;
+
+// The line rates the port can be set to; any other rate is refused.
+constexpr long serial_baud_rates[] = {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
+bool serial_baud_supported(long baud);
+
+// The errno value of the layer's last failure (0 when none since start).
+int ser_last_error();
+void ser_set_last_error(int err);
+
+// What the user can do about a failed open, told apart from the errno value.
+enum class SerialErrorKind {
+    None,             // no failure
+    NoSuchDevice,     // the name names no device (adapter not plugged in?)
+    PermissionDenied, // no access: the user must be in the group "dialout"
+    Busy,             // another program holds the port
+    NotASerialPort,   // the name names something that is not a serial line
+    Other,            // anything else; ser_error_text gives the system's words
+};
+SerialErrorKind ser_error_kind(int err);
+// The system's text for an errno value (strerror), in English.
+std::string ser_error_text(int err);
