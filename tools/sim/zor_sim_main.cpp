@@ -1,0 +1,152 @@
+// zor-sim: a simulated speed controller on a pseudo-terminal, so that the
+// program can be tried without hardware. Prints the device path, can link it
+// to a fixed path, and serves until SIGINT or SIGTERM.
+
+#include "ControllerSim.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+void Usage()
+{
+    std::fprintf(stderr,
+                 "usage: zor-sim [--link PATH] [--paced] [--bootloader N] [--max-baud N]\n"
+                 "               [--record FILE] [--save-record FILE] [--save-flash FILE] [--quiet]\n"
+                 "  --link PATH         also make PATH a symbolic link to the device\n"
+                 "  --paced             every byte takes its time on the line\n"
+                 "  --bootloader N      bootloader version (13 and above need the unlock)\n"
+                 "  --max-baud N        highest rate offered (default 115200)\n"
+                 "  --record FILE       start with this 386-byte record (raw bytes)\n"
+                 "  --save-record FILE  write the configuration area there on exit\n"
+                 "  --save-flash FILE   write the 64 KiB flash image there on exit\n"
+                 "  --quiet             do not log the commands\n");
+}
+
+bool ReadFile(const char* name, std::vector<uint8_t>* out)
+{
+    std::ifstream in(name, std::ios::binary);
+    if (!in)
+        return false;
+    out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+bool WriteFile(const std::string& name, const std::vector<uint8_t>& data)
+{
+    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    return static_cast<bool>(out);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string link;
+    std::string save_record;
+    std::string save_flash;
+    bool quiet = false;
+    zorsim::ControllerSim sim;
+
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> const char* {
+            if (i + 1 >= argc) {
+                Usage();
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (arg == "--link") {
+            link = value();
+        } else if (arg == "--paced") {
+            sim.SetPaced(true);
+        } else if (arg == "--bootloader") {
+            Boot_Header_t hw = sim.HwHeader();
+            hw.HW_Version = (hw.HW_Version & 0xFFFF0000u) | (std::strtoul(value(), nullptr, 0) & 0xFFFF);
+            sim.SetHwHeader(hw);
+        } else if (arg == "--max-baud") {
+            sim.SetMaxBaud(static_cast<uint32_t>(std::strtoul(value(), nullptr, 0)));
+        } else if (arg == "--record") {
+            const char* name = value();
+            std::vector<uint8_t> bytes;
+            if (!ReadFile(name, &bytes) || bytes.size() != sizeof(EEConfig)) {
+                std::fprintf(stderr, "zor-sim: %s is not a %zu-byte record\n", name, sizeof(EEConfig));
+                return 2;
+            }
+            sim.SetConfigArea(bytes);
+        } else if (arg == "--save-record") {
+            save_record = value();
+        } else if (arg == "--save-flash") {
+            save_flash = value();
+        } else if (arg == "--quiet") {
+            quiet = true;
+        } else {
+            Usage();
+            return 2;
+        }
+    }
+    if (!quiet)
+        sim.SetLogger([](const std::string& line) { std::fprintf(stderr, "zor-sim: %s\n", line.c_str()); });
+
+    // Block the stop signals before the serving thread starts, so that only
+    // sigwait below receives them.
+    sigset_t stop_signals;
+    sigemptyset(&stop_signals);
+    sigaddset(&stop_signals, SIGINT);
+    sigaddset(&stop_signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+
+    std::string error;
+    if (!sim.Start(&error)) {
+        std::fprintf(stderr, "zor-sim: cannot create a pseudo-terminal: %s\n", error.c_str());
+        return 1;
+    }
+    if (!link.empty()) {
+        struct stat st;
+        if (lstat(link.c_str(), &st) == 0) {
+            if (!S_ISLNK(st.st_mode)) {
+                std::fprintf(stderr, "zor-sim: %s exists and is not a symbolic link\n", link.c_str());
+                return 1;
+            }
+            unlink(link.c_str());
+        }
+        if (symlink(sim.Path().c_str(), link.c_str()) != 0) {
+            std::fprintf(stderr, "zor-sim: cannot link %s: %s\n", link.c_str(), std::strerror(errno));
+            return 1;
+        }
+    }
+    std::printf("%s\n", sim.Path().c_str());
+    std::fflush(stdout);
+    if (!link.empty())
+        std::fprintf(stderr, "zor-sim: linked as %s\n", link.c_str());
+
+    int sig = 0;
+    sigwait(&stop_signals, &sig);
+
+    sim.Stop();
+    if (!link.empty())
+        unlink(link.c_str());
+    int rc = 0;
+    if (!save_record.empty() && !WriteFile(save_record, sim.ConfigArea())) {
+        std::fprintf(stderr, "zor-sim: cannot write %s\n", save_record.c_str());
+        rc = 1;
+    }
+    if (!save_flash.empty() && !WriteFile(save_flash, sim.Flash())) {
+        std::fprintf(stderr, "zor-sim: cannot write %s\n", save_flash.c_str());
+        rc = 1;
+    }
+    return rc;
+}
