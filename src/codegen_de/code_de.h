@@ -27,6 +27,7 @@
 #include <wx/slider.h>
 #include <wx/spinctrl.h>
 #include <wx/statbox.h>
+#include <wx/statline.h>
 #include <wx/stattext.h>
 #include <wx/string.h>
 #include <wx/textctrl.h>
@@ -93,50 +94,170 @@ protected:
 
     // ---- page "Generelles" ------------------------------------------------
     wxRadioBox* m_radioBoxModeSetting = nullptr;
+    wxCheckBox* m_checkBoxInvertSpinDir = nullptr;
     wxRadioBox* m_radioBoxPowerCut = nullptr;
+    wxStaticText* m_staticTextPerCell = nullptr;
+    wxChoice* m_choiceCutOffVolt = nullptr;
     wxCheckBox* m_checkBoxFixedVoltage = nullptr;
     wxTextCtrl* m_textCtrlFixedVoltage = nullptr;
+    wxStaticText* m_staticText22 = nullptr;
     wxRadioButton* m_radioBtnAccuNixx = nullptr;
     wxRadioButton* m_radioBtnAccuLiFe = nullptr;
     wxRadioButton* m_radioBtnAccuLiPo = nullptr;
     wxRadioButton* m_radioBtnAccuLiPoHV = nullptr;
+    wxStaticText* m_staticTextCellCount = nullptr;
+    wxChoice* m_choiceCellCount = nullptr;
     wxRadioButton* m_radioBtnAccuCustom = nullptr;
+    wxStaticText* m_staticTextTiming = nullptr;
     wxChoice* m_choiceTiming = nullptr;
     wxCheckBox* m_checkBoxAutotiming = nullptr;
+    wxChoice* m_choiceAutotimingStrength = nullptr;
+    wxStaticLine* m_staticline1 = nullptr;
+    wxBoxSizer* bSizerPwmAndFreewheel = nullptr;
+    wxStaticText* m_staticTextStartPwmFreq = nullptr;
     wxSpinCtrl* m_spinCtrlStartPwmFreq = nullptr;
+    wxStaticText* m_staticTextPwmFreq = nullptr;
     wxSpinCtrl* m_spinCtrlPwmFreq = nullptr;
+    wxStaticLine* m_staticline4 = nullptr;
     wxCheckBox* m_checkBoxFreeWheel = nullptr;
     wxCheckBox* m_checkBoxFreeWheelAlwaysOn = nullptr;
+    wxBoxSizer* bSizerPwmAndFreewheel1 = nullptr;
+    wxStaticText* m_staticTextBeepLoud = nullptr;
     wxSpinCtrl* m_spinCtrlBeepLoud = nullptr;
+    wxStaticText* m_staticText971 = nullptr;
+    wxTextCtrl* m_textCtrlFWVersion = nullptr;
+    wxStaticText* m_staticText97 = nullptr;
+    wxTextCtrl* m_textCtrlType = nullptr;
+    wxStaticText* m_staticTextStatus = nullptr;
+    wxTextCtrl* m_textCtrlStatus = nullptr;
+    wxStaticText* m_staticTextPwmMin = nullptr;
     wxSpinCtrl* m_spinCtrlPwmMin = nullptr;
+    wxStaticText* m_staticTextPwmMax = nullptr;
     wxSpinCtrl* m_spinCtrlPwmMax = nullptr;
+    wxStaticText* m_staticTextStartupBehave = nullptr;
     wxChoice* m_choiceStartupBehave = nullptr;
+    wxStaticText* m_staticText753 = nullptr;
     wxChoice* m_choiceSpinnUp = nullptr;
+    wxStaticText* m_staticTextThrRespStart = nullptr;
     wxSpinCtrl* m_spinCtrlThrRespStart = nullptr;
+    wxStaticText* m_staticTextThrRespRun = nullptr;
     wxSpinCtrl* m_spinCtrlThrRespRun = nullptr;
+    wxStaticText* m_staticTextThrRespExpo = nullptr;
     wxSpinCtrl* m_spinCtrlThrRespFade = nullptr;
+    wxStaticText* m_staticText68 = nullptr;
     wxButton* m_buttonSpinUp = nullptr;
+    wxFlexGridSizer* fgSizerBecVoltage = nullptr;
+    wxStaticText* m_staticTextBecVoltage = nullptr;
     wxSlider* m_sliderBECVoltage = nullptr;
+    wxTextCtrl* m_textCtrlBecVoltage = nullptr;
+    wxStaticText* m_staticText54 = nullptr;
+    wxFlexGridSizer* fgSizerFanControl = nullptr;
+    wxStaticText* m_staticTextFanVoltage = nullptr;
     wxSlider* m_sliderFANVoltage = nullptr;
+    wxTextCtrl* m_textCtrlFanVoltage = nullptr;
     wxRadioBox* m_radioBoxBrakeType = nullptr;
+    wxStaticText* m_staticTextBrakeStrength = nullptr;
+    wxSpinCtrl* m_spinCtrlBrakeStrength = nullptr;
+    wxStaticText* m_staticText96 = nullptr;
+    wxFlexGridSizer* fgSizerBrakeLimit = nullptr;
+    wxStaticText* m_staticTextBrakeSpeed = nullptr;
+    wxSpinCtrl* m_spinCtrlBrakeLimit = nullptr;
     // ---- end of page "Generelles" -----------------------------------------
 
     wxPanel* m_panelSpecial;
     // ---- page "Spezielles" ------------------------------------------------
+    wxFlexGridSizer* fgSizerSpecial = nullptr;
+    wxStaticBoxSizer* sbSizerSpeedControl = nullptr;
     wxRadioBox* m_radioBoxRpm = nullptr;
     wxCheckBox* m_checkBoxGovStoreTeachedIn = nullptr;
+    wxStaticText* m_staticTextPGain1 = nullptr;
+    wxSpinCtrl* m_spinCtrlGovPValue = nullptr;
+    wxStaticText* m_staticTextIGain1 = nullptr;
+    wxSpinCtrl* m_spinCtrlGovIValue = nullptr;
+    wxCheckBox* m_checkBoxF3CAuro = nullptr;
+    wxFlexGridSizer* fgSizerGovExpertParams = nullptr;
+    wxStaticText* m_staticTextMotConst = nullptr;
     wxTextCtrl* m_textCtrlMotConst = nullptr;
+    wxStaticText* m_staticTextPGain = nullptr;
+    wxSpinCtrl* m_spinCtrlGovPGain = nullptr;
+    wxStaticText* m_staticTextIGain = nullptr;
+    wxSpinCtrl* m_spinCtrlGovIGain = nullptr;
+    wxStaticText* m_staticTextPt1Gain = nullptr;
+    wxSpinCtrl* m_spinCtrlGovPt1Gain = nullptr;
+    wxStaticText* m_staticTextPt1Trim = nullptr;
     wxSpinCtrl* m_spinCtrlPt1 = nullptr;
+    wxStaticText* m_staticTextGovSpeed = nullptr;
+    wxTextCtrl* m_textCtrlGovSpeed = nullptr;
+    wxStaticLine* m_staticline16 = nullptr;
+    wxStaticLine* m_staticline171 = nullptr;
+    wxStaticText* m_staticTextPoles = nullptr;
     wxSpinCtrl* m_spinCtrlPoles = nullptr;
+    wxStaticText* m_staticTextMotPinTooth = nullptr;
     wxSpinCtrl* m_spinCtrlMotPinTooths = nullptr;
+    wxStaticText* m_staticTextMainPinTooth = nullptr;
     wxSpinCtrl* m_spinCtrlMainPinTooths = nullptr;
+    wxStaticText* m_staticText86 = nullptr;
+    wxStaticText* m_staticText90 = nullptr;
+    wxTextCtrl* m_textCtrlGearRatio = nullptr;
+    wxStaticLine* m_staticline17 = nullptr;
+    wxStaticLine* m_staticline181 = nullptr;
+    wxFlexGridSizer* fgSizerRpmCalc = nullptr;
+    wxStaticBoxSizer* sbSizerRpmEstimate = nullptr;
+    wxStaticText* m_staticText23 = nullptr;
+    wxSpinCtrl* m_spinCtrlDemand = nullptr;
     wxButton* m_buttonCalcRpm = nullptr;
+    wxStaticText* m_staticText24 = nullptr;
+    wxTextCtrl* m_textCtrlResultRpm = nullptr;
+    // sbSizerStickValues: public, below
+    wxStaticText* m_staticTextStZero = nullptr;
     wxSpinCtrl* m_spinCtrlStZero = nullptr;
+    wxStaticText* m_staticTextStRange = nullptr;
     wxSpinCtrl* m_spinCtrlStRange = nullptr;
+    wxStaticText* m_staticTextPpmPeriod = nullptr;
     wxSpinCtrl* m_spinCtrlPpmPeriod = nullptr;
+    wxStaticLine* m_staticlineStickVal = nullptr;
+    wxStaticText* m_staticTextExtPin = nullptr;
+    wxChoice* m_choiceExtPin = nullptr;
+    wxStaticLine* m_staticlineStickVal2 = nullptr;
     wxCheckBox* m_checkBoxEnaRev = nullptr;
+    // sbSizerMotorSpecific, fgSizerMotorSpecific: public, below
+    wxStaticText* m_staticTextKv = nullptr;
     wxTextCtrl* m_textCtrlMotoKv = nullptr;
+    wxStaticText* m_staticTextLambda = nullptr;
+    wxTextCtrl* m_textCtrlMotoLambda = nullptr;
+    wxStaticText* m_staticText105 = nullptr;
+    wxTextCtrl* m_textCtrlRi = nullptr;
+    wxStaticText* m_staticText106 = nullptr;
+    wxTextCtrl* m_textCtrlLi = nullptr;
+    wxStaticLine* m_staticline14 = nullptr;
+    wxStaticLine* m_staticline15 = nullptr;
+    wxStaticText* m_staticText1131 = nullptr;
+    wxStaticText* m_staticText114 = nullptr;
+    wxStaticText* m_staticText107 = nullptr;
+    wxTextCtrl* m_textCtrlObsGain = nullptr;
     wxCheckBox* m_checkBoxUseFOC = nullptr;
+    wxStaticText* m_staticText1071 = nullptr;
+    wxStaticLine* m_staticline182 = nullptr;
+    wxStaticText* m_staticText125 = nullptr;
+    wxStaticText* m_staticText126 = nullptr;
+    wxStaticText* m_staticText127 = nullptr;
+    wxSpinCtrl* m_spinCtrlAngle1 = nullptr;
+    wxStaticText* m_staticText133 = nullptr;
+    wxStaticText* m_staticText128 = nullptr;
+    wxSpinCtrl* m_spinCtrlAngle2 = nullptr;
+    wxStaticText* m_staticText135 = nullptr;
+    wxStaticText* m_staticText129 = nullptr;
+    wxSpinCtrl* m_spinCtrlAngle3 = nullptr;
+    wxStaticText* m_staticText136 = nullptr;
+    wxStaticText* m_staticText130 = nullptr;
+    wxSpinCtrl* m_spinCtrlAngle4 = nullptr;
+    wxStaticText* m_staticText137 = nullptr;
+    wxStaticText* m_staticText131 = nullptr;
+    wxSpinCtrl* m_spinCtrlAngle5 = nullptr;
+    wxStaticText* m_staticText138 = nullptr;
+    wxStaticText* m_staticText132 = nullptr;
+    wxSpinCtrl* m_spinCtrlAngle6 = nullptr;
+    wxStaticText* m_staticText139 = nullptr;
     // ---- end of page "Spezielles" -----------------------------------------
 
     wxPanel* m_panelAdvanced;
