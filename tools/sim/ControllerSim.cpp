@@ -815,6 +815,16 @@ void ControllerSim::SetInitEEAnswer(int answer)
     d->init_answer = answer;
 }
 
+void ControllerSim::Unplug()
+{
+    {
+        std::lock_guard<std::mutex> lock(d->mu);
+        if (!d->hung_up)
+            d->Hangup();
+    }
+    d->Wake();
+}
+
 void ControllerSim::SetFaults(const Faults& faults)
 {
     {
@@ -822,6 +832,11 @@ void ControllerSim::SetFaults(const Faults& faults)
         d->faults = faults;
         d->ResetFaultCounters();
         d->silent = false;
+        // Back to taking commands: a half-done write or download is dropped.
+        d->mode = Impl::Mode::Command;
+        d->frame_buf.clear();
+        d->write_buf.clear();
+        d->unlock_matched = 0;
     }
     d->Wake();
 }

@@ -150,6 +150,10 @@ public:
     void PowerOn();
     void SetBeaconPeriod(int ms);   // 0: no beacons (default)
     void SetInitEEAnswer(int answer); // answer to 'I'; -1: none
+    // Closes the simulator's side of the pty now: the line goes away.
+    void Unplug();
+    // Sets the faults, ends a silence, and returns the controller to taking
+    // commands (a half-done record write or download is dropped).
     void SetFaults(const Faults& faults);
     Faults GetFaults() const;
     void SetLogger(std::function<void(const std::string&)> logger);
