@@ -371,3 +371,111 @@ public:
               long style = wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL);
     ~MainFrame() override;
 };
+
+///////////////////////////////////////////////////////////////////////////////
+// The auxiliary dialogs (code_de_dialogs.cpp)
+///////////////////////////////////////////////////////////////////////////////
+
+#include <wx/dialog.h>
+
+class SpinUpWidget;
+
+///////////////////////////////////////////////////////////////////////////////
+/// Class DialogComm
+///////////////////////////////////////////////////////////////////////////////
+class DialogComm : public wxDialog {
+private:
+protected:
+    wxStaticText* m_staticText15;
+    wxTextCtrl* m_textCtrlComm;
+    wxStaticText* m_staticText34;
+    wxChoice* m_choiceComPort;
+    wxButton* m_buttonCheck;
+    wxStdDialogButtonSizer* m_sdbSizer1;
+    wxButton* m_sdbSizer1OK;
+    wxButton* m_sdbSizer1Cancel;
+
+    // Virtual event handlers, override them in your derived class
+    virtual void OnTextCtrlConnChanged(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnCoiceComPortClicked(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnButtonCheckClicked(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnCommCancelButtonClicked(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnCommOkButtonClicked(wxCommandEvent& event) { event.Skip(); }
+
+public:
+    DialogComm(wxWindow* parent, wxWindowID id = wxID_ANY,
+               const wxString& title = wxEmptyString,
+               const wxPoint& pos = wxDefaultPosition,
+               const wxSize& size = wxSize(249, 195),
+               long style = wxDEFAULT_DIALOG_STYLE);
+    ~DialogComm() override;
+};
+
+///////////////////////////////////////////////////////////////////////////////
+/// Class DialogRCSystem
+///////////////////////////////////////////////////////////////////////////////
+class DialogRCSystem : public wxDialog {
+private:
+protected:
+    wxStaticText* m_staticText15;
+    wxStdDialogButtonSizer* m_sdbSizer1;
+    wxButton* m_sdbSizer1OK;
+    wxButton* m_sdbSizer1Cancel;
+
+    // Virtual event handlers, override them in your derived class
+    virtual void OnChoiceRcSystemClicked(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnRcSystemCancelButtonClicked(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnRcSystemOkButtonClicked(wxCommandEvent& event) { event.Skip(); }
+
+public:
+    // Position 0..9 is the RC system (RC_CHOICE_e), 10 is "Others".
+    wxChoice* m_choiceRCSystem;
+
+    DialogRCSystem(wxWindow* parent, wxWindowID id = wxID_ANY,
+                   const wxString& title = wxEmptyString,
+                   const wxPoint& pos = wxDefaultPosition,
+                   const wxSize& size = wxSize(220, 145),
+                   long style = wxDEFAULT_DIALOG_STYLE);
+    ~DialogRCSystem() override;
+};
+
+///////////////////////////////////////////////////////////////////////////////
+/// Class MyDialogSpinUpCalculator
+///////////////////////////////////////////////////////////////////////////////
+class MyDialogSpinUpCalculator : public wxDialog {
+private:
+protected:
+    wxPanel* m_panelCanvas;
+    wxStaticText* m_staticTextStartResp;
+    wxSlider* m_slider_Start;
+    wxStaticText* m_staticText761;
+    wxSlider* m_slider_Run;
+    wxStaticText* m_staticText762;
+    wxSlider* m_slider_Fade;
+    wxCheckBox* m_checkBoxGovSel;
+    wxStaticText* m_staticText7621;
+    wxSpinCtrl* m_spinCtrlStickRange;
+    wxStaticText* m_staticText7622;
+    wxSpinCtrl* m_spinCtrlImpPeriod;
+    wxButton* m_buttonOK;
+    wxButton* m_button10;
+
+    // Virtual event handlers, override them in your derived class
+    virtual void OnScroll(wxScrollEvent& event) { event.Skip(); }
+    virtual void OnGovStatusChanged(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnRangeChanged(wxSpinEvent& event) { event.Skip(); }
+    virtual void OnPeriodChanged(wxSpinEvent& event) { event.Skip(); }
+    virtual void OnButtonOKClicked(wxCommandEvent& event) { event.Skip(); }
+    virtual void OnButtonCancelClicked(wxCommandEvent& event) { event.Skip(); }
+
+public:
+    // The curve widget; the caller asks it to repaint before showing the dialog.
+    SpinUpWidget* m_spinupwidget;
+
+    MyDialogSpinUpCalculator(wxWindow* parent, wxWindowID id = wxID_ANY,
+                             const wxString& title = wxEmptyString,
+                             const wxPoint& pos = wxDefaultPosition,
+                             const wxSize& size = wxDefaultSize,
+                             long style = wxDEFAULT_DIALOG_STYLE | wxMINIMIZE_BOX | wxRESIZE_BORDER);
+    ~MyDialogSpinUpCalculator() override;
+};

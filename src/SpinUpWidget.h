@@ -1,0 +1,44 @@
+// The curve widget of the spin-up calculator: draws the run-up from the
+// start value (red) and from the run value (blue) with their times, from the
+// calculator's current slider values.
+#pragma once
+
+#include "SpinUpModel.h"
+
+#include <wx/panel.h>
+#include <wx/string.h>
+
+#include <cstdint>
+
+class wxDC;
+
+class SpinUpWidget : public wxPanel {
+public:
+    // `parent` is the calculator's canvas panel, whose parent is the
+    // calculator (DialogSpinUpCalculator) the inputs are read from.
+    SpinUpWidget(wxPanel* parent, int id);
+    ~SpinUpWidget() override;
+
+    // The spin-up model into m_spinup_step; returns the step count.
+    int EvaluateSpinUp(int start, int run, int expo, int stick_range, float period, double& time);
+
+    // Draws both curves, their marker lines and times from the calculator's
+    // current values (what a repaint shows).
+    void Draw(wxDC& dc);
+    // The two time texts of the latest drawing ("Hochlauf:..." and
+    // "Bailout:..." or "Betrieb:...").
+    const wxString& GetRunUpText() const { return m_runUpText; }
+    const wxString& GetOperationText() const { return m_operationText; }
+
+protected:
+    void OnPaint(wxPaintEvent& event);
+    void OnSize(wxSizeEvent& event);
+
+private:
+    void DrawCurve(wxDC& dc, int limit);
+
+    wxPanel* m_parent;
+    std::uint16_t m_spinup_step[SPINUP_MAX_STEPS] = {};
+    wxString m_runUpText;
+    wxString m_operationText;
+};
