@@ -202,10 +202,11 @@ TEST_F(PtyTest, ReceiveTimeOuts)
     EXPECT_LT(ms, 300 + kSlackMs);
 
     // The total limit T * n + T ends a receive whose first byte came late,
-    // before the gap after it does: n = 2, T = 1000, first byte at 2300 ms.
+    // before the gap after it does: n = 2, T = 1000, first byte at 2500 ms,
+    // so the total ends it at 3000 ms, the gap would at 3500 ms.
     serial_recv_timeout = 1000;
     std::thread late([this] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2300));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
         const uint8_t b = 0x42;
         (void)!write(master, &b, 1);
     });
@@ -218,7 +219,7 @@ TEST_F(PtyTest, ReceiveTimeOuts)
     EXPECT_EQ(got, 1u);
     EXPECT_EQ(two[0], 0x42);
     EXPECT_GE(ms, 2990);
-    EXPECT_LT(ms, 3290) << "the gap after the byte would end it only at 3300 ms";
+    EXPECT_LT(ms, 3450) << "the gap after the byte would end it only at 3500 ms";
 }
 
 TEST_F(PtyTest, ReceiveKeepsItsTimeOutThroughSignals)
