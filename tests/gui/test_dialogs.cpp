@@ -579,13 +579,10 @@ TEST(ComPortDialog, FailedWriteInTheModalDialogKeepsTheLoopRunning)
     });
     EXPECT_EQ(rc, wxID_CANCEL);
     EXPECT_EQ(d->errors.size(), 1u);
+    EXPECT_EQ(home.CfgBytes(), "/dev/ttyUSB3") << "the old file stays as it was";
     d->Destroy();
     ZorPumpEvents();
 }
-
-// The real error box is a modal message; without a replacement it appears.
-// Here only its absence on success is checked through the probe above; the
-// box itself is the toolkit's.
 
 // ---------------------------------------------------------------------------
 // RC-system dialog
@@ -933,6 +930,8 @@ TEST(SpinUpWidget, PaintsInTheShownDialogWithoutAssertion)
         d.m_spinupwidget->Refresh(true);
         d.m_spinupwidget->Update();
         ZorPumpEvents();
+        // The repaint drew the curves (it records the texts it drew).
+        EXPECT_EQ(U8(d.m_spinupwidget->GetRunUpText()).rfind("Hochlauf:", 0), 0u);
         MoveSlider(d.Fade(), 10);
         ZorPumpEvents();
         d.SetSize(wxSize(900, 700));
