@@ -157,4 +157,22 @@ TEST_F(Link, OpeningAndClosing)
     EXPECT_EQ(third.ComOpen(), 1);
     EXPECT_EQ(third.ComClose(), 0);
     EXPECT_EQ(third.ComClose(), 0);
+
+    // Every operation on a closed session fails at once with its own error.
+    Stopwatch sw;
+    EEConfig c{};
+    FW_Header_t fw{};
+    Boot_Header_t hw{};
+    EXPECT_EQ(third.Login(), LOGIN_TARGET_ERROR);
+    EXPECT_EQ(third.CheckLink(), LINK_CHECK_ERROR);
+    EXPECT_EQ(third.CheckFirmwareInitEE(), CHECK_FIRMWARE_INIT_EE_ERROR);
+    EXPECT_EQ(third.ReadHwInfo(&hw), READ_TARGET_HW_INFO_ERROR);
+    EXPECT_EQ(third.ReadFwInfo(&fw), READ_TARGET_FW_INFO_ERROR);
+    EXPECT_EQ(third.ChangeBaudTarget(), -1);
+    EXPECT_EQ(third.ReadEeprom(&c, 386), READ_EEPROM_ERROR);
+    EXPECT_EQ(third.WriteEeprom(&c, 386), WRITE_EEPROM_ERROR);
+    EXPECT_EQ(third.SetBaudHostOnly(9600), -1);
+    EXPECT_EQ(third.LastSystemError(), EBADF);
+    EXPECT_LT(sw.Ms(), kSlackMs);
+    EXPECT_EQ(serial_recv_timeout, RecvTimeout());
 }
