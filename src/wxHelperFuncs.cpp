@@ -1,0 +1,35 @@
+#include "wxHelperFuncs.h"
+
+#include <wx/sizer.h>
+#include <wx/spinctrl.h>
+#include <wx/window.h>
+
+#ifdef __WXGTK__
+#include <gtk/gtk.h>
+#endif
+
+void EnableAllInSizer(wxSizer* sizer, bool enable)
+{
+    if (!sizer)
+        return;
+    for (wxSizerItem* item : sizer->GetChildren()) {
+        if (!item)
+            continue;
+        if (wxWindow* window = item->GetWindow())
+            window->Enable(enable);
+        else if (wxSizer* inner = item->GetSizer())
+            EnableAllInSizer(inner, enable);
+        // Anything else is a spacer.
+    }
+}
+
+void SetSpinCtrlValueText(wxSpinCtrl* spin, const wxString& text)
+{
+    if (!spin)
+        return;
+#ifdef __WXGTK__
+    if (GtkWidget* widget = static_cast<GtkWidget*>(spin->GetHandle()); widget && GTK_IS_SPIN_BUTTON(widget))
+        gtk_spin_button_set_numeric(GTK_SPIN_BUTTON(widget), FALSE);
+#endif
+    spin->SetValue(text);
+}

@@ -1,0 +1,21 @@
+// Small helpers for windows and sizers of the toolkit.
+#pragma once
+
+#include <wx/string.h>
+
+class wxSizer;
+class wxSpinCtrl;
+
+// Enables or disables every window of a sizer tree: the sizer's items are
+// walked in order, nested sizers depth first; spacers are passed over. Each
+// window found is switched as a whole through its own Enable (its child
+// windows are not visited one by one); the static box of a static box sizer
+// is not one of its items and keeps its state. Nothing is laid out, shown or
+// hidden. A null sizer is allowed and does nothing.
+void EnableAllInSizer(wxSizer* sizer, bool enable);
+
+// Shows a text that is not a number (such as "---" for "no value yet") in a
+// spin control's field. On GTK the field first stops filtering the input to
+// digits, which would refuse such a text. Until a number is written into the
+// field, GetValue() gives the control's minimum.
+void SetSpinCtrlValueText(wxSpinCtrl* spin, const wxString& text);

@@ -1,0 +1,238 @@
+// EnableAllInSizer: switches every window of a sizer tree, and nothing else.
+#include "GuiTestSupport.h"
+#include "wxHelperFuncs.h"
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/frame.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/spinctrl.h>
+#include <wx/statbox.h>
+#include <wx/textctrl.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A button that notes each Enable call it receives.
+class NotingButton : public wxButton {
+public:
+    NotingButton(wxWindow* parent, const char* name, std::vector<std::string>& log)
+        : wxButton(parent, wxID_ANY, name), m_name(name), m_log(log)
+    {
+    }
+    bool Enable(bool enable = true) override
+    {
+        m_log.push_back(m_name + (enable ? "+" : "-"));
+        return wxButton::Enable(enable);
+    }
+
+private:
+    std::string m_name;
+    std::vector<std::string>& m_log;
+};
+
+// A panel with a tree of nested sizers and a few windows outside the tree:
+//
+//   root: flex grid 0 x 2
+//     a (button)
+//     spacer
+//     grid 2 x 2
+//       b (check box)
+//       box horizontal
+//         c (text), spacer, d (spin)
+//       group "G" (static box sizer)
+//         e (choice)
+//     inner (panel with its own child button "innerChild")
+//     f (button, disabled before any call)
+//   outside the tree: x (button), y (button, disabled)
+struct Tree {
+    wxFrame* frame = new wxFrame(NULL, wxID_ANY, wxT("tree"), wxDefaultPosition, wxSize(500, 400));
+    wxPanel* panel = new wxPanel(frame);
+    std::map<std::string, wxWindow*> w;
+    wxStaticBox* box = nullptr;
+    wxFlexGridSizer* root = nullptr;
+
+    Tree()
+    {
+        wxBoxSizer* top = new wxBoxSizer(wxVERTICAL);
+        root = new wxFlexGridSizer(0, 2, 0, 0);
+        w["a"] = new wxButton(panel, wxID_ANY, wxT("a"));
+        root->Add(w["a"], 0, wxALL, 5);
+        root->Add(10, 10, 1, wxEXPAND, 5);
+
+        wxGridSizer* grid = new wxGridSizer(2, 2, 0, 0);
+        w["b"] = new wxCheckBox(panel, wxID_ANY, wxT("b"));
+        grid->Add(w["b"], 0, wxALL, 5);
+        wxBoxSizer* row = new wxBoxSizer(wxHORIZONTAL);
+        w["c"] = new wxTextCtrl(panel, wxID_ANY, wxT("c"));
+        row->Add(w["c"], 0, wxALL, 5);
+        row->Add(0, 0, 1, wxEXPAND, 5);
+        w["d"] = new wxSpinCtrl(panel, wxID_ANY, wxT("3"), wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 9, 3);
+        row->Add(w["d"], 0, wxALL, 5);
+        grid->Add(row, 1, wxEXPAND, 5);
+        box = new wxStaticBox(panel, wxID_ANY, wxT("G"));
+        wxStaticBoxSizer* group = new wxStaticBoxSizer(box, wxVERTICAL);
+        wxString items[] = {wxT("e1"), wxT("e2")};
+        w["e"] = new wxChoice(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, 2, items);
+        group->Add(w["e"], 0, wxALL, 5);
+        grid->Add(group, 1, wxEXPAND, 5);
+        root->Add(grid, 1, wxEXPAND, 5);
+
+        wxPanel* inner = new wxPanel(panel);
+        w["inner"] = inner;
+        w["innerChild"] = new wxButton(inner, wxID_ANY, wxT("innerChild"));
+        wxBoxSizer* innerSizer = new wxBoxSizer(wxVERTICAL);
+        innerSizer->Add(w["innerChild"], 0, wxALL, 5);
+        inner->SetSizer(innerSizer);
+        root->Add(inner, 0, wxALL, 5);
+
+        w["f"] = new wxButton(panel, wxID_ANY, wxT("f"));
+        w["f"]->Enable(false);
+        root->Add(w["f"], 0, wxALL, 5);
+
+        top->Add(root, 1, wxEXPAND, 5);
+        w["x"] = new wxButton(panel, wxID_ANY, wxT("x"));
+        top->Add(w["x"], 0, wxALL, 5);
+        w["y"] = new wxButton(panel, wxID_ANY, wxT("y"));
+        w["y"]->Enable(false);
+        top->Add(w["y"], 0, wxALL, 5);
+        panel->SetSizer(top);
+        frame->Show();
+        frame->Layout();
+        ZorPumpEvents();
+    }
+    ~Tree()
+    {
+        frame->Destroy();
+        ZorPumpEvents();
+    }
+
+    // Whether each window is enabled on its own account.
+    std::map<std::string, bool> States() const
+    {
+        std::map<std::string, bool> s;
+        for (const auto& [name, win] : w)
+            s[name] = win->IsThisEnabled();
+        return s;
+    }
+};
+
+const char* const kInTree[] = {"a", "b", "c", "d", "e", "inner", "f"};
+
+TEST(EnableAllInSizer, NullSizerDoesNothing)
+{
+    Tree t;
+    const auto before = t.States();
+    EnableAllInSizer(nullptr, false);
+    EnableAllInSizer(nullptr, true);
+    EXPECT_EQ(t.States(), before);
+}
+
+TEST(EnableAllInSizer, EmptySizerAndSpacersOnlyChangeNothing)
+{
+    Tree t;
+    const auto before = t.States();
+    wxBoxSizer empty(wxVERTICAL);
+    EnableAllInSizer(&empty, false);
+    EXPECT_EQ(t.States(), before);
+
+    wxBoxSizer* spacers = new wxBoxSizer(wxHORIZONTAL);
+    spacers->Add(5, 5, 0, 0, 5);
+    spacers->AddStretchSpacer();
+    t.panel->GetSizer()->Add(spacers, 0, 0, 5);
+    EnableAllInSizer(spacers, false);
+    EXPECT_EQ(t.States(), before);
+    EXPECT_TRUE(t.panel->IsThisEnabled());
+}
+
+TEST(EnableAllInSizer, DisablesAndReEnablesEveryWindowOfTheTreeAndNothingElse)
+{
+    Tree t;
+    EnableAllInSizer(t.root, false);
+    for (const char* name : kInTree) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(t.w[name]->IsThisEnabled());
+    }
+    EXPECT_TRUE(t.w["x"]->IsThisEnabled()) << "outside the tree";
+    EXPECT_FALSE(t.w["y"]->IsThisEnabled()) << "outside the tree, disabled before";
+    EXPECT_TRUE(t.panel->IsThisEnabled());
+    EXPECT_TRUE(t.box->IsThisEnabled()) << "the group's box is not one of its sizer's items";
+    // A window in the tree is switched as a whole; its children are not visited.
+    EXPECT_TRUE(t.w["innerChild"]->IsThisEnabled());
+    EXPECT_FALSE(t.w["innerChild"]->IsEnabled()) << "disabled through its parent";
+
+    EnableAllInSizer(t.root, true);
+    for (const char* name : kInTree) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(t.w[name]->IsThisEnabled()) << "also a window that was disabled before the first call";
+    }
+    EXPECT_TRUE(t.w["innerChild"]->IsEnabled());
+    EXPECT_FALSE(t.w["y"]->IsThisEnabled());
+}
+
+TEST(EnableAllInSizer, SameFlagTwiceLeavesTheSameState)
+{
+    Tree t;
+    EnableAllInSizer(t.root, false);
+    const auto once = t.States();
+    EnableAllInSizer(t.root, false);
+    EXPECT_EQ(t.States(), once);
+    EnableAllInSizer(t.root, true);
+    const auto enabled = t.States();
+    EnableAllInSizer(t.root, true);
+    EXPECT_EQ(t.States(), enabled);
+}
+
+TEST(EnableAllInSizer, SizesAndPositionsStay)
+{
+    Tree t;
+    std::map<std::string, wxRect> before;
+    for (const auto& [name, win] : t.w)
+        before[name] = win->GetRect();
+    EnableAllInSizer(t.root, false);
+    ZorPumpEvents();
+    for (const auto& [name, win] : t.w) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(win->GetRect(), before[name]);
+        EXPECT_TRUE(win->IsShown());
+    }
+}
+
+// Items are visited in list order, a nested sizer completely before the
+// next item of the list that holds it.
+TEST(EnableAllInSizer, WalksDepthFirstInListOrder)
+{
+    wxFrame* frame = new wxFrame(NULL, wxID_ANY, wxT("order"));
+    std::vector<std::string> log;
+    auto button = [&](const char* name) { return new NotingButton(frame, name, log); };
+
+    wxFlexGridSizer* root = new wxFlexGridSizer(0, 1, 0, 0);
+    root->Add(button("1"));
+    wxGridSizer* grid = new wxGridSizer(0, 2, 0, 0);
+    grid->Add(button("2"));
+    wxBoxSizer* box = new wxBoxSizer(wxVERTICAL);
+    box->Add(button("3"));
+    box->AddSpacer(4);
+    box->Add(button("4"));
+    grid->Add(box);
+    grid->Add(button("5"));
+    root->Add(grid);
+    root->Add(button("6"));
+    frame->SetSizer(root);
+
+    EnableAllInSizer(root, false);
+    EXPECT_EQ(log, (std::vector<std::string>{"1-", "2-", "3-", "4-", "5-", "6-"}));
+    log.clear();
+    EnableAllInSizer(root, true);
+    EXPECT_EQ(log, (std::vector<std::string>{"1+", "2+", "3+", "4+", "5+", "6+"}));
+    frame->Destroy();
+    ZorPumpEvents();
+}
+
+}  // namespace
