@@ -82,44 +82,24 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxString& title,
 
     m_panelGeneral = new wxPanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
     m_panelGeneral->SetBackgroundColour(wxColour(209, 235, 255));
-    wxSizer* fgSizerTop = BuildPageGeneral();
-    m_panelGeneral->SetSizer(fgSizerTop);
-    m_panelGeneral->Layout();
-    fgSizerTop->Fit(m_panelGeneral);
-    m_notebook->AddPage(m_panelGeneral, Tr("Generelles"), true);
+    AddNotebookPage(m_panelGeneral, BuildPageGeneral(), Tr("Generelles"), true);
 
     m_panelSpecial = new wxPanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
     m_panelSpecial->SetBackgroundColour(wxColour(209, 235, 255));
-    wxSizer* fgSizerSpecial = BuildPageSpecial();
-    m_panelSpecial->SetSizer(fgSizerSpecial);
-    m_panelSpecial->Layout();
-    fgSizerSpecial->Fit(m_panelSpecial);
-    m_notebook->AddPage(m_panelSpecial, Tr("Spezielles"), false);
+    AddNotebookPage(m_panelSpecial, BuildPageSpecial(), Tr("Spezielles"), false);
 
     m_panelAdvanced = new wxPanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
     m_panelAdvanced->SetBackgroundColour(wxColour(209, 235, 255));
-    wxSizer* fgSizerPanelAdvanced = BuildPageAdvanced();
-    m_panelAdvanced->SetSizer(fgSizerPanelAdvanced);
-    m_panelAdvanced->Layout();
-    fgSizerPanelAdvanced->Fit(m_panelAdvanced);
-    m_notebook->AddPage(m_panelAdvanced, Tr("Erweitert"), false);
+    AddNotebookPage(m_panelAdvanced, BuildPageAdvanced(), Tr("Erweitert"), false);
 
     m_panelLog = new wxPanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
     m_panelLog->SetBackgroundColour(wxColour(209, 235, 255));
-    wxSizer* fgSizer19 = BuildPageLog();
-    m_panelLog->SetSizer(fgSizer19);
-    m_panelLog->Layout();
-    fgSizer19->Fit(m_panelLog);
-    m_notebook->AddPage(m_panelLog, Tr("Log und Alarme"), false);
+    AddNotebookPage(m_panelLog, BuildPageLog(), Tr("Log und Alarme"), false);
 
     m_panelFWUpdate = new wxPanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
     m_panelFWUpdate->SetFont(wxFont(wxNORMAL_FONT->GetPointSize(), wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, wxEmptyString));
     m_panelFWUpdate->SetBackgroundColour(wxColour(209, 235, 255));
-    wxSizer* fgSizerAppUpdateGlob = BuildPageUpdate();
-    m_panelFWUpdate->SetSizer(fgSizerAppUpdateGlob);
-    m_panelFWUpdate->Layout();
-    fgSizerAppUpdateGlob->Fit(m_panelFWUpdate);
-    m_notebook->AddPage(m_panelFWUpdate, Tr("Update"), false);
+    AddNotebookPage(m_panelFWUpdate, BuildPageUpdate(), Tr("Update"), false);
 
     fgSizer64->Add(m_notebook, 0, 0, 5);
 
@@ -129,6 +109,16 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxString& title,
     this->Layout();
 
     ConnectEvents();
+}
+
+// Sets the page's top sizer on its panel, lays the panel out, fits it and
+// adds it to the notebook.
+void MainFrame::AddNotebookPage(wxPanel* page, wxSizer* top, const wxString& title, bool select)
+{
+    page->SetSizer(top);
+    page->Layout();
+    top->Fit(page);
+    m_notebook->AddPage(page, title, select);
 }
 
 void MainFrame::BuildLeftPanel()
@@ -371,9 +361,7 @@ void MainFrame::ConnectEvents()
 {
     for (const Connection& c : Connections()) {
         wxEvtHandler* source = c.source(*this);
-        // A page still under construction has no controls yet.
-        if (!source)
-            continue;
+        wxCHECK2_MSG(source, continue, "a wired control was not created");
         source->Connect(c.id(*this), c.type, c.handler, NULL, this);
     }
 }
@@ -382,8 +370,7 @@ void MainFrame::DisconnectEvents()
 {
     for (const Connection& c : Connections()) {
         wxEvtHandler* source = c.source(*this);
-        if (!source)
-            continue;
+        wxCHECK2_MSG(source, continue, "a wired control was not created");
         source->Disconnect(c.id(*this), c.type, c.handler, NULL, this);
     }
 }

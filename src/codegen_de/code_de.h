@@ -69,6 +69,7 @@ private:
     wxSizer* BuildPageLog();
     wxSizer* BuildPageUpdate();
     void BuildLeftPanel();
+    void AddNotebookPage(wxPanel* page, wxSizer* top, const wxString& title, bool select);
 
 protected:
     wxMenuBar* m_menubar;

@@ -8,7 +8,10 @@
 #include <wx/accel.h>
 #include <wx/cshelp.h>
 
+#include <map>
 #include <memory>
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -252,7 +255,8 @@ TEST(MainFrameWindow, LeftPanelGridShowsAllSixGroupsOneBelowTheOther)
     }
 }
 
-// The wired events of the frame and the left panel, in connection order.
+// The 87 wired events of the window, in connection order (each slider row
+// of the design stands for its nine scroll event types).
 struct WireRow {
     const char* control;  // member name; for menu entries the menu title
     int menuItem;         // position in the menu, -1 for controls
@@ -260,7 +264,7 @@ struct WireRow {
     const char* handler;
 };
 
-std::vector<WireRow> FrameWiring()
+std::vector<WireRow> Wiring()
 {
     return {
         {"&Datei", 0, wxEVT_COMMAND_MENU_SELECTED, "OnMenuLoadClicked"},
@@ -275,6 +279,81 @@ std::vector<WireRow> FrameWiring()
         {"m_buttonDataProtect", -1, wxEVT_COMMAND_BUTTON_CLICKED, "onButtonDataProtectionClicked"},
         {"m_buttonPCToolUpdate", -1, wxEVT_COMMAND_BUTTON_CLICKED, "onButtonPCToolUpdateClicked"},
         {"m_notebook", -1, wxEVT_COMMAND_NOTEBOOK_PAGE_CHANGED, "onNotebookPageChanged"},
+        {"m_radioBoxModeSetting", -1, wxEVT_COMMAND_RADIOBOX_SELECTED, "OnRadioModeChanged"},
+        {"m_radioBoxPowerCut", -1, wxEVT_COMMAND_RADIOBOX_SELECTED, "OnRadioBoxPowerCutClicked"},
+        {"m_checkBoxFixedVoltage", -1, wxEVT_COMMAND_CHECKBOX_CLICKED, "OnCheckBoxFixedVoltageClicked"},
+        {"m_textCtrlFixedVoltage", -1, wxEVT_COMMAND_TEXT_UPDATED, "OnTextCtrlFixedVoltage"},
+        {"m_radioBtnAccuNixx", -1, wxEVT_COMMAND_RADIOBUTTON_SELECTED, "OnRadioButtonAccuNixxClicked"},
+        {"m_radioBtnAccuLiFe", -1, wxEVT_COMMAND_RADIOBUTTON_SELECTED, "OnRadioButtonLiFeClicked"},
+        {"m_radioBtnAccuLiPo", -1, wxEVT_COMMAND_RADIOBUTTON_SELECTED, "OnRadioButtonLiPoClicked"},
+        {"m_radioBtnAccuLiPoHV", -1, wxEVT_COMMAND_RADIOBUTTON_SELECTED, "OnRadioButtonLiHVClicked"},
+        {"m_radioBtnAccuCustom", -1, wxEVT_COMMAND_RADIOBUTTON_SELECTED, "OnRadioButtonAccuCustomClicked"},
+        {"m_choiceTiming", -1, wxEVT_COMMAND_CHOICE_SELECTED, "OnChoiceTimingSelected"},
+        {"m_checkBoxAutotiming", -1, wxEVT_COMMAND_CHECKBOX_CLICKED, "OnCheckBoxAutotimingClicked"},
+        {"m_spinCtrlStartPwmFreq", -1, wxEVT_COMMAND_SPINCTRL_UPDATED, "OnSpinCtrlPwmFreqUpdated"},
+        {"m_spinCtrlPwmFreq", -1, wxEVT_COMMAND_SPINCTRL_UPDATED, "OnSpinCtrlPwmFreqUpdated"},
+        {"m_checkBoxFreeWheel", -1, wxEVT_COMMAND_CHECKBOX_CLICKED, "OnCheckBoxFreewheelClicked"},
+        {"m_checkBoxFreeWheelAlwaysOn", -1, wxEVT_COMMAND_CHECKBOX_CLICKED, "OnCheckBoxFreewheelClicked"},
+        {"m_spinCtrlBeepLoud", -1, wxEVT_COMMAND_SPINCTRL_UPDATED, "OnSpinCtrlPwmFreqUpdated"},
+        {"m_spinCtrlPwmMin", -1, wxEVT_COMMAND_SPINCTRL_UPDATED, "OnSpinCtrlMinStartPwmUpdated"},
+        {"m_spinCtrlPwmMax", -1, wxEVT_COMMAND_SPINCTRL_UPDATED, "OnSpinCtrlMaxStartPwmUpdated"},
+        {"m_choiceStartupBehave", -1, wxEVT_COMMAND_CHOICE_SELECTED, "OnChoiceStartupBehave"},
+        {"m_choiceSpinnUp", -1, wxEVT_COMMAND_CHOICE_SELECTED, "OnChoiceThrRespSelected"},
+        {"m_spinCtrlThrRespStart", -1, wxEVT_COMMAND_SPINCTRL_UPDATED, "OnSpinCtrlThrRespStartUpdated"},
+        {"m_spinCtrlThrRespRun", -1, wxEVT_COMMAND_SPINCTRL_UPDATED, "OnSpinCtrlThrottleRespRunUpdated"},
+        {"m_spinCtrlThrRespFade", -1, wxEVT_COMMAND_SPINCTRL_UPDATED, "OnSpinCtrlThrottleRespExpoUpdated"},
+        {"m_buttonSpinUp", -1, wxEVT_COMMAND_BUTTON_CLICKED, "OnShowSpinUpClicked"},
+        {"m_sliderBECVoltage", -1, wxEVT_SCROLL_TOP, "onSliderBec"},
+        {"m_sliderBECVoltage", -1, wxEVT_SCROLL_BOTTOM, "onSliderBec"},
+        {"m_sliderBECVoltage", -1, wxEVT_SCROLL_LINEUP, "onSliderBec"},
+        {"m_sliderBECVoltage", -1, wxEVT_SCROLL_LINEDOWN, "onSliderBec"},
+        {"m_sliderBECVoltage", -1, wxEVT_SCROLL_PAGEUP, "onSliderBec"},
+        {"m_sliderBECVoltage", -1, wxEVT_SCROLL_PAGEDOWN, "onSliderBec"},
+        {"m_sliderBECVoltage", -1, wxEVT_SCROLL_THUMBTRACK, "onSliderBec"},
+        {"m_sliderBECVoltage", -1, wxEVT_SCROLL_THUMBRELEASE, "onSliderBec"},
+        {"m_sliderBECVoltage", -1, wxEVT_SCROLL_CHANGED, "onSliderBec"},
+        {"m_sliderFANVoltage", -1, wxEVT_SCROLL_TOP, "onSliderFan"},
+        {"m_sliderFANVoltage", -1, wxEVT_SCROLL_BOTTOM, "onSliderFan"},
+        {"m_sliderFANVoltage", -1, wxEVT_SCROLL_LINEUP, "onSliderFan"},
+        {"m_sliderFANVoltage", -1, wxEVT_SCROLL_LINEDOWN, "onSliderFan"},
+        {"m_sliderFANVoltage", -1, wxEVT_SCROLL_PAGEUP, "onSliderFan"},
+        {"m_sliderFANVoltage", -1, wxEVT_SCROLL_PAGEDOWN, "onSliderFan"},
+        {"m_sliderFANVoltage", -1, wxEVT_SCROLL_THUMBTRACK, "onSliderFan"},
+        {"m_sliderFANVoltage", -1, wxEVT_SCROLL_THUMBRELEASE, "onSliderFan"},
+        {"m_sliderFANVoltage", -1, wxEVT_SCROLL_CHANGED, "onSliderFan"},
+        {"m_radioBoxBrakeType", -1, wxEVT_COMMAND_RADIOBOX_SELECTED, "OnRadioBoxBrakeClicked"},
+        {"m_radioBoxRpm", -1, wxEVT_COMMAND_RADIOBOX_SELECTED, "OnRadioBoxRpmClicked"},
+        {"m_checkBoxGovStoreTeachedIn", -1, wxEVT_COMMAND_CHECKBOX_CLICKED, "onGovStoreTeachedInClicked"},
+        {"m_textCtrlMotConst", -1, wxEVT_COMMAND_TEXT_UPDATED, "OnTextCtrlMotConstUpdated"},
+        {"m_spinCtrlPt1", -1, wxEVT_COMMAND_SPINCTRL_UPDATED, "OnSpinCtrlPwmFreqUpdated"},
+        {"m_spinCtrlPoles", -1, wxEVT_COMMAND_SPINCTRL_UPDATED, "onSpinControlPoles"},
+        {"m_spinCtrlPoles", -1, wxEVT_COMMAND_TEXT_UPDATED, "onSpinControlTextPoles"},
+        {"m_spinCtrlMotPinTooths", -1, wxEVT_COMMAND_SPINCTRL_UPDATED, "OnGearRatioChanged"},
+        {"m_spinCtrlMainPinTooths", -1, wxEVT_COMMAND_SPINCTRL_UPDATED, "OnGearRatioChanged"},
+        {"m_buttonCalcRpm", -1, wxEVT_COMMAND_BUTTON_CLICKED, "OnButtonRpmCalcClicked"},
+        {"m_spinCtrlStZero", -1, wxEVT_COMMAND_SPINCTRL_UPDATED, "OnSpinCtrlStZeroUpdated"},
+        {"m_spinCtrlStRange", -1, wxEVT_COMMAND_SPINCTRL_UPDATED, "OnSpinCtrlRangeUpdated"},
+        {"m_spinCtrlPpmPeriod", -1, wxEVT_COMMAND_SPINCTRL_UPDATED, "OnSpinCtrlRangeUpdated"},
+        {"m_checkBoxEnaRev", -1, wxEVT_COMMAND_CHECKBOX_CLICKED, "OnCheckBoxRevClicked"},
+        {"m_textCtrlMotoKv", -1, wxEVT_COMMAND_TEXT_UPDATED, "onTextChangedKvMech"},
+        {"m_checkBoxUseFOC", -1, wxEVT_COMMAND_CHECKBOX_CLICKED, "onGovStoreTeachedInClicked"},
+        {"m_checkBoxTorqueControl", -1, wxEVT_COMMAND_CHECKBOX_CLICKED, "OnTorqueTypeChoice"},
+        {"m_spinCtrlFineCalibrationIOffsetFract", -1, wxEVT_COMMAND_SPINCTRL_UPDATED, "OnSpinCtrlIOffsetFractUpdated"},
+        {"m_spinCtrlFineCalibrationIGain", -1, wxEVT_COMMAND_SPINCTRL_UPDATED, "OnSpinCtrlIGainUpdated"},
+        {"m_choiceTeleType", -1, wxEVT_COMMAND_CHOICE_SELECTED, "OnChoiceTeleType"},
+        {"m_SigInType", -1, wxEVT_COMMAND_CHOICE_SELECTED, "OnSigInTypeChoice"},
+        {"m_spinCtrlStZeroID2", -1, wxEVT_COMMAND_SPINCTRL_UPDATED, "OnSpinCtrlStZeroUpdated"},
+        {"m_spinCtrlStRangeID2", -1, wxEVT_COMMAND_SPINCTRL_UPDATED, "OnSpinCtrlRangeUpdated"},
+        {"m_checkBoxLockRCSetup", -1, wxEVT_COMMAND_CHECKBOX_CLICKED, "OnCheckBoxLockSetupClicked"},
+        {"m_buttonClearRxFails", -1, wxEVT_COMMAND_BUTTON_CLICKED, "OnButtonClearClicked"},
+        {"m_choiceFreqSi", -1, wxEVT_COMMAND_CHOICE_SELECTED, "onChoiceRpmSi"},
+        {"m_buttonCalibrateToMinimum", -1, wxEVT_COMMAND_BUTTON_CLICKED, "onButtonCalibrateToMinimumClicked"},
+        {"m_button93", -1, wxEVT_COMMAND_BUTTON_CLICKED, "onButtonResetClicked"},
+        {"m_buttonRegisterUpdateOnline", -1, wxEVT_COMMAND_BUTTON_CLICKED, "onButtonRegUpdClicked"},
+        {"m_buttonLoadFileManual", -1, wxEVT_COMMAND_BUTTON_CLICKED, "onButtonLoadFileManualClicked"},
+        {"m_checkBoxPreserveConfig", -1, wxEVT_COMMAND_CHECKBOX_CLICKED, "onCheckBoxPreserveConfigClicked"},
+        {"m_checkBoxForceRecoverFirmware", -1, wxEVT_COMMAND_CHECKBOX_CLICKED, "onCheckboxRecoveryClicked"},
+        {"m_buttonUpdate", -1, wxEVT_COMMAND_BUTTON_CLICKED, "OnButtonUpdateClicked"},
     };
 }
 
@@ -289,10 +368,10 @@ bool Send(F& frame, const WireRow& r)
     return ZorSendEvent(&frame, frame.Window(r.control), r.type);
 }
 
-TEST(MainFrameWiring, EachFrameEventReachesItsHandlerOnce)
+TEST(MainFrameWiring, EachWiredEventReachesItsHandlerOnce)
 {
     FrameHolder<RecordingFrame> h;
-    for (const WireRow& r : FrameWiring()) {
+    for (const WireRow& r : Wiring()) {
         SCOPED_TRACE(std::string(r.control) + " -> " + r.handler);
         h.frame->calls.clear();
         EXPECT_TRUE(Send(*h.frame, r)) << "the handler did not consume the event";
@@ -300,10 +379,10 @@ TEST(MainFrameWiring, EachFrameEventReachesItsHandlerOnce)
     }
 }
 
-TEST(MainFrameWiring, BareLayoutSkipsEveryFrameEvent)
+TEST(MainFrameWiring, BareLayoutSkipsEveryWiredEvent)
 {
     FrameHolder<BareFrame> h;
-    for (const WireRow& r : FrameWiring()) {
+    for (const WireRow& r : Wiring()) {
         SCOPED_TRACE(std::string(r.control) + " -> " + r.handler);
         EXPECT_FALSE(Send(*h.frame, r)) << "the default handler must let the event go on";
     }
@@ -321,6 +400,122 @@ TEST(MainFrameWiring, MenuEntriesReachTheirHandlersWhateverHasTheFocus)
     ev.SetEventObject(h.frame);
     EXPECT_TRUE(h.frame->ProcessWindowEvent(ev));
     EXPECT_EQ(h.frame->calls, std::vector<std::string>{"OnMenuExitClicked"});
+}
+
+// Every window of the frame, depth first (the frame itself excluded).
+void AllWindows(wxWindow* w, std::vector<wxWindow*>& out)
+{
+    for (wxWindow* child : w->GetChildren()) {
+        out.push_back(child);
+        AllWindows(child, out);
+    }
+}
+
+TEST(MainFrameWhole, TotalsOfTheWindow)
+{
+    FrameHolder<RecordingFrame> h;
+    const std::vector<WireRow> wiring = Wiring();
+    EXPECT_EQ(wiring.size(), 87u);
+
+    std::set<std::string> handlers;
+    std::set<std::pair<std::string, wxEventType>> pairs;
+    for (const WireRow& r : wiring) {
+        handlers.insert(r.handler);
+        pairs.insert({std::string(r.control) + "#" + std::to_string(r.menuItem), r.type});
+    }
+    EXPECT_EQ(pairs.size(), 87u) << "a connection is listed twice";
+    EXPECT_EQ(handlers.size(), 62u);
+
+    std::vector<wxWindow*> all;
+    AllWindows(h.frame, all);
+    int disabled = 0;
+    int hidden = 0;
+    auto* nb = dynamic_cast<wxNotebook*>(h.frame->Window("m_notebook"));
+    ASSERT_NE(nb, nullptr);
+    for (wxWindow* w : all) {
+        // The notebook shows one page at a time; the pages' own state is not
+        // the layout's.
+        if (w->GetParent() == nb)
+            continue;
+        if (!w->IsThisEnabled())
+            ++disabled;
+        if (!w->IsShown())
+            ++hidden;
+    }
+    EXPECT_EQ(disabled, 32);
+    EXPECT_EQ(hidden, 9);
+
+    ASSERT_EQ(nb->GetPageCount(), 5u);
+    EXPECT_EQ(U8(nb->GetPageText(4)), "Update");
+    EXPECT_EQ(nb->GetPage(4), h.frame->Window("m_panelFWUpdate"));
+
+    // Every member the tests know is a live window.
+    for (const auto& [name, w] : h.frame->Windows())
+        EXPECT_NE(w, nullptr) << name;
+}
+
+// The event types a control of this window can send.
+const wxEventType kSweepTypes[] = {
+    wxEVT_COMMAND_BUTTON_CLICKED, wxEVT_COMMAND_CHECKBOX_CLICKED, wxEVT_COMMAND_RADIOBOX_SELECTED,
+    wxEVT_COMMAND_RADIOBUTTON_SELECTED, wxEVT_COMMAND_CHOICE_SELECTED, wxEVT_COMMAND_TEXT_UPDATED,
+    wxEVT_COMMAND_TEXT_ENTER, wxEVT_COMMAND_SPINCTRL_UPDATED, wxEVT_COMMAND_SLIDER_UPDATED,
+    wxEVT_COMMAND_NOTEBOOK_PAGE_CHANGED, wxEVT_COMMAND_NOTEBOOK_PAGE_CHANGING, wxEVT_COMMAND_HYPERLINK,
+    wxEVT_SCROLL_TOP, wxEVT_SCROLL_BOTTOM, wxEVT_SCROLL_LINEUP, wxEVT_SCROLL_LINEDOWN,
+    wxEVT_SCROLL_PAGEUP, wxEVT_SCROLL_PAGEDOWN, wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_THUMBRELEASE,
+    wxEVT_SCROLL_CHANGED,
+};
+
+TEST(MainFrameWhole, NoEventOtherThanTheWiredOnesReachesAHandler)
+{
+    FrameHolder<RecordingFrame> h;
+    std::map<wxWindow*, std::string> names;
+    for (const auto& [name, w] : h.frame->Windows())
+        names[w] = name;
+
+    std::set<std::pair<std::string, wxEventType>> expected;
+    for (const WireRow& r : Wiring()) {
+        if (r.menuItem < 0)
+            expected.insert({r.control, r.type});
+    }
+
+    std::vector<wxWindow*> all;
+    AllWindows(h.frame, all);
+    std::set<std::pair<std::string, wxEventType>> reached;
+    for (wxWindow* w : all) {
+        for (wxEventType type : kSweepTypes) {
+            // Notebook events come from the notebook only (sent from one of
+            // its pages' controls they would climb up to it).
+            const bool notebookEvent = type == wxEVT_COMMAND_NOTEBOOK_PAGE_CHANGED
+                || type == wxEVT_COMMAND_NOTEBOOK_PAGE_CHANGING;
+            if (notebookEvent && w != h.frame->Window("m_notebook"))
+                continue;
+            h.frame->calls.clear();
+            ZorSendEvent(h.frame, w, type);
+            if (h.frame->calls.empty())
+                continue;
+            const auto it = names.find(w);
+            const std::string who = it != names.end() ? it->second : U8(w->GetClassInfo()->GetClassName()) + " '" + U8(w->GetLabel()) + "'";
+            EXPECT_EQ(h.frame->calls.size(), 1u) << who << " reached " << h.frame->calls.size() << " handlers";
+            reached.insert({who, type});
+        }
+    }
+    EXPECT_EQ(reached, expected);
+
+    // Menu commands with any id but the five entries' reach nothing.
+    std::set<int> menuIds;
+    wxMenuBar* bar = h.frame->MenuBar();
+    for (size_t m = 0; m < bar->GetMenuCount(); ++m)
+        for (wxMenuItem* item : bar->GetMenu(m)->GetMenuItems())
+            menuIds.insert(item->GetId());
+    ASSERT_EQ(menuIds.size(), 5u);
+    const int otherIds[] = {wxID_ANY, wxID_OK, wxID_EXIT, wxID_ABOUT, *menuIds.begin() - 1, *menuIds.rbegin() + 1};
+    for (int id : otherIds) {
+        if (menuIds.count(id))
+            continue;
+        h.frame->calls.clear();
+        ZorSendEvent(h.frame, nullptr, wxEVT_COMMAND_MENU_SELECTED, id);
+        EXPECT_TRUE(h.frame->calls.empty()) << "menu id " << id;
+    }
 }
 
 }  // namespace
