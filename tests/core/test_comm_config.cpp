@@ -2,6 +2,7 @@
 // 255-byte limit that never cuts a UTF-8 character, the line ends ignored on
 // reading, and failed writes that leave the old file as it was.
 #include "CommConfigFile.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -19,46 +20,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string templ = (fs::temp_directory_path() / "zor_commcfg_XXXXXX").string();
-        if (!::mkdtemp(templ.data()))
-            throw std::runtime_error("mkdtemp failed");
-        m_path = templ;
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        fs::permissions(m_path, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(m_path, ec);
-    }
-    const fs::path& path() const { return m_path; }
-    std::string file(const char* name) const { return (m_path / name).string(); }
-    std::vector<std::string> Entries() const
-    {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(m_path))
-            names.push_back(e.path().filename().string());
-        return names;
-    }
-
-private:
-    fs::path m_path;
-};
-
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+using zortest::ReadFileBytes;
+using zortest::TempDir;
+using zortest::WriteFileBytes;
 
 const std::string kByIdPath =  // 70 bytes
     "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0-abcdefg";
@@ -116,13 +80,13 @@ TEST(CommConfigFile, NamesRoundTripByteForByte)
         {"a line end", "COM5\r\n", "COM5"},
         {"empty", "", ""},
     };
-    TempDir dir;
+    TempDir dir("zor_commcfg");
     const std::string path = dir.file("comm.cfg");
     for (const RoundTrip& c : cases) {
         SCOPED_TRACE(c.what);
         std::string error;
         ASSERT_TRUE(WriteCommConfig(path, c.name, &error)) << error;
-        EXPECT_EQ(ReadBytes(path), c.stored);
+        EXPECT_EQ(ReadFileBytes(path), c.stored);
         const std::optional<std::string> back = ReadCommConfig(path);
         ASSERT_TRUE(back.has_value());
         EXPECT_EQ(*back, c.stored);
@@ -148,11 +112,11 @@ TEST(CommConfigFile, ReadingTakesTheFirstLineWithoutItsEnd)
         {"255-byte name with its line end", std::string(255, 'q') + "\r\n", std::string(255, 'q')},
         {"by-id path with newline", kByIdPath + "\n", kByIdPath},
     };
-    TempDir dir;
+    TempDir dir("zor_commcfg");
     const std::string path = dir.file("comm.cfg");
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.what);
-        WriteBytes(path, c.content);
+        WriteFileBytes(path, c.content);
         const std::optional<std::string> name = ReadCommConfig(path);
         ASSERT_TRUE(name.has_value());
         EXPECT_EQ(*name, c.name);
@@ -161,7 +125,7 @@ TEST(CommConfigFile, ReadingTakesTheFirstLineWithoutItsEnd)
 
 TEST(CommConfigFile, MissingFileCannotBeRead)
 {
-    TempDir dir;
+    TempDir dir("zor_commcfg");
     EXPECT_FALSE(ReadCommConfig(dir.file("comm.cfg")).has_value());
     EXPECT_FALSE(ReadCommConfig("").has_value());
     // A folder of that name cannot be read as a file either.
@@ -187,15 +151,15 @@ TEST(CommConfigFile, WriteProtectedHomeFolderKeepsTheOldFile)
 {
     if (::geteuid() == 0)
         GTEST_SKIP() << "root writes into write-protected folders";
-    TempDir dir;
+    TempDir dir("zor_commcfg");
     const std::string path = dir.file("comm.cfg");
-    WriteBytes(path, "/dev/ttyUSB0");
+    WriteFileBytes(path, "/dev/ttyUSB0");
     fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
     std::string error;
     EXPECT_FALSE(WriteCommConfig(path, kByIdPath, &error));
     EXPECT_FALSE(error.empty());
     fs::permissions(dir.path(), fs::perms::owner_all);
-    EXPECT_EQ(ReadBytes(path), "/dev/ttyUSB0");
+    EXPECT_EQ(ReadFileBytes(path), "/dev/ttyUSB0");
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"comm.cfg"});
 }
 
@@ -203,9 +167,9 @@ TEST(CommConfigFile, WriteProtectedHomeFolderKeepsTheOldFile)
 // full disk would) leaves the old file whole and no partial file behind.
 TEST(CommConfigFile, WriteFailingHalfWayKeepsTheOldFile)
 {
-    TempDir dir;
+    TempDir dir("zor_commcfg");
     const std::string path = dir.file("comm.cfg");
-    WriteBytes(path, "/dev/ttyUSB0");
+    WriteFileBytes(path, "/dev/ttyUSB0");
 
     rlimit old_limit{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
@@ -220,7 +184,7 @@ TEST(CommConfigFile, WriteFailingHalfWayKeepsTheOldFile)
 
     EXPECT_FALSE(ok);
     EXPECT_FALSE(error.empty());
-    EXPECT_EQ(ReadBytes(path), "/dev/ttyUSB0");
+    EXPECT_EQ(ReadFileBytes(path), "/dev/ttyUSB0");
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"comm.cfg"});
 }
 
@@ -228,25 +192,25 @@ TEST(CommConfigFile, WriteFailingHalfWayKeepsTheOldFile)
 // removes its temporary file.
 TEST(CommConfigFile, FolderInTheFilesPlaceFailsCleanly)
 {
-    TempDir dir;
+    TempDir dir("zor_commcfg");
     const std::string path = dir.file("comm.cfg");
     fs::create_directory(path);
-    WriteBytes(dir.file("comm.cfg") + "/keep", "x");
+    WriteFileBytes(dir.file("comm.cfg") + "/keep", "x");
     std::string error;
     EXPECT_FALSE(WriteCommConfig(path, "/dev/ttyUSB0", &error));
     EXPECT_FALSE(error.empty());
     EXPECT_TRUE(fs::is_directory(path));
-    EXPECT_EQ(ReadBytes(path + "/keep"), "x");
+    EXPECT_EQ(ReadFileBytes(path + "/keep"), "x");
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"comm.cfg"});
 }
 
 TEST(CommConfigFile, RewriteReplacesALongerName)
 {
-    TempDir dir;
+    TempDir dir("zor_commcfg");
     const std::string path = dir.file("comm.cfg");
     ASSERT_TRUE(WriteCommConfig(path, kByIdPath));
     ASSERT_TRUE(WriteCommConfig(path, "COM5"));
-    EXPECT_EQ(ReadBytes(path), "COM5");
+    EXPECT_EQ(ReadFileBytes(path), "COM5");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "HomeDir.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -10,35 +11,7 @@
 
 namespace {
 
-// Sets or clears environment variables for one test and restores them after.
-class EnvGuard {
-public:
-    void Set(const char* name, const char* value)
-    {
-        Save(name);
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~EnvGuard()
-    {
-        for (auto& [name, old] : m_saved) {
-            if (old)
-                setenv(name.c_str(), old->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
-    }
-
-private:
-    void Save(const char* name)
-    {
-        const char* v = std::getenv(name);
-        m_saved.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
-    }
-    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
-};
+using zortest::EnvGuard;
 
 struct HomeCase {
     const char* drive;

@@ -1,6 +1,7 @@
 // The Linux port list: USB-serial adapters (ttyUSB<n>, then ttyACM<n>) in
 // numeric order, other devices left out, a missing folder reported.
 #include "SerialPortList.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -29,26 +30,12 @@ TEST(SerialPortList, SortsByFamilyThenNumberAndDropsOtherNames)
     EXPECT_TRUE(SortSerialPortNames({}).empty());
 }
 
-class DevDir {
+// A fake device folder.
+class DevDir : public zortest::TempDir {
 public:
-    DevDir()
-    {
-        std::string templ = (fs::temp_directory_path() / "zor_dev_XXXXXX").string();
-        if (!::mkdtemp(templ.data()))
-            throw std::runtime_error("mkdtemp failed");
-        m_path = templ;
-    }
-    ~DevDir()
-    {
-        std::error_code ec;
-        fs::remove_all(m_path, ec);
-    }
-    void Add(const char* name) { std::ofstream(m_path / name).put('x'); }
-    std::string path() const { return m_path.string(); }
-    std::string at(const char* name) const { return (m_path / name).string(); }
-
-private:
-    fs::path m_path;
+    DevDir() : TempDir("zor_dev") {}
+    void Add(const char* name) { std::ofstream(path() / name).put('x'); }
+    std::string at(const char* name) const { return file(name); }
 };
 
 TEST(SerialPortList, ListsTheAdaptersOfTheDeviceFolder)
@@ -56,7 +43,7 @@ TEST(SerialPortList, ListsTheAdaptersOfTheDeviceFolder)
     DevDir dev;
     for (const char* n : {"ttyUSB11", "ttyS1", "ttyACM1", "ttyUSB0", "console", "ttyUSB3", "ttyACM0x"})
         dev.Add(n);
-    DevSerialPortList list(dev.path());
+    DevSerialPortList list(dev.path().string());
     const auto ports = list.ListPorts();
     ASSERT_TRUE(ports.has_value());
     const std::vector<std::string> expected = {
@@ -70,10 +57,10 @@ TEST(SerialPortList, ListsTheAdaptersOfTheDeviceFolder)
 TEST(SerialPortList, EmptyFolderHasNoPortsAndAMissingOneCannotBeRead)
 {
     DevDir dev;
-    const auto none = DevSerialPortList(dev.path()).ListPorts();
+    const auto none = DevSerialPortList(dev.path().string()).ListPorts();
     ASSERT_TRUE(none.has_value());
     EXPECT_TRUE(none->empty());
-    EXPECT_FALSE(DevSerialPortList(dev.path() + "/missing").ListPorts().has_value());
+    EXPECT_FALSE(DevSerialPortList((dev.path() / "missing").string()).ListPorts().has_value());
 }
 
 TEST(SerialPortList, SystemListCanBeRead)

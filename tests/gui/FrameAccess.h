@@ -2,6 +2,7 @@
 // records which of its 62 handlers ran.
 #pragma once
 
+#include "GuiTestSupport.h"
 #include "code_de.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +154,18 @@ public:
                                  wxSize(1074, 780), wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL)
     {
     }
+};
+
+// Creates a frame for one test and destroys it at the end.
+template <class F>
+struct FrameHolder {
+    F* frame = new F;
+    ~FrameHolder()
+    {
+        frame->Destroy();
+        ZorPumpEvents();
+    }
+    F* operator->() { return frame; }
 };
 
 // The kind of event a control sends for a wired event type, filled in as the

@@ -10,17 +10,8 @@
 #include <string>
 #include <vector>
 
-// Creates a frame for one test and destroys it at the end.
 template <class F>
-struct PageFrame {
-    F* frame = new F;
-    ~PageFrame()
-    {
-        frame->Destroy();
-        ZorPumpEvents();
-    }
-    F* operator->() { return frame; }
-};
+using PageFrame = FrameHolder<F>;
 
 struct SpinValues {
     int min;

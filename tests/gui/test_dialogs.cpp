@@ -4,6 +4,7 @@
 #include "ConfigDialogComm.h"
 #include "DialogSpinUpCalculator.h"
 #include "GuiTestSupport.h"
+#include "TestFiles.h"
 #include "SerialPortList.h"
 #include "SpinUpWidget.h"
 #include "code_de.h"
@@ -40,50 +41,20 @@ class TempHome {
 public:
     TempHome()
     {
-        std::string templ = (fs::temp_directory_path() / "zor_home_XXXXXX").string();
-        if (!::mkdtemp(templ.data()))
-            throw std::runtime_error("mkdtemp failed");
-        m_dir = templ;
-        Save("HOME");
-        Save("HOMEDRIVE");
-        Save("HOMEPATH");
-        ::setenv("HOME", m_dir.c_str(), 1);
-        ::unsetenv("HOMEDRIVE");
-        ::unsetenv("HOMEPATH");
+        m_env.Set("HOME", m_dir.path().c_str());
+        m_env.Set("HOMEDRIVE", nullptr);
+        m_env.Set("HOMEPATH", nullptr);
     }
-    ~TempHome()
-    {
-        for (auto& [name, value] : m_saved) {
-            if (value)
-                ::setenv(name.c_str(), value->c_str(), 1);
-            else
-                ::unsetenv(name.c_str());
-        }
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
-    }
-    std::string Cfg() const { return (m_dir / "comm.cfg").string(); }
-    bool CfgExists() const { return fs::exists(m_dir / "comm.cfg"); }
-    std::string CfgBytes() const
-    {
-        std::ifstream in(Cfg(), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    void WriteCfg(const std::string& bytes) const
-    {
-        std::ofstream(Cfg(), std::ios::binary | std::ios::trunc) << bytes;
-    }
+    std::string Cfg() const { return m_dir.file("comm.cfg"); }
+    bool CfgExists() const { return fs::exists(Cfg()); }
+    std::string CfgBytes() const { return zortest::ReadFileBytes(Cfg()); }
+    void WriteCfg(const std::string& bytes) const { zortest::WriteFileBytes(Cfg(), bytes); }
     // Points HOME at a folder that does not exist, so nothing can be written.
-    void MakeUnwritable() { ::setenv("HOME", (m_dir / "missing" / "home").c_str(), 1); }
+    void MakeUnwritable() { m_env.Set("HOME", (m_dir.path() / "missing" / "home").c_str()); }
 
 private:
-    void Save(const char* name)
-    {
-        const char* v = std::getenv(name);
-        m_saved.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
-    }
-    fs::path m_dir;
-    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+    zortest::TempDir m_dir{"zor_home"};
+    zortest::EnvGuard m_env;
 };
 
 // A port list the test controls.

@@ -15,16 +15,6 @@
 
 namespace {
 
-// Destroys a frame at the end of a test.
-template <class F>
-struct FrameHolder {
-    F* frame = new F;
-    ~FrameHolder()
-    {
-        frame->Destroy();
-        ZorPumpEvents();
-    }
-};
 
 TEST(MainFrameWindow, FrameTitleNameSizeStyleAndColours)
 {

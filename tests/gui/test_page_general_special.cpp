@@ -22,16 +22,6 @@
 
 namespace {
 
-// Destroys a frame at the end of a test.
-template <class F>
-struct FrameHolder {
-    F* frame = new F;
-    ~FrameHolder()
-    {
-        frame->Destroy();
-        ZorPumpEvents();
-    }
-};
 
 struct Range {
     int min;
