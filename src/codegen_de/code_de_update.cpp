@@ -5,15 +5,8 @@
 
 #include "code_de.h"
 
+#include "PortalSettings.h"
 #include "Tr.h"
-
-namespace {
-
-// The maker's address for update requests by mail, named in the tooltip of
-// the mail link.
-const char* const kUpdateMailAddress = "update@velorin.example";
-
-}  // namespace
 
 wxSizer* MainFrame::BuildPageUpdate()
 {
@@ -102,7 +95,7 @@ wxSizer* MainFrame::BuildPageUpdate()
     m_hyperlinkMailTo->SetFont(wxFont(11, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, true, wxT("Sans")));
     const wxSize label = m_hyperlinkMailTo->GetTextExtent(mailLinkLabel);
     m_hyperlinkMailTo->SetMinSize(wxSize(plainLink.x - plainLabelWidth + label.x, wxMax(plainLink.y, label.y)));
-    m_hyperlinkMailTo->SetToolTip(Tr("Sollte der Klick nicht funktioneiren schreiben sie an ") + wxString::FromUTF8(kUpdateMailAddress) + Tr(" mit Angabe der Seriennummer und des Typs"));
+    m_hyperlinkMailTo->SetToolTip(Tr("Sollte der Klick nicht funktioneiren schreiben sie an ") + wxString::FromUTF8(update_mail_address) + Tr(" mit Angabe der Seriennummer und des Typs"));
 
     fgSizerUpdate->Add(m_hyperlinkMailTo, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
 

@@ -1,5 +1,6 @@
 // Page "Update" of the main window, checked in the live window against
 // tables typed from the page's design.
+#include "PortalSettings.h"
 #include "PageControls.h"
 
 #include <gtest/gtest.h>
@@ -106,8 +107,7 @@ TEST(PageUpdate, MailLinkWithoutAddressInItsOwnFont)
     EXPECT_EQ(tip.substr(0, head.size()), head);
     EXPECT_EQ(tip.substr(tip.size() - tail.size()), tail);
     const std::string address = tip.substr(head.size(), tip.size() - head.size() - tail.size());
-    EXPECT_NE(address.find('@'), std::string::npos) << address;
-    EXPECT_EQ(address.find(' '), std::string::npos) << address;
+    EXPECT_EQ(address, update_mail_address);
 }
 
 TEST(PageUpdate, UpdateLogIsAtLeast270By150)
