@@ -1,7 +1,7 @@
 // Page "Update" of the main window, checked in the live window against
 // tables typed from the page's design.
-#include "PortalSettings.h"
 #include "PageControls.h"
+#include "PortalSettings.h"
 
 #include <gtest/gtest.h>
 #include <wx/font.h>
