@@ -32,7 +32,5 @@ bool ZorSendEvent(wxWindow* frame, wxWindow* control, wxEventType type, int menu
         ev.SetEventObject(control);
         return control->GetEventHandler()->ProcessEvent(ev);
     }
-    wxCommandEvent ev(type, id);
-    ev.SetEventObject(control);
-    return control->GetEventHandler()->ProcessEvent(ev);
+    return ZorFireCommand(control, type);
 }
