@@ -1,6 +1,7 @@
 #include "App.h"
 
 #include "Resources.h"
+#include "WxUserPrompts.h"
 #include "ZOR_ConfigMainFrame.h"
 
 #include <wx/image.h>
@@ -11,6 +12,7 @@ bool MyApp::OnInit()
     // No toolkit log message may show a box during start-up.
     wxLogNull noLog;
 
+    InstallWxUserPrompts();
     wxInitAllImageHandlers();
 
     ZOR_ConfigMainFrame* frame = new ZOR_ConfigMainFrame(NULL);

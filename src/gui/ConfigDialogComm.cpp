@@ -4,8 +4,7 @@
 #include "HomeDir.h"
 #include "SerialPortList.h"
 #include "Tr.h"
-
-#include <wx/msgdlg.h>
+#include "UserPrompts.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -121,9 +120,9 @@ void ConfigDialogComm::OnCommOkButtonClicked(wxCommandEvent& WXUNUSED(event))
     std::string error;
     if (!WriteCommConfig(path, name, &error)) {
         // The dialog stays open, so the user can try again or cancel.
-        ShowWriteError(wxString::FromUTF8("Die Schnittstelle konnte nicht gespeichert werden.\n\nDatei: ")
-                       + ToWx(path.empty() ? std::string("comm.cfg") : path)
-                       + wxT("\n") + ToWx(error));
+        PromptBox("Die Schnittstelle konnte nicht gespeichert werden.\n\nDatei: "
+                      + (path.empty() ? std::string("comm.cfg") : path) + "\n" + error,
+                  "Fehler", PromptButtons::Ok, PromptIcon::Error, this);
         return;
     }
     CloseDialog(wxID_OK);
@@ -132,11 +131,6 @@ void ConfigDialogComm::OnCommOkButtonClicked(wxCommandEvent& WXUNUSED(event))
 void ConfigDialogComm::OnCommCancelButtonClicked(wxCommandEvent& WXUNUSED(event))
 {
     CloseDialog(wxID_CANCEL);
-}
-
-void ConfigDialogComm::ShowWriteError(const wxString& message)
-{
-    wxMessageBox(message, wxT("Fehler"), wxOK | wxICON_ERROR, this);
 }
 
 void ConfigDialogComm::CloseDialog(int code)

@@ -39,9 +39,6 @@ protected:
     void OnCommCancelButtonClicked(wxCommandEvent& event) override;
     void OnCommOkButtonClicked(wxCommandEvent& event) override;
 
-    // Tells the user that comm.cfg could not be written (a message box).
-    virtual void ShowWriteError(const wxString& message);
-
 private:
     // Ends a modal dialog's loop; hides a modeless one and leaves it to the
     // toolkit's deferred destruction.

@@ -2,6 +2,7 @@
 // its main loop, makes any wx assertion a test failure and any GTK critical
 // fatal, then runs the tests.
 #include "GuiTestSupport.h"
+#include "UserPrompts.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -50,6 +51,29 @@ class AssertionListener : public testing::EmptyTestEventListener {
     }
 };
 
+// Installed unless a test installs its own: any box, picker, dialog or
+// process end that a test did not script fails it, and nothing modal opens.
+class UnscriptedPrompts : public UserPrompts {
+public:
+    PromptAnswer Message(const PromptMessage& m) override
+    {
+        ADD_FAILURE() << "unscripted message box [" << m.caption << "] " << m.text;
+        return m.buttons == PromptButtons::Ok ? PromptAnswer::Ok
+             : m.buttons == PromptButtons::YesNo ? PromptAnswer::No : PromptAnswer::Cancel;
+    }
+    std::optional<std::string> File(const PromptFile& r) override
+    {
+        ADD_FAILURE() << "unscripted file picker: " << r.message;
+        return std::nullopt;
+    }
+    int Modal(PromptDialog& d) override
+    {
+        ADD_FAILURE() << "unscripted modal dialog " << d.Name();
+        return wxID_CANCEL;
+    }
+    void EndProcess(int exitCode) override { ADD_FAILURE() << "unscripted process end, code " << exitCode; }
+};
+
 }  // namespace
 
 // A test program that needs another application class (the start-up test
@@ -62,6 +86,8 @@ __attribute__((weak)) wxApp* ZorCreateTestApp()
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
+    static UnscriptedPrompts unscripted;
+    SetPrompts(&unscripted);
     g_log_set_always_fatal(static_cast<GLogLevelFlags>(G_LOG_FATAL_MASK | G_LOG_LEVEL_CRITICAL));
     wxSetAssertHandler(FailOnWxAssert);
     testing::UnitTest::GetInstance()->listeners().Append(new AssertionListener);

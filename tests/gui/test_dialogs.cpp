@@ -4,6 +4,7 @@
 #include "ConfigDialogComm.h"
 #include "DialogSpinUpCalculator.h"
 #include "GuiTestSupport.h"
+#include "ScriptedPrompts.h"
 #include "TestFiles.h"
 #include "SerialPortList.h"
 #include "SpinUpWidget.h"
@@ -68,19 +69,31 @@ public:
     std::optional<std::vector<std::string>> ports;
 };
 
-// The COM-port dialog with its controls reachable and the error box replaced.
+// The COM-port dialog with its controls reachable; its boxes go to a
+// scripted prompter for as long as it lives.
 class CommProbe : public ConfigDialogComm {
 public:
-    using ConfigDialogComm::ConfigDialogComm;
+    CommProbe(wxWindow* parent, std::shared_ptr<SerialPortList> ports)
+        : ConfigDialogComm(parent, std::move(ports)), m_scope(prompts)
+    {
+    }
     wxTextCtrl* Text() { return m_textCtrlComm; }
     wxChoice* List() { return m_choiceComPort; }
     wxButton* Check() { return m_buttonCheck; }
     wxButton* Ok() { return m_sdbSizer1OK; }
     wxButton* Cancel() { return m_sdbSizer1Cancel; }
-    std::vector<wxString> errors;
+    zortest::ScriptedPrompts prompts;
+    // The texts of the boxes shown so far.
+    std::vector<std::string> Errors() const
+    {
+        std::vector<std::string> out;
+        for (const PromptMessage& m : prompts.Messages())
+            out.push_back(m.text);
+        return out;
+    }
 
-protected:
-    void ShowWriteError(const wxString& message) override { errors.push_back(message); }
+private:
+    zortest::ScopedPrompts m_scope;
 };
 
 std::vector<std::string> ListTexts(wxChoice* c)
@@ -409,7 +422,7 @@ TEST_P(ComPortDialogOk, ModelessWritesExactlyTheFieldAndGoesAway)
     d->Text()->SetValue(wxString::FromUTF8(c.field));
     Click(d->Ok());
     EXPECT_EQ(home.CfgBytes(), c.stored);
-    EXPECT_TRUE(d->errors.empty());
+    EXPECT_TRUE(d->Errors().empty());
     ZorPumpEvents();
     EXPECT_EQ(alive.get(), nullptr) << "a modeless dialog destroys itself";
 }
@@ -528,9 +541,14 @@ TEST(ComPortDialog, FailedWriteIsReportedAndTheDialogStaysOpen)
     ZorPumpEvents();
     ASSERT_NE(alive.get(), nullptr);
     EXPECT_TRUE(d->IsShown());
-    ASSERT_EQ(d->errors.size(), 1u);
-    EXPECT_NE(U8(d->errors[0]).find("konnte nicht gespeichert werden"), std::string::npos) << U8(d->errors[0]);
-    EXPECT_NE(U8(d->errors[0]).find("/missing/home/comm.cfg"), std::string::npos) << U8(d->errors[0]);
+    const std::vector<PromptMessage> boxes = d->prompts.Messages();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Fehler");
+    EXPECT_EQ(boxes[0].buttons, PromptButtons::Ok);
+    EXPECT_EQ(boxes[0].icon, PromptIcon::Error);
+    EXPECT_EQ(boxes[0].parent, static_cast<void*>(d));
+    EXPECT_EQ(boxes[0].text.rfind("Die Schnittstelle konnte nicht gespeichert werden.\n\nDatei: ", 0), 0u) << boxes[0].text;
+    EXPECT_NE(boxes[0].text.find("/missing/home/comm.cfg\n"), std::string::npos) << boxes[0].text;
     Click(d->Cancel());
     ZorPumpEvents();
     EXPECT_EQ(alive.get(), nullptr);
@@ -549,7 +567,7 @@ TEST(ComPortDialog, FailedWriteInTheModalDialogKeepsTheLoopRunning)
         Click(d->Cancel());
     });
     EXPECT_EQ(rc, wxID_CANCEL);
-    EXPECT_EQ(d->errors.size(), 1u);
+    EXPECT_EQ(d->Errors().size(), 1u);
     EXPECT_EQ(home.CfgBytes(), "/dev/ttyUSB3") << "the old file stays as it was";
     d->Destroy();
     ZorPumpEvents();

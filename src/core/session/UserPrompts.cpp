@@ -1,0 +1,52 @@
+#include "UserPrompts.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+class FallbackPrompts : public UserPrompts {
+public:
+    PromptAnswer Message(const PromptMessage& m) override
+    {
+        std::fprintf(stderr, "[%s] %s\n", m.caption.c_str(), m.text.c_str());
+        switch (m.buttons) {
+        case PromptButtons::YesNo: return PromptAnswer::No;
+        case PromptButtons::OkCancel: return PromptAnswer::Cancel;
+        case PromptButtons::Ok: break;
+        }
+        return PromptAnswer::Ok;
+    }
+    std::optional<std::string> File(const PromptFile&) override { return std::nullopt; }
+    int Modal(PromptDialog& dialog) override { return dialog.ShowModal(); }
+    void EndProcess(int exitCode) override { std::exit(exitCode); }
+};
+
+FallbackPrompts g_fallback;
+std::atomic<UserPrompts*> g_prompts{nullptr};
+
+}  // namespace
+
+UserPrompts& Prompts()
+{
+    UserPrompts* p = g_prompts.load();
+    return p ? *p : g_fallback;
+}
+
+UserPrompts* SetPrompts(UserPrompts* prompts)
+{
+    return g_prompts.exchange(prompts);
+}
+
+PromptAnswer PromptBox(const std::string& text, const std::string& caption,
+                       PromptButtons buttons, PromptIcon icon, void* parent)
+{
+    PromptMessage m;
+    m.text = text;
+    m.caption = caption;
+    m.buttons = buttons;
+    m.icon = icon;
+    m.parent = parent;
+    return Prompts().Message(m);
+}
