@@ -9,3 +9,25 @@ ZOR_ConfigMainFrame::ZOR_ConfigMainFrame(wxWindow* parent)
 }
 
 ZOR_ConfigMainFrame::~ZOR_ConfigMainFrame() = default;
+
+// Placeholder bodies until the window controller is built.
+void ZOR_ConfigMainFrame::InvalidateConfig()
+{
+}
+
+bool ZOR_ConfigMainFrame::CheckDataConsistency()
+{
+    return false;
+}
+
+void ZOR_ConfigMainFrame::InvalidateConnectStatus()
+{
+}
+
+void ZOR_ConfigMainFrame::DisplayConnectSuccess()
+{
+}
+
+void ZOR_ConfigMainFrame::DisplayConnectLost()
+{
+}

@@ -1,0 +1,5 @@
+#include "Thread.h"
+
+RThread::RThread() : wxThreadHelper(wxTHREAD_JOINABLE) {}
+
+RThread::~RThread() = default;
