@@ -10,6 +10,38 @@
 
 namespace {
 
+// Applies a session's timing to the serial layer of the calling thread for
+// one operation, and puts back what the thread had on every way out.
+class LineTimingScope {
+public:
+    explicit LineTimingScope(const ComTiming& timing)
+        : m_recv(serial_recv_timeout),
+          m_drain(serial_drain_timeout),
+          m_limit(serial_drain_limit),
+          m_stall(serial_send_stall)
+    {
+        serial_recv_timeout = timing.recv_timeout_ms;
+        serial_drain_timeout = timing.drain_timeout_ms;
+        serial_drain_limit = timing.drain_limit_ms;
+        serial_send_stall = timing.send_stall_ms;
+    }
+    ~LineTimingScope()
+    {
+        serial_recv_timeout = m_recv;
+        serial_drain_timeout = m_drain;
+        serial_drain_limit = m_limit;
+        serial_send_stall = m_stall;
+    }
+    LineTimingScope(const LineTimingScope&) = delete;
+    LineTimingScope& operator=(const LineTimingScope&) = delete;
+
+private:
+    long m_recv;
+    long m_drain;
+    long m_limit;
+    long m_stall;
+};
+
 // Sets serial_recv_timeout for one exchange and restores it on every way out.
 class RecvTimeoutGuard {
 public:
@@ -25,17 +57,29 @@ private:
     long m_saved;
 };
 
-constexpr long LINK_CHECK_TIMEOUT_MS = 300;
-constexpr long INIT_EE_TIMEOUT_MS = 3000;
-constexpr long UNLOCK_TIMEOUT_MS = 300;
-constexpr int BAUD_SWITCH_WAIT_MS = 90;
 constexpr uint32_t LOWEST_SWITCH_RATE = 9600;
 constexpr uint32_t HIGHEST_SWITCH_RATE = 115200;
-constexpr int START_WAIT_BUDGET = 10; // receives for the unlock answer and 'f'
-constexpr int REPEAT_LIMIT = 20;      // 'l' answers a download may get
+constexpr int REPEAT_LIMIT = 20; // 'l' answers a download may get
 constexpr uint32_t ADDRESS_SPACE = 0x10000;
 
+long ScaleMs(long ms, double factor)
+{
+    const double scaled = static_cast<double>(ms) * factor + 0.5;
+    return scaled < 1.0 ? 1 : static_cast<long>(scaled);
+}
+
 } // namespace
+
+ComTiming ComTiming::Scaled(double factor) const
+{
+    ComTiming t = *this;
+    for (long ComTiming::*ms :
+         {&ComTiming::recv_timeout_ms, &ComTiming::link_check_timeout_ms, &ComTiming::init_ee_timeout_ms,
+          &ComTiming::unlock_timeout_ms, &ComTiming::baud_switch_wait_ms, &ComTiming::drain_timeout_ms,
+          &ComTiming::drain_limit_ms, &ComTiming::send_stall_ms})
+        t.*ms = ScaleMs(this->*ms, factor);
+    return t;
+}
 
 ComThread::ComThread(unsigned int baud, const char* devicename, StopRequestSource* thread)
     : File("default.txt"),
@@ -67,6 +111,16 @@ void ComThread::InformProgress_cb(int) {}
 int ComThread::LastSystemError() const
 {
     return ser_last_error();
+}
+
+void ComThread::SetTiming(const ComTiming& timing)
+{
+    m_timing = timing;
+}
+
+const ComTiming& ComThread::Timing() const
+{
+    return m_timing;
 }
 
 bool ComThread::StopRequested()
@@ -111,6 +165,7 @@ int ComThread::ComClose()
 
 int ComThread::Login()
 {
+    LineTimingScope line(m_timing);
     ComPostMessage(WindowHandle, 0x53, 0, "Warte auf LOGIN ...");
     if (!Drain() || SendByte(COM_LOGIN) != 0)
         return LOGIN_TARGET_ERROR;
@@ -143,6 +198,7 @@ int ComThread::Login()
 
 int ComThread::SetBaudHostOnly(int baud)
 {
+    LineTimingScope line(m_timing);
     const int set = serdev->setspeed(&UniFd, baud);
     const bool drained = Drain();
     return (set == 0 && drained) ? 0 : -1;
@@ -150,7 +206,8 @@ int ComThread::SetBaudHostOnly(int baud)
 
 int ComThread::CheckLink()
 {
-    RecvTimeoutGuard timeout(LINK_CHECK_TIMEOUT_MS);
+    LineTimingScope line(m_timing);
+    RecvTimeoutGuard timeout(m_timing.link_check_timeout_ms);
     if (!Drain() || SendByte(COM_LOGIN) != 0)
         return LINK_CHECK_ERROR;
     uint8_t answer = 0;
@@ -161,9 +218,10 @@ int ComThread::CheckLink()
 
 int ComThread::CheckFirmwareInitEE()
 {
+    LineTimingScope line(m_timing);
     if (!Drain())
         return CHECK_FIRMWARE_INIT_EE_ERROR;
-    RecvTimeoutGuard timeout(INIT_EE_TIMEOUT_MS);
+    RecvTimeoutGuard timeout(m_timing.init_ee_timeout_ms);
     if (SendByte(COM_CMD_INIT_EE) != 0)
         return CHECK_FIRMWARE_INIT_EE_ERROR;
     uint8_t answer = 0;
@@ -178,6 +236,7 @@ int ComThread::CheckFirmwareInitEE()
 
 bool ComThread::ReadHeader(uint8_t command, void* header, std::size_t size)
 {
+    LineTimingScope line(m_timing);
     if (header == nullptr || !Drain() || SendByte(command) != 0)
         return false;
     std::array<uint8_t, 64> buf{};
@@ -208,6 +267,7 @@ int ComThread::ReadHwInfo(Boot_Header_t* header)
 
 int ComThread::ChangeBaudTarget()
 {
+    LineTimingScope line(m_timing);
     if (SendByte(COM_CMD_BAUD_QUERY) != 0)
         return -1;
     uint8_t raw[4] = {};
@@ -227,7 +287,7 @@ int ComThread::ChangeBaudTarget()
     } else {
         rate = LOWEST_SWITCH_RATE; // not offered to the controller: it stays
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(BAUD_SWITCH_WAIT_MS));
+    std::this_thread::sleep_for(std::chrono::milliseconds(m_timing.baud_switch_wait_ms));
     if (serdev->setspeed(&UniFd, static_cast<long>(rate)) != 0)
         return -1;
     if (!Drain())
@@ -237,6 +297,7 @@ int ComThread::ChangeBaudTarget()
 
 int ComThread::ReadEeprom(EEConfig* config, unsigned short max_bytes)
 {
+    LineTimingScope line(m_timing);
     auto fail = [this](bool drain) {
         InformProgress_cb(0);
         if (drain)
@@ -276,6 +337,7 @@ int ComThread::ReadEeprom(EEConfig* config, unsigned short max_bytes)
 
 int ComThread::WriteEeprom(EEConfig* config, unsigned short max_bytes)
 {
+    LineTimingScope line(m_timing);
     // Only bytes of the record are ever sent.
     if (config == nullptr || max_bytes == 0 || max_bytes > sizeof(EEConfig))
         return UNKNOW_RESULT;
@@ -328,6 +390,7 @@ void ComThread::SetBootloaderVersion(unsigned int ver)
 
 int ComThread::WriteMemory(uint32_t start, int32_t remaining, int32_t headersize, int blocksize)
 {
+    LineTimingScope line(m_timing);
     if (remaining < 0)
         return UNKNOW_RESULT;
     if (noHeader)
@@ -354,7 +417,7 @@ int ComThread::WriteMemory(uint32_t start, int32_t remaining, int32_t headersize
 
     if (BootloaderVersion >= BOOT_UNLOCK_FROM_VERSION) {
         {
-            RecvTimeoutGuard timeout(UNLOCK_TIMEOUT_MS);
+            RecvTimeoutGuard timeout(m_timing.unlock_timeout_ms);
             if (SendBytes(BOOT_UNLOCK_SEQUENCE, sizeof BOOT_UNLOCK_SEQUENCE) != 0)
                 return WRITE_FILE_ERROR;
             for (;;) {
@@ -368,7 +431,7 @@ int ComThread::WriteMemory(uint32_t start, int32_t remaining, int32_t headersize
                 ++tryes;
                 // A missing answer leaves tryes above the budget, so the
                 // wait for 'f' below fails at once.
-                if (tryes > START_WAIT_BUDGET || (r == 0 && answer == BOOT_UNLOCK_ANSWER))
+                if (tryes > m_timing.start_wait_receives || (r == 0 && answer == BOOT_UNLOCK_ANSWER))
                     break;
             }
         }
@@ -385,7 +448,7 @@ int ComThread::WriteMemory(uint32_t start, int32_t remaining, int32_t headersize
         if (r == SER_FAILED)
             return WRITE_FILE_ERROR;
         ++tryes;
-        if (tryes > START_WAIT_BUDGET)
+        if (tryes > m_timing.start_wait_receives)
             return WRITE_FILE_ERROR;
         if (r == 0 && answer == COM_ANS_START)
             break;

@@ -7,7 +7,9 @@
 //
 // A failing port (adapter unplugged, I/O error) never ends the process: the
 // operation returns its own error result, and LastSystemError() keeps the
-// system's reason. Receive time-outs are those of serial_recv_timeout (T).
+// system's reason. Every time-out and wait of the session comes from its
+// ComTiming (Timing()), which the session applies to the serial layer for
+// the length of each operation only.
 #pragma once
 
 #include "BlueConfig.h"
@@ -89,6 +91,38 @@ constexpr std::size_t EE_RECEIVE_BUFFER_SIZE = 2048;
 // Size of the file header buffer of the download.
 constexpr int FILE_HEADER_BUFFER_SIZE = 4096;
 
+// The time-outs and waits of one session, in milliseconds. The defaults are
+// the values the controller's bootloader is built for, and the program
+// always uses them. Tests of the protocol's logic run a session at a smaller
+// scale (ComTiming{}.Scaled(0.1)) so that they do not wait for nothing.
+struct ComTiming {
+    // T: the receive time-out of every exchange without one of its own
+    // (login, headers, rate answer, record read and write, download answers);
+    // a one-byte receive waits up to 2 * T.
+    long recv_timeout_ms = SER_RECV_TIMEOUT_MS;
+    // The link check's receive time-out (CheckLink waits up to twice this).
+    long link_check_timeout_ms = 300;
+    // The configuration-area check's receive time-out.
+    long init_ee_timeout_ms = 3000;
+    // The receive time-out while waiting for the unlock answer.
+    long unlock_timeout_ms = 300;
+    // The receives that the waits for the unlock answer and for 'f' share
+    // (a count: Scaled keeps it).
+    int start_wait_receives = 10;
+    // Pause between 'b' and setting the PC side to the controller's new rate.
+    long baud_switch_wait_ms = 90;
+    // The drain: a silence of twice drain_timeout_ms ends it; input that
+    // keeps arriving for drain_limit_ms ends it as babble.
+    long drain_timeout_ms = SER_DRAIN_TIMEOUT_MS;
+    long drain_limit_ms = SER_DRAIN_LIMIT_MS;
+    // A send that cannot hand a byte to the port for this long fails.
+    long send_stall_ms = SER_SEND_STALL_MS;
+
+    // Every time multiplied by factor (rounded, at least 1 ms); counts stay.
+    ComTiming Scaled(double factor) const;
+    bool operator==(const ComTiming&) const = default;
+};
+
 // Where a long operation asks whether it should stop. The window's worker
 // thread implements it; TestDestroy is true once the worker is asked to stop.
 class StopRequestSource {
@@ -159,6 +193,11 @@ public:
     // the link was lost); 0 when none.
     int LastSystemError() const;
 
+    // The session's time-outs and waits; default-constructed (the design's
+    // values) unless a test sets others.
+    void SetTiming(const ComTiming& timing);
+    const ComTiming& Timing() const;
+
     TFile File;
     StopRequestSource* m_worker_thread;
     int WindowHandle;
@@ -171,6 +210,8 @@ public:
     unsigned int BootloaderVersion;
 
 private:
+    ComTiming m_timing;
+
     bool StopRequested();
     bool Drain();
     int SendByte(uint8_t b);

@@ -231,7 +231,7 @@ int ser_send(union filedescriptor* fd, const unsigned char* buf, std::size_t buf
             continue;
         if (n < 0 && errno != EAGAIN)
             return Fail(errno);
-        const int ev = PollFor(h, POLLOUT, SER_SEND_STALL_MS);
+        const int ev = PollFor(h, POLLOUT, serial_send_stall);
         if (ev < 0)
             return Fail(errno);
         if (ev == 0)
@@ -305,7 +305,7 @@ int ser_flush_rx(union filedescriptor* fd)
     const auto start = Clock::now();
     unsigned char sink[256];
     for (;;) {
-        const int ev = PollFor(h, POLLIN, 2 * SER_DRAIN_TIMEOUT_MS);
+        const int ev = PollFor(h, POLLIN, 2 * serial_drain_timeout);
         if (ev < 0)
             return Fail(errno);
         if (ev == 0)
@@ -313,7 +313,7 @@ int ser_flush_rx(union filedescriptor* fd)
         const long n = ReadAvailable(h, ev, sink, sizeof sink);
         if (n == SER_FAILED)
             return SER_FAILED;
-        if (n > 0 && ElapsedMs(start) >= SER_DRAIN_LIMIT_MS)
+        if (n > 0 && ElapsedMs(start) >= serial_drain_limit)
             return SER_BABBLE;
     }
 }

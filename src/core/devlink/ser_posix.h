@@ -16,17 +16,11 @@ int ser_setspeed(union filedescriptor* fd, long baud);
 void ser_close(union filedescriptor* fd);
 int ser_send(union filedescriptor* fd, const unsigned char* buf, std::size_t buflen);
 int ser_recv(union filedescriptor* fd, unsigned char* buf, std::size_t buflen, std::size_t* received);
-// Discards input until the line has been silent for 500 ms (the table's drain).
+// Discards input until the line has been silent for 2 * serial_drain_timeout
+// ms (500 ms), or gives up with SER_BABBLE after serial_drain_limit ms of
+// input (the table's drain).
 int ser_flush_rx(union filedescriptor* fd);
 // Drops output not yet sent (the table's flush).
 int ser_flush(union filedescriptor* fd);
 
 extern struct serial_device serial_serdev;
-
-// Time limits of the drain: each wait for a byte lasts up to two times
-// SER_DRAIN_TIMEOUT_MS; input that keeps arriving for SER_DRAIN_LIMIT_MS
-// ends the drain with SER_BABBLE.
-constexpr long SER_DRAIN_TIMEOUT_MS = 250;
-constexpr long SER_DRAIN_LIMIT_MS = 2000;
-// A send that cannot hand a byte to the port for this long fails.
-constexpr long SER_SEND_STALL_MS = 5000;

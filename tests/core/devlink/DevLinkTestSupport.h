@@ -109,6 +109,9 @@ protected:
             sim.SetLoginState(zorsim::LoginState::LoggedIn);
         }
         com = std::make_unique<RecordingCom>(baud, path.c_str(), &stop);
+        ComTiming timing;
+        timing.recv_timeout_ms = RecvTimeout();
+        com->SetTiming(timing);
         ASSERT_EQ(com->ComOpen(), 1) << ser_error_text(com->LastSystemError());
     }
 

@@ -201,8 +201,10 @@ TEST_F(Record, HeaderReadsNeedTheWholeHeader)
 
 TEST_F(Record, SilentAndBabblingControllers)
 {
-    serial_recv_timeout = 50; // a silent 'H' waits 45 * T
     Open();
+    ComTiming timing = com->Timing();
+    timing.recv_timeout_ms = 50; // a silent 'H' waits 45 * T
+    com->SetTiming(timing);
     zorsim::Faults silent;
     silent.silent_from_command = 'H';
     sim.SetFaults(silent);
@@ -212,7 +214,7 @@ TEST_F(Record, SilentAndBabblingControllers)
     EXPECT_EQ(com->ReadHwInfo(&hw), READ_TARGET_HW_INFO_ERROR);
     EXPECT_GE(sw1.Ms(), 45 * 50);
     EXPECT_LT(sw1.Ms(), 1000 + 45 * 50 + kSlackMs);
-    EXPECT_EQ(serial_recv_timeout, 50);
+    EXPECT_EQ(serial_recv_timeout, RecvTimeout()) << "the session's T is applied only while it runs";
 
     zorsim::Faults babble;
     babble.babble = true;
