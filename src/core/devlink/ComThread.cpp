@@ -85,7 +85,7 @@ ComThread::ComThread(unsigned int baud, const char* devicename, StopRequestSourc
     : File("default.txt"),
       m_worker_thread(thread),
       WindowHandle(0),
-      DeviceName(devicename),
+      DeviceName(devicename ? devicename : ""),
       ReceiveCount(0),
       TransmitCount(0),
       Baud(baud),
@@ -110,7 +110,7 @@ void ComThread::InformProgress_cb(int) {}
 
 int ComThread::LastSystemError() const
 {
-    return ser_last_error();
+    return m_last_error;
 }
 
 void ComThread::SetTiming(const ComTiming& timing)
@@ -128,24 +128,46 @@ bool ComThread::StopRequested()
     return m_worker_thread != nullptr && m_worker_thread->TestDestroy();
 }
 
+int ComThread::Failed(int result)
+{
+    m_last_error = ser_last_error();
+    return result;
+}
+
 bool ComThread::Drain()
 {
-    return serdev->drain(&UniFd) == 0;
+    const int r = serdev->drain(&UniFd);
+    if (r == SER_FAILED)
+        Failed(r);
+    return r == 0;
 }
 
 int ComThread::SendByte(uint8_t b)
 {
-    return serdev->send(&UniFd, &b, 1);
+    return SendBytes(&b, 1);
 }
 
 int ComThread::SendBytes(const uint8_t* data, std::size_t n)
 {
-    return serdev->send(&UniFd, data, n);
+    const int r = serdev->send(&UniFd, data, n);
+    return r == SER_FAILED ? Failed(r) : r;
 }
 
 int ComThread::RecvByte(uint8_t* b)
 {
-    return serdev->recv(&UniFd, b, 1, nullptr);
+    return Recv(b, 1, nullptr);
+}
+
+int ComThread::Recv(uint8_t* buf, std::size_t n, std::size_t* got)
+{
+    const int r = serdev->recv(&UniFd, buf, n, got);
+    return r == SER_FAILED ? Failed(r) : r;
+}
+
+int ComThread::SetSpeed(long baud)
+{
+    const int r = serdev->setspeed(&UniFd, baud);
+    return r != 0 ? Failed(r) : r;
 }
 
 int ComThread::ComOpen()
@@ -154,7 +176,8 @@ int ComThread::ComOpen()
         return 0;
     if (UniFd.ifd != -1)
         serdev->close(&UniFd); // a second open would be refused by our own lock
-    return serdev->open(DeviceName, static_cast<long>(Baud), &UniFd);
+    const int r = serdev->open(DeviceName.c_str(), static_cast<long>(Baud), &UniFd);
+    return r != 1 ? Failed(r) : r;
 }
 
 int ComThread::ComClose()
@@ -199,7 +222,7 @@ int ComThread::Login()
 int ComThread::SetBaudHostOnly(int baud)
 {
     LineTimingScope line(m_timing);
-    const int set = serdev->setspeed(&UniFd, baud);
+    const int set = SetSpeed(baud);
     const bool drained = Drain();
     return (set == 0 && drained) ? 0 : -1;
 }
@@ -241,7 +264,7 @@ bool ComThread::ReadHeader(uint8_t command, void* header, std::size_t size)
         return false;
     std::array<uint8_t, 64> buf{};
     std::size_t got = 0;
-    const int r = serdev->recv(&UniFd, buf.data(), size, &got);
+    const int r = Recv(buf.data(), size, &got);
     if (r == SER_FAILED)
         return false;
     const bool drained = Drain();
@@ -272,7 +295,7 @@ int ComThread::ChangeBaudTarget()
         return -1;
     uint8_t raw[4] = {};
     std::size_t got = 0;
-    if (serdev->recv(&UniFd, raw, sizeof raw, &got) != 0 || got != sizeof raw)
+    if (Recv(raw, sizeof raw, &got) != 0 || got != sizeof raw)
         return -1; // the line stays as it is
     uint32_t rate = static_cast<uint32_t>(raw[0]) | static_cast<uint32_t>(raw[1]) << 8
         | static_cast<uint32_t>(raw[2]) << 16 | static_cast<uint32_t>(raw[3]) << 24;
@@ -288,7 +311,7 @@ int ComThread::ChangeBaudTarget()
         rate = LOWEST_SWITCH_RATE; // not offered to the controller: it stays
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(m_timing.baud_switch_wait_ms));
-    if (serdev->setspeed(&UniFd, static_cast<long>(rate)) != 0)
+    if (SetSpeed(static_cast<long>(rate)) != 0)
         return -1;
     if (!Drain())
         return -1;

@@ -20,6 +20,8 @@
 #include "serial.h"
 #include "types.h"
 
+#include <string>
+
 // Results of device operations and of worker runs.
 typedef enum {
     UNKNOW_RESULT = -1,
@@ -140,8 +142,8 @@ public:
 
 class ComThread : public TThread {
 public:
-    // Nothing is opened. devicename points into the caller's buffer, which
-    // must outlive the object; thread may be null (nothing ever stops).
+    // Nothing is opened. The device name is copied (null: none); thread may
+    // be null (nothing ever stops).
     ComThread(unsigned int baud, const char* devicename, StopRequestSource* thread);
     ComThread(const ComThread&) = delete;
     ComThread& operator=(const ComThread&) = delete;
@@ -189,8 +191,9 @@ public:
     // request, negative remaining) or WRITE_FILE_DOES_NOT_FIT.
     int WriteMemory(uint32_t start, int32_t remaining, int32_t headersize, int blocksize);
 
-    // errno value of the serial layer's last failure (why an open failed or
-    // the link was lost); 0 when none.
+    // errno value of this session's last failure in the serial layer (why an
+    // open failed or the link was lost); 0 when none. Kept in the session, so
+    // the window reads it after the worker's run has ended.
     int LastSystemError() const;
 
     // The session's time-outs and waits; default-constructed (the design's
@@ -202,7 +205,7 @@ public:
     StopRequestSource* m_worker_thread;
     int WindowHandle;
     union filedescriptor UniFd;
-    const char* DeviceName;
+    std::string DeviceName; // the session's own copy
     DWORD ReceiveCount;
     DWORD TransmitCount;
     unsigned int Baud;
@@ -211,11 +214,16 @@ public:
 
 private:
     ComTiming m_timing;
+    int m_last_error = 0;
 
     bool StopRequested();
+    // The serial layer's calls; a failing port leaves its reason in m_last_error.
+    int Failed(int result);
     bool Drain();
     int SendByte(uint8_t b);
     int SendBytes(const uint8_t* data, std::size_t n);
     int RecvByte(uint8_t* b);
+    int Recv(uint8_t* buf, std::size_t n, std::size_t* got);
+    int SetSpeed(long baud);
     bool ReadHeader(uint8_t command, void* header, std::size_t size);
 };
