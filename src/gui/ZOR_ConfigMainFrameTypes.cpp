@@ -35,16 +35,16 @@ void ZOR_ConfigMainFrame::ShowUpdateNotification()
 // The ranges are set once per lookup, from its answer as a whole.
 void ZOR_ConfigMainFrame::ApplyTypeSettings(const TypeSettings& s)
 {
-    if (s.bec != Switch::Keep)
-        EnableBecSettings(s.bec == Switch::On);
+    if (s.bec != EnableSetting::Keep)
+        EnableBecSettings(s.bec == EnableSetting::On);
     if (s.fan) {
         m_sliderFANVoltage->Enable(true);
         m_textCtrlFanVoltage->Enable(true);
     }
-    if (s.enaRev != Switch::Keep)
-        m_checkBoxEnaRev->Enable(s.enaRev == Switch::On);
-    if (s.modeRadio != Switch::Keep)
-        m_radioBoxModeSetting->Enable(s.modeRadio == Switch::On);
+    if (s.enaRev != EnableSetting::Keep)
+        m_checkBoxEnaRev->Enable(s.enaRev == EnableSetting::On);
+    if (s.modeRadio != EnableSetting::Keep)
+        m_radioBoxModeSetting->Enable(s.modeRadio == EnableSetting::On);
     if (s.curLimitFakt)
         m_CurLimitFakt = s.curLimitFakt;
     if (s.rekupPossible)

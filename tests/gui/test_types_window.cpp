@@ -98,6 +98,8 @@ protected:
     static void TearDownTestSuite()
     {
         WaitForWorker();
+        // A first run's result is not ours to answer.
+        s_frame->DeletePendingEvents();
         s_frame->Destroy();
         ZorPumpEvents();
         s_frame = nullptr;

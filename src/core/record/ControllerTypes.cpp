@@ -52,8 +52,8 @@ struct FwFamily {
     const char* boardText;            // BoardText: names the family, ends in '?'
 };
 
-constexpr Switch On = Switch::On;
-constexpr Switch Off = Switch::Off;
+constexpr EnableSetting On = EnableSetting::On;
+constexpr EnableSetting Off = EnableSetting::Off;
 
 // Programming devices and the telemetry module.
 constexpr FwRow kFw0[] = {
@@ -190,7 +190,7 @@ constexpr FwFamily kFwFamilies[] = {
 
 // Any other family: the notification, reversing box enabled, mode radio
 // box disabled, the hexadecimal text.
-constexpr TypeSettings kOtherFamilySettings{.enaRev = Switch::On, .modeRadio = Switch::Off};
+constexpr TypeSettings kOtherFamilySettings{.enaRev = EnableSetting::On, .modeRadio = EnableSetting::Off};
 
 std::string Hex(const char* prefix, std::uint32_t value)
 {
@@ -359,12 +359,12 @@ TypeSettings FwTypeAnswer::Settings() const
     if (row.curLimitMax)
         s.curLimitMax = row.curLimitMax;
     s.becSlider123 = s.becSlider123 || row.becSlider123;
-    if (row.bec != Switch::Keep)
+    if (row.bec != EnableSetting::Keep)
         s.bec = row.bec;
     s.fan = s.fan || row.fan;
-    if (row.enaRev != Switch::Keep)
+    if (row.enaRev != EnableSetting::Keep)
         s.enaRev = row.enaRev;
-    if (row.modeRadio != Switch::Keep)
+    if (row.modeRadio != EnableSetting::Keep)
         s.modeRadio = row.modeRadio;
     if (row.curLimitFakt)
         s.curLimitFakt = row.curLimitFakt;

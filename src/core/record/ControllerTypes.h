@@ -24,17 +24,17 @@ inline constexpr int kLayoutBecSliderMax = 84;
 inline constexpr int kHighVoltBecSliderMax = 123;
 
 // A control's enabled state as a setting: left as it is, enabled, disabled.
-enum class Switch : std::uint8_t { Keep, On, Off };
+enum class EnableSetting : std::uint8_t { Keep, On, Off };
 
 // The settings a board family or a model row names. A field at its default
 // is not named.
 struct TypeSettings {
     std::uint16_t curLimitMax = 0;   // current-limit range 1..curLimitMax; 0: not named
     bool becSlider123 = false;       // BEC slider maximum 123
-    Switch bec = Switch::Keep;       // the BEC group (EnableBecSettings)
+    EnableSetting bec = EnableSetting::Keep;       // the BEC group (EnableBecSettings)
     bool fan = false;                // fan slider and fan text enabled
-    Switch enaRev = Switch::Keep;    // reversing box
-    Switch modeRadio = Switch::Keep; // mode radio box
+    EnableSetting enaRev = EnableSetting::Keep;    // reversing box
+    EnableSetting modeRadio = EnableSetting::Keep; // mode radio box
     std::uint8_t curLimitFakt = 0;   // current factor 2; 0: not named (the lookup starts at 1)
     bool rekupPossible = false;      // the model measures negative current (only ever set)
     bool untickPreserve = false;     // untick "Einstellungen behalten"

@@ -12,9 +12,9 @@
 
 namespace {
 
-constexpr Switch K = Switch::Keep;
-constexpr Switch N = Switch::On;
-constexpr Switch F = Switch::Off;
+constexpr EnableSetting K = EnableSetting::Keep;
+constexpr EnableSetting N = EnableSetting::On;
+constexpr EnableSetting F = EnableSetting::Off;
 
 Boot_Header_t Hw(std::uint32_t type, std::uint32_t variant = 0, std::uint32_t version = 0)
 {
@@ -34,10 +34,10 @@ struct FwCase {
     std::uint32_t variant;
     int limit;    // current-limit maximum for the connected controller
     int slider;   // BEC slider maximum
-    Switch bec;
+    EnableSetting bec;
     bool fan;
-    Switch rev;
-    Switch mode;
+    EnableSetting rev;
+    EnableSetting mode;
     int fakt;
     bool rekup;
     bool untick;
