@@ -14,6 +14,7 @@ PACKAGES="
   googletest
   xvfb
   xauth
+  locales-all
 "
 
 missing=""
