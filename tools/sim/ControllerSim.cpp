@@ -205,6 +205,8 @@ struct ControllerSim::Impl {
     bool last_was_repeat = false;
     bool silent = false;
     bool hung_up = false;
+    int hangup_command_seen = 0; // occurrences of faults.hangup_on_command
+    int silent_command_seen = 0; // occurrences of faults.silent_from_command
     std::function<void(const std::string&)> logger;
     bool new_firmware_pending = false;
     FW_Header_t new_fw{};
@@ -311,6 +313,8 @@ struct ControllerSim::Impl {
 
     void ResetFaultCounters()
     {
+        hangup_command_seen = 0;
+        silent_command_seen = 0;
         login_wrong_left = faults.login_wrong_answers;
         repeats_left = faults.repeat_answers;
         last_was_repeat = false;
@@ -401,11 +405,11 @@ struct ControllerSim::Impl {
             return;
 
         commands.push_back(b);
-        if (b == faults.hangup_on_command) {
+        if (b == faults.hangup_on_command && ++hangup_command_seen >= faults.command_fault_occurrence) {
             Hangup();
             return;
         }
-        if (b == faults.silent_from_command) {
+        if (b == faults.silent_from_command && ++silent_command_seen >= faults.command_fault_occurrence) {
             Log("falls silent at command 0x%02X", b);
             silent = true;
             return;

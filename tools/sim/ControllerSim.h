@@ -96,6 +96,10 @@ struct Faults {
     uint8_t unknown_answer = 'x';
     int hangup_at_frame = -1;      // closes its side when this record arrives
     int hangup_on_command = -1;    // closes its side when this command arrives
+    // silent_from_command and hangup_on_command act on this occurrence of
+    // their command byte (1: the first), counted from SetFaults on; earlier
+    // ones are served as usual.
+    int command_fault_occurrence = 1;
 };
 
 // One download record as received.

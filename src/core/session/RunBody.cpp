@@ -1,0 +1,385 @@
+#include "RunBody.h"
+
+#include "CommConfigFile.h"
+#include "ControllerTypes.h"
+#include "NumberText.h"
+#include "UpdateFile.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+constexpr std::uint32_t BAUD_LOGIN = 9600;
+constexpr std::uint32_t BAUD_STILL_LOGGED_IN = 115200;
+constexpr int UPDATE_FILE_HEADER = static_cast<int>(kUpdateImageOffset);
+constexpr unsigned OLDEST_BIG_BLOCK_BOOTLOADER = 4; // 0..3 take records of 16 bytes
+constexpr unsigned NEWEST_KNOWN_BOOTLOADER = 14;
+constexpr int SMALL_BLOCK = 16;
+constexpr int BIG_BLOCK = 2048;
+constexpr std::size_t ACCESS_KEY_LENGTH = 20;
+
+// A status message: the pending text replaced, then shown.
+void Report(RunHost& host, const std::string& text)
+{
+    host.SetMessage(text);
+    host.PostMessageEvent();
+}
+
+std::string Decimal(std::uint32_t v)
+{
+    return FormatC("%u", static_cast<unsigned>(v));
+}
+
+std::string Hex8(std::uint32_t v)
+{
+    return FormatC("%8.8X", static_cast<unsigned>(v));
+}
+
+bool KeyComplete(const RunState& state)
+{
+    return Utf8Length(state.accessKey()) == ACCESS_KEY_LENGTH;
+}
+
+bool RecordForPortal(const RunState& state)
+{
+    return state.configGotten() && state.config().Signature == EE_SIGNATURE_VALID && KeyComplete(state);
+}
+
+// ---------------------------------------------------------------------------
+// Commands
+// ---------------------------------------------------------------------------
+
+int LoginTarget(RunState& s, RunHost& host, ComThread& com)
+{
+    MarkConfigInvalid(s.config.value);
+    s.config.Touch();
+
+    com.SetBaudHostOnly(static_cast<int>(BAUD_STILL_LOGGED_IN));
+    int r = com.CheckLink();
+    if (r == LINK_CHECK_DONE) {
+        r = LOGIN_TARGET_DONE; // still logged in: no new login
+    } else {
+        com.SetBaudHostOnly(static_cast<int>(BAUD_LOGIN));
+        Report(host, "Warte auf Reaktion vom Regler, bitte korrekten Akku polungsrichtig anschließen\n");
+        // A stop ends the login without sending anything more.
+        r = host.StopRequested() ? LOGIN_TARGET_ABORT : com.Login();
+    }
+    if (r != LOGIN_TARGET_DONE)
+        return LOGIN_TARGET_ERROR;
+
+    host.PostNotice();
+    if (!host.WaitNoticeReaction(s))
+        return LOGIN_TARGET_ERROR; // stopped while the window reacted: no further traffic
+
+    s.baud.Set(static_cast<std::uint32_t>(com.ChangeBaudTarget()));
+
+    if (com.ReadHwInfo(&s.hwHeader.value) != READ_TARGET_HW_INFO_DONE)
+        return LOGIN_TARGET_ERROR;
+    s.hwHeader.Touch();
+    s.stringSerial.Set(Decimal(s.hwHeader().HW_SerialNumber));
+    host.ProductLogin(s);
+
+    if (s.forceRecoverFirmware) {
+        s.linkStatus.Set(LINK_ESTABLISHED);
+        return LOGIN_TARGET_DONE;
+    }
+
+    if (com.ReadFwInfo(&s.fwTarget.value) != READ_TARGET_FW_INFO_DONE)
+        return READ_TARGET_FW_INFO_ERROR;
+    s.fwTarget.Touch();
+    const Boot_Header_t& hw = s.hwHeader();
+    const FW_Header_t& fw = s.fwTarget();
+    const bool valid = fw.FW_ID == hw.HW_ID && fw.FW_SerialNumber == hw.HW_SerialNumber;
+    s.fwValidForHW.Set(valid);
+    s.stringSerial.Set(valid ? Decimal(hw.HW_SerialNumber)
+                             : FormatC("Fw!=Hw: %u", static_cast<unsigned>(hw.HW_SerialNumber)));
+    s.stringSWVersion.Set(FirmwareVersionText(fw.FW_Version));
+    s.forceFirmwareUpdate.Set(IsForcedUpdateVersion(fw.FW_Version));
+
+    if (!IsSpeedcontrollerDevice(hw))
+        return READ_TARGET_FW_INFO_DONE; // no configuration record on this device
+
+    if (com.CheckFirmwareInitEE() != CHECK_FIRMWARE_INIT_EE_DONE)
+        return LOGIN_TARGET_ERROR_INIT_EE;
+
+    s.linkStatus.Set(LINK_ESTABLISHED);
+    if (com.ReadEeprom(&s.config.value, fw.FW_EESize) == READ_EEPROM_DONE) {
+        s.configGotten.Set(true);
+        return LOGIN_TARGET_DONE;
+    }
+    s.configGotten.Set(false);
+    return LOGIN_TARGET_ERROR;
+}
+
+int ReadRecord(RunState& s, RunHost& host, ComThread& com, bool initial)
+{
+    const int r = com.ReadEeprom(&s.config.value, s.fwTarget().FW_EESize);
+    if (r == READ_EEPROM_DONE)
+        s.config.Touch();
+    host.PostDeviceInfoToPortal(s); // whatever the result; the answer is not used
+    if (!initial)
+        return r;
+    return r == READ_EEPROM_DONE ? READ_EEPROM_INITIAL_DONE : READ_EEPROM_INITIAL_ERROR;
+}
+
+int LinkCheck(RunState& s, RunHost& host, ComThread& com)
+{
+    int result;
+    if (com.CheckLink() == LINK_CHECK_ERROR) {
+        Report(host, "Verbindung zum Gerät verloren\nBitte Verbindung prüfen und erneut versuchen\n");
+        s.baud.Set(BAUD_LOGIN);
+        s.linkStatus.Set(LINK_LOST);
+        s.doOnlineSearchCyclic.Set(false);
+        result = LINK_CHECK_ERROR;
+    } else {
+        s.linkStatus.Set(LINK_ESTABLISHED);
+        result = LINK_CHECK_DONE;
+    }
+
+    if (!s.onlineUpdateActive || s.noInternet || !s.doOnlineSearchCyclic())
+        return result;
+    if (s.firstConnect())
+        Report(host, "Suche nach Update...\n");
+    result = TRY_ONLINE_UPDATE_ERROR;
+    if (s.filePathSelected)
+        return result;
+    s.firstConnect.Set(false);
+    if (!KeyComplete(s))
+        return result;
+    const std::string form = BuildUpdateForm("poll_upd", false, RecordForPortal(s), s);
+    if (host.TryOnlineUpdate(form, s))
+        result = TRY_ONLINE_UPDATE_DONE;
+    return result;
+}
+
+int TryOnlineConnect(RunState& s, RunHost& host)
+{
+    int result = TRY_ONLINE_CONNECT_ERROR;
+    if (s.filePathSelected || s.noInternet)
+        return result;
+    if (!KeyComplete(s))
+        return result;
+    const std::string form = BuildUpdateForm("get_upd", true, RecordForPortal(s), s);
+    if (host.PostEE_Data(form, s))
+        result = TRY_ONLINE_CONNECT_DONE;
+    return result;
+}
+
+void RemoveDownloadedFile(const RunState& s)
+{
+    if (!s.updatePath.empty() && s.firmwareFile == s.updatePath)
+        std::remove(s.updatePath.c_str());
+}
+
+int WriteFile(RunState& s, RunHost& host, ComThread& com)
+{
+    s.downloadSuccess.Set(false);
+
+    if (com.File.Open(s.firmwareFile.c_str()) != 1) {
+        Report(host, "Update konnte nicht aus temp-Puffer geladen werden: File-I/O-Error!");
+        RemoveDownloadedFile(s);
+        return WRITE_FILE_NOT_OPENED; // a result of its own: the window restores its buttons
+    }
+
+    Report(host, "Programmiere neue Firmware!\nBitte um etwas Geduld\n");
+    host.PostProgress(0);
+
+    const Boot_Header_t& hw = s.hwHeader();
+    const std::int32_t limit = DownloadSizeLimit(hw);
+    const std::uint32_t start = DownloadStartAddress(hw);
+    const unsigned bootloader = hw.HW_Version & 0xFFFFu;
+    com.SetBootloaderVersion(bootloader);
+
+    bool ok = false;
+    if (bootloader > NEWEST_KNOWN_BOOTLOADER) {
+        Report(host, "Dieses PC-Tool ist zu alt für die vorliegende Hardware bitte Updaten!\n");
+    } else if (limit >= 1) {
+        const int block = bootloader < OLDEST_BIG_BLOCK_BOOTLOADER ? SMALL_BLOCK : BIG_BLOCK;
+        ok = com.WriteMemory(start, limit, UPDATE_FILE_HEADER, block) == WRITE_FILE_DONE;
+        std::this_thread::sleep_for(std::chrono::milliseconds(s.timing.pauseAfterDownloadMs));
+    }
+    host.PostProgress(100);
+
+    if (ok && s.transferParameters) {
+        Report(host, "Schreibe Parameter...\n");
+        if (com.WriteEeprom(&s.config.value, s.fwTarget().FW_EESize) == WRITE_EEPROM_DONE) {
+            Report(host, "OK!\n");
+        } else {
+            Report(host, "Fail!\n");
+            ok = false;
+        }
+    }
+
+    int result;
+    if (!ok) {
+        Report(host, "Update fehlgeschlagen!\nFehler beim Flashen!\n");
+        result = WRITE_FILE_ERROR;
+    } else if (com.ReadEeprom(&s.config.value, s.fwFile.FW_EESize) == READ_EEPROM_DONE) {
+        s.config.Touch();
+        Report(host, "\nConfig neu gelsesen\nUpdate erfolgreich durchgeführt!");
+        host.PostConfig2Widgets(s.config());
+        Report(host, "\nUpdate erfolgreich durchgeführt!\n");
+        host.PostConfig2Widgets(s.config());
+        result = WRITE_FILE_DONE;
+    } else {
+        Report(host, "Fehler: Konnte Parameter\nnach Update nicht zurücklesen Gerät evtl. beschädigt!");
+        result = WRITE_FILE_ERROR;
+    }
+
+    host.PostProgress(100);
+    com.File.Close();
+    RemoveDownloadedFile(s);
+    return result;
+}
+
+int Execute(RunState& s, RunHost& host, ComThread& com, int prologueResult)
+{
+    switch (s.command) {
+    case LOGIN_TARGET:
+        return LoginTarget(s, host, com);
+    case READ_TARGET_HW_INFO: {
+        const int r = com.ReadHwInfo(&s.hwHeader.value);
+        if (r == READ_TARGET_HW_INFO_DONE)
+            s.hwHeader.Touch();
+        if (s.forceRecoverFirmware)
+            host.PostDeviceInfoToPortal(s);
+        return r;
+    }
+    case READ_TARGET_FW_INFO: {
+        const int r = com.ReadFwInfo(&s.fwTarget.value);
+        if (r == READ_TARGET_FW_INFO_DONE)
+            s.fwTarget.Touch();
+        return r;
+    }
+    case READ_EEPROM:
+        return ReadRecord(s, host, com, false);
+    case READ_EEPROM_INITIAL:
+        return ReadRecord(s, host, com, true);
+    case WRITE_EEPROM: {
+        const int r = com.WriteEeprom(&s.config.value, s.fwTarget().FW_EESize);
+        host.PostDeviceInfoToPortal(s);
+        return r;
+    }
+    case LINK_CHECK:
+    case TRY_ONLINE_UPDATE:
+        return LinkCheck(s, host, com);
+    case TRY_ONLINE_CONNECT:
+        return TryOnlineConnect(s, host);
+    case WRITE_FILE:
+        return WriteFile(s, host, com);
+    case DONE:
+    default:
+        // DONE, and the commands that are never started, do the prologue only.
+        return prologueResult;
+    }
+}
+
+} // namespace
+
+int RunCommand(RunState& s, RunHost& host)
+{
+    s.result = NO_RESULT;
+
+    // The device name: the first line of comm.cfg. A missing or unreadable
+    // file means that no port is configured; nothing is opened.
+    const std::optional<std::string> name = ReadCommConfig(s.configPath);
+    if (!name) {
+        s.result = LOGIN_TARGET_ERROR_COMPORT;
+        return s.result;
+    }
+    s.comDeviceName.Set(*name);
+
+    int result = NO_RESULT;
+    if (!s.session) {
+        if (name->empty()) {
+            // No device named (an empty comm.cfg): fails like a port that
+            // cannot be opened, without opening anything.
+            std::printf("%s\n", s.configPath.c_str());
+            s.openError = ENOENT;
+            host.PostSerialError(ENOENT);
+            s.result = LOGIN_TARGET_ERROR;
+            return s.result;
+        }
+        s.session = host.CreateSession(s.baud(), *name);
+        s.session->SetTiming(s.timing.link);
+        const int opened = s.session->ComOpen();
+        if (opened < 0) {
+            std::printf("%s\n", s.configPath.c_str());
+            s.openError = s.session->LastSystemError();
+            host.PostSerialError(s.openError);
+            s.result = LOGIN_TARGET_ERROR;
+            return s.result; // the session object stays; the window closes it
+        }
+        s.openedPort = opened == 1;
+        result = opened; // LOGIN_TARGET_ABORT (1) when this run opened the port
+    }
+
+    // A session keeps the reason of its last port failure; the window
+    // closes a session whose port failed, so a reason here is this run's.
+    result = Execute(s, host, *s.session, result);
+    if (const int err = s.session->LastSystemError(); err != 0) {
+        s.portFailed = true;
+        s.portError = err;
+    }
+    s.result = result;
+    return result;
+}
+
+bool CheckDataConsistency(const EEConfig& c)
+{
+    return c.Id == EE_ID_VALID && c.StickRange >= 150 && c.StickRange <= 3000 && c.CurrentGain != 0;
+}
+
+bool IsForcedUpdateVersion(std::uint32_t version)
+{
+    return version >= 103530 && version <= 103564 && version != 103532;
+}
+
+std::string GetHexString(const void* addr, std::string buf, int len)
+{
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    const auto* p = static_cast<const unsigned char*>(addr);
+    buf.reserve(buf.size() + 2 * static_cast<std::size_t>(len > 0 ? len : 0));
+    for (int i = 0; i < len; ++i) {
+        buf.push_back(kDigits[p[i] >> 4]);
+        buf.push_back(kDigits[p[i] & 0x0F]);
+    }
+    return buf;
+}
+
+std::string BuildUpdateForm(const char* firstKey, bool hwVariantFirst, bool withRecord, const RunState& s)
+{
+    const Boot_Header_t& hw = s.hwHeader();
+    const FW_Header_t& fw = s.fwTarget();
+    std::string form = std::string(firstKey) + "=" + s.accessKey();
+    form += "&serial_nr=" + Decimal(hw.HW_SerialNumber);
+    form += "&fw_version=" + Decimal(fw.FW_Version);
+    form += "&boot_version=" + Hex8(hw.HW_Version);
+    if (hwVariantFirst) {
+        form += "&hw_variant=" + Hex8(hw.HW_Variant);
+        form += "&fw_variant=" + Hex8(fw.FW_Variant);
+    } else {
+        form += "&fw_variant=" + Hex8(fw.FW_Variant);
+        form += "&hw_variant=" + Hex8(hw.HW_Variant);
+    }
+    form += "&hw_type=" + Hex8(hw.HW_Type);
+    form += "&fw_type=" + Hex8(fw.FW_Type);
+    form += std::string("&tool_version=") + TOOL_VERSION;
+    if (withRecord)
+        form += "&ee_data=" + GetHexString(&s.config(), std::string(), static_cast<int>(sizeof(EEConfig)));
+    form += std::string("&tool_variant=") + TOOL_VARIANT;
+    return form;
+}
+
+std::size_t Utf8Length(const std::string& text)
+{
+    std::size_t n = 0;
+    for (unsigned char c : text) {
+        if ((c & 0xC0) != 0x80)
+            ++n;
+    }
+    return n;
+}
