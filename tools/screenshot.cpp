@@ -3,7 +3,9 @@
 //
 //   zor-screenshot [--page N] [--out FILE.png] [--delay MS]
 //
-// N is the page index (0 "Generelles" ... 4 "Update").
+// N is the page index (0 "Generelles" ... 4 "Update"). The window starts
+// quiet: offline without asking the portal, and without its first worker
+// run, so it shows no box and talks to no device.
 #include "Resources.h"
 #include "ZOR_ConfigMainFrame.h"
 
@@ -34,6 +36,9 @@ public:
             m_out = wxString::Format("zor-page%ld.png", page);
 
         wxInitAllImageHandlers();
+        // Quiet: no news request, no first worker run (nothing opens a port),
+        // so no box can stop the shot.
+        ZOR_ConfigMainFrame::TestStartHooks().quiet = true;
         m_frame = new ZOR_ConfigMainFrame(NULL);
         m_frame->SetIcon(GetFrameIcon());
         SetTopWindow(m_frame);

@@ -16,27 +16,26 @@
 
 #include "code_de.h"
 #include "Thread.h"
+#include "WorkerEvents.h"
 
 #include "BlueConfig.h"
 #include "Boot_Header.h"
 #include "ComThread.h"
 #include "FW_Header.h"
+#include "RunState.h"
 
 #include <wx/bitmap.h>
 #include <wx/statbmp.h>
 #include <wx/timer.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
-
-typedef enum {
-    LINK_DOWN = 0,
-    LINK_ESTABLISHED = 1,
-    LINK_LOST = 2,
-} LinkStatus_t;
+#include <vector>
 
 class ZOR_ConfigMainFrame : public MainFrame, public RThread {
 public:
@@ -57,10 +56,13 @@ public:
     void DisplayConnectSuccess();
     void DisplayConnectLost();
 
-    // Link and command state
+    // Link and command state. m_Command is DONE while no run is active; the
+    // worker writes DONE at its end (and at a login's early notice).
     std::atomic<ComCommand_t> m_Command{DONE};
     std::atomic<ComResult_t> m_CommandResult{NO_RESULT};
     std::uint32_t m_Baud = 9600;
+    // The session object while no run holds it: a run takes it when it
+    // starts and hands it back with its outputs (null meanwhile).
     ComThread* m_Com = nullptr;
     std::string m_com_device_name;
     LinkStatus_t m_LinkStatusToTarget = LINK_DOWN;
@@ -82,11 +84,12 @@ public:
 
     // Worker and progress
     wxTimer* m_timer = nullptr;
-    int m_gaugeValue = 0;
+    std::atomic<int> m_gaugeValue{0};
     wxString m_ActualFirmwareFilename;
     bool m_ForceRecoverFirmware = false;
     bool m_TransferParameters = false;
-    bool m_file_path_selected = false;
+    // Read by a running update request between its attempts, so atomic.
+    std::atomic<bool> m_file_path_selected{false};
 
     // Portal client state
     wxString m_AccessKey;
@@ -116,30 +119,174 @@ public:
     std::uint8_t TargetSpecificUserPGain = 0;
     std::uint8_t TargetSpecificUserIGain = 0;
 
+    // How windows built from now on start. The program never changes these;
+    // tests and tools set them before they build a window.
+    struct StartHooks {
+        // No news request and no first worker run: offline, nothing opened
+        // (the screenshot tool).
+        bool quiet = false;
+        // Waits of the runs; tests shorten them.
+        RunTiming runTiming;
+    };
+    static StartHooks& TestStartHooks();
+
+private:
+    void ProbeNews();
+    void FillPresetTables();
+    // Sets a text control's content after emptying it.
+    static void ShowText(wxTextCtrl* ctrl, const wxString& text);
+
+    RunTiming m_RunTiming;
+
+public:
     // =====================================================================
     // Worker thread, runs and command execution
     // (ZOR_ConfigMainFrameWorker.cpp)
     // =====================================================================
+    // One run of the worker: its inputs and outputs (RunState) and the
+    // handshake of the login's early notice. Created by the GUI thread when
+    // the run starts; the worker writes only `state`; the GUI thread reads
+    // it once the run has finished, and during the notice only while the
+    // worker waits for it.
+    //
+    // The outputs are taken over once, as soon as the window knows that the
+    // run has ended: when it handles the run's end event, or earlier when it
+    // waited for a stopping worker or starts the next run. The end event is
+    // then dispatched unless a newer run has been started meanwhile.
+    struct WorkerRun {
+        std::uint64_t id = 0;
+        RunState state;
+        std::mutex lock;
+        std::condition_variable changed;
+        bool noticePosted = false;         // the worker waits for the window's reaction
+        bool noticeReleased = false;       // the window released it
+        std::atomic<bool> finished{false}; // the run has its result (or will have none)
+        std::atomic<bool> posted{false};   // the run posted its end event
+        std::atomic<bool> ended{false};    // the thread body has returned (or never ran)
+        bool takenOver = false;            // GUI only: the outputs were copied back
+        bool dispatched = false;           // GUI only: the end was handled (or none will come)
+    };
+
 public:
     void StartThreadJob(ComCommand_t command);
     void RestartHelperThread();
     void ConnectEvents();
     int DoStateMachine();
+    // Worker thread: the gauge's value, 0..100, posted to the window.
     void SetGaugeProcessValue(int percent);
 
-    // The pending status text and its lock (the message lock).
+    // The pending status text and its lock (the message lock). Replace or
+    // append under the lock, then post ThreadMsgEvent; any thread.
     std::mutex m_MessageLock;
     wxString ThreadUpdateMessage;
+    void SetPendingMessage(const wxString& text);
+    void AppendPendingMessage(const wxString& text);
+    void PostThreadMsgEvent();
+
+    // A run has been started and its end has not been handled yet.
+    bool IsRunActive() const;
+    // The worker thread exists and has not returned.
+    bool IsWorkerAlive() const;
+    // Asks a live worker to stop and waits for its end (commands that do
+    // not look at the stop request run to their end first), then takes its
+    // outputs over. Its end event is still handled afterwards.
+    void StopLiveWorker();
+    // The same with a time limit; false when the worker is still alive.
+    bool StopLiveWorkerWithin(int timeout_ms);
+    // The latest run (null before the first one).
+    const WorkerRun* LatestRun() const { return m_run.get(); }
 
 protected:
     wxThread::ExitCode Entry() override;
 
+private:
+    friend class WindowRunHost;
+    // Copies everything a run reads into its state.
+    void FillRunInputs(RunState& state);
+    // Creates and starts the worker for m_Command; on failure the run is
+    // taken back at once and the error shown.
+    void LaunchRun();
+    // Copies the latest run's outputs into the members, once; false when
+    // there is nothing to take (no run, not finished, already taken). A run
+    // that will post no end event counts as handled then.
+    bool TakeOverRun();
+    // Releases the run's wait after the early notice.
+    void ReleaseNotice(WorkerRun& run);
+    // Joins the finished worker thread, if any.
+    void JoinWorker();
+    // Worker-side portal requests of a run (see RunHost). They work on the
+    // run's own state; until the portal client is built they behave like an
+    // offline program and send nothing.
+    void ProductLogin(RunState& run);
+    std::string PostDeviceInfoToPortal(RunState& run);
+    bool TryOnlineUpdate(const std::string& form, RunState& run);
+    bool PostEE_Data(const std::string& form, RunState& run);
+
+    std::shared_ptr<WorkerRun> m_run;  // the latest run
+    std::uint64_t m_RunCounter = 0;
+    bool m_WorkerJoined = true;        // no thread, or its end was waited for
+
+public:
     // =====================================================================
     // Result dispatch (ZOR_ConfigMainFrameDispatch.cpp)
     // =====================================================================
 protected:
     void OnThreadEndEvent(wxCommandEvent& event);
+    // Config2WidgetsEvent of the latest run: its record becomes Config, then
+    // OnConfig2WidgetsEvent shows it. Stale ones are dropped.
+    void OnConfig2WidgetsArrived(wxCommandEvent& event);
 
+public:
+    // Starts m_timer once (one-shot) for `ms`.
+    void ArmTimer(int ms);
+    // "report T": the pending text := T (appended when `append`), then shown.
+    void ReportText(const wxString& text, bool append = false);
+    // "close the session": the port closed and the session object deleted;
+    // the next run opens a new one at 9600 baud.
+    void CloseSession();
+
+    // The display step of a portal login made on the worker (the mail link
+    // and the register button). For the portal client to take over.
+    void ShowPendingLoginDisplay(const PendingLoginDisplay& display);
+    // HTTPS POST to the portal; the answer or a transport failure text.
+    // Placeholder for the portal client: offline, it fails at once.
+    wxString DoPostRequest(const wxString& script, const wxString& postBuffer, std::uint32_t timeout_ms);
+    // Replaces the update-download client. Placeholder for the portal client.
+    void ReplaceDownloadClient();
+
+protected:
+    // The reaction to one result of `run` (the rows of the dispatch).
+    void DispatchResult(int result, const WorkerRun& run);
+
+private:
+    void ReactLoginAbort();
+    void ReactLoginDone();
+    void ReactLoginError();
+    void ReactLoginErrorInitEE();
+    void ReactFwInfoDone();
+    void ReactWriteDone();
+    void ReactLinkCheckDone();
+    void ReactOnlineConnectDone();
+    void ErrorDisplay();
+    void FailedConnect(const wxString& text, bool initEE);
+    void ConnectionLost();
+    void ReadFailed();
+    void WriteFailed();
+    // The warning box, then the window closes (the program ends).
+    void ProgramEndWarning(const wxString& text);
+    void PortConfiguration();
+    void HardwareHeaderRead();
+    void ReactionFromTarget();
+    void ReadDone();
+    void ConnectEnd();
+    void UpdateDone();
+    void UpdateFileNotOpened();
+    void DownloadedUpdate();
+    void FailedPoll();
+    // ProductLogin when the key counts as missing (shorter than 10 characters).
+    void LogInIfKeyMissing();
+
+public:
     // =====================================================================
     // Keep-alive timer, worker events, user commands and consent
     // (ZOR_ConfigMainFrameEvtHandler.cpp)
@@ -165,6 +312,43 @@ protected:
 
 public:
     bool IsComPortAvailable(const std::string& name);
+
+    // The four places that ask for the data-protection consent.
+    enum class ConsentPlace {
+        ComPortResult,        // no port configured (result LOGIN_TARGET_ERROR_COMPORT)
+        ConnectButton,        // "Verbinden" without comm.cfg
+        MenuConnection,       // "USB-Verbindung"
+        DataProtectionButton, // "Datenschutz Info"
+    };
+    // Asks the consent question of `place`. Yes: true. No: comm.cfg is
+    // deleted and the process ends (EndProcessAfterConsentRefusal); false.
+    bool AskDataProtectionConsent(ConsentPlace place);
+    // After a refused consent: asks the worker to stop and waits at most
+    // CONSENT_STOP_WAIT_MS, closes the port when the worker has ended, and
+    // ends the process with `exitCode` through the message-box seam.
+    void EndProcessAfterConsentRefusal(int exitCode);
+    // Longer than the longest command that does not look at the stop
+    // request (a firmware header read from a controller that fell silent,
+    // 49 receive time-outs, plus the login's steps after the notice).
+    static constexpr int CONSENT_STOP_WAIT_MS = 60000;
+
+    // A WRITE_FILE run has been started and its end not yet handled. While
+    // it is, nothing that would cut the download off can be used: the file
+    // menus, "&Beenden", the load button, "lese Werte", "schreibe Werte",
+    // "Datenschutz Info" and closing the window; "Abort" asks and then
+    // really stops it.
+    bool IsDownloadActive() const;
+
+private:
+    void ResetLinkSettings();
+    void BlockControlsForDownload(bool block);
+    void AbortDownload();
+    void OnCloseWindow(wxCloseEvent& event);
+
+    bool m_DownloadBlocked = false;
+    std::vector<bool> m_BlockedStates;
+
+public:
 
     // =====================================================================
     // Parameter files, backups and the firmware update file

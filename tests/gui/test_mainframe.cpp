@@ -2,6 +2,8 @@
 // checked in the live window against tables typed from the window's design.
 #include "FrameAccess.h"
 #include "GuiTestSupport.h"
+#include "ScriptedPrompts.h"
+#include "TestFiles.h"
 #include "ZOR_ConfigMainFrame.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +20,16 @@ namespace {
 
 TEST(MainFrameWindow, FrameTitleNameSizeStyleAndColours)
 {
+    // The window is built in a home folder of its own; its offline notice
+    // and its first run's port dialog are answered by the script.
+    zortest::TempDir home("zor_mainframe_home");
+    zortest::EnvGuard env;
+    env.Set("HOMEDRIVE", nullptr);
+    env.Set("HOMEPATH", nullptr);
+    env.Set("HOME", home.path().c_str());
+    zortest::ScriptedPrompts prompts;
+    prompts.answers.push_back(PromptAnswer::Ok);
+    zortest::ScopedPrompts scope(prompts);
     std::unique_ptr<ZOR_ConfigMainFrame, void (*)(ZOR_ConfigMainFrame*)> frame(
         new ZOR_ConfigMainFrame(NULL), [](ZOR_ConfigMainFrame* f) { f->Destroy(); ZorPumpEvents(); });
 
@@ -29,6 +41,7 @@ TEST(MainFrameWindow, FrameTitleNameSizeStyleAndColours)
     EXPECT_EQ(frame->GetBackgroundColour(), wxColour(209, 235, 255));
     EXPECT_EQ(frame->GetParent(), nullptr);
     EXPECT_FALSE(frame->IsShown()) << "the layout must not show itself";
+    EXPECT_EQ(prompts.unscripted, 0);
 }
 
 TEST(MainFrameWindow, ContextHelpProviderIsInstalledBeforeTheWindow)

@@ -98,8 +98,11 @@ protected:
     static void TearDownTestSuite()
     {
         WaitForWorker();
-        // A first run's result is not ours to answer.
-        s_frame->DeletePendingEvents();
+        // The first run's end (no comm.cfg: the port dialog, answered by the
+        // script) is handled before the frame goes. Deleting the frame's
+        // pending events instead would leave it in the application's list of
+        // handlers with pending events, which wx asserts on.
+        ZorPumpEvents();
         s_frame->Destroy();
         ZorPumpEvents();
         s_frame = nullptr;

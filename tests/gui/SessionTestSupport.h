@@ -1,0 +1,231 @@
+// Helpers for the tests of the session in the real main window: a home
+// folder of its own with comm.cfg naming the controller simulator, the
+// scripted prompter, a frame with its controls reachable by name, and waits
+// that keep the event loop going.
+#pragma once
+
+#include "FrameAccess.h"
+#include "GuiTestSupport.h"
+#include "ScriptedPrompts.h"
+#include "TestFiles.h"
+
+#include "ControllerSim.h"
+#include "ZOR_ConfigMainFrame.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/utils.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace sessiontest {
+
+// The link's waits in these tests (the program always uses the design's).
+inline RunTiming TestTiming()
+{
+    RunTiming t;
+    t.link = ComTiming{}.Scaled(0.08);
+    t.pauseAfterDownloadMs = 20;
+    return t;
+}
+
+class SessionFrame : public FrameAccess<ZOR_ConfigMainFrame> {
+public:
+    SessionFrame() : FrameAccess<ZOR_ConfigMainFrame>(nullptr)
+    {
+        // The destroy event comes from the base's destructor, when this
+        // object's members are gone: the handler keeps its own flag.
+        std::shared_ptr<bool> flag = destroyed;
+        const void* self = this;
+        Bind(wxEVT_DESTROY, [flag, self](wxWindowDestroyEvent& e) {
+            if (e.GetEventObject() == self)
+                *flag = true;
+            e.Skip();
+        });
+    }
+    // Set when the window is being destroyed.
+    std::shared_ptr<bool> destroyed = std::make_shared<bool>(false);
+
+    using MainFrame::bSizerUserView;
+    using MainFrame::m_buttonConnect;
+    using MainFrame::m_buttonDataProtect;
+    using MainFrame::m_buttonLoadFileManual;
+    using MainFrame::m_buttonRead;
+    using MainFrame::m_buttonRegisterUpdateOnline;
+    using MainFrame::m_buttonUpdate;
+    using MainFrame::m_buttonWrite;
+    using MainFrame::m_checkBoxF3CAuro;
+    using MainFrame::m_checkBoxForceRecoverFirmware;
+    using MainFrame::m_checkBoxPreserveConfig;
+    using MainFrame::m_checkBoxUserView;
+    using MainFrame::m_gaugeProcessing;
+    using MainFrame::m_hyperlinkMailTo;
+    using MainFrame::m_menuFile;
+    using MainFrame::m_notebook;
+    using MainFrame::m_panelGeneral;
+    using MainFrame::m_panelLogo;
+    using MainFrame::m_spinCtrlPpmPeriod;
+    using MainFrame::m_textCtrlFile;
+    using MainFrame::m_textCtrlFWVersion;
+    using MainFrame::m_textCtrlFwType;
+    using MainFrame::m_textCtrlInfo_U;
+    using MainFrame::m_textCtrlSerialNr;
+    using MainFrame::m_textCtrlSerialU;
+    using MainFrame::m_textCtrlStatus;
+    using MainFrame::m_textCtrlStatusSmall;
+    using MainFrame::m_textCtrlType;
+    using MainFrame::m_textCtrlVersionActual;
+    using MainFrame::m_textCtrlVersionAvail;
+    using MainFrame::m_textCtrlVersionU;
+    using ZOR_ConfigMainFrame::DispatchResult;
+    using ZOR_ConfigMainFrame::OnThreadEndEvent;
+};
+
+// Pumps the event loop until `cond` holds; false after timeout_ms.
+inline bool PumpUntil(const std::function<bool()>& cond, int timeout_ms = 15000)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    for (;;) {
+        ZorPumpEvents();
+        if (cond())
+            return true;
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        wxMilliSleep(2);
+    }
+}
+
+inline void PumpFor(int ms)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+        ZorPumpEvents();
+        wxMilliSleep(2);
+    }
+}
+
+inline std::string Text(wxTextCtrl* t)
+{
+    return U8(t->GetValue());
+}
+
+inline std::string Label(wxWindow* w)
+{
+    return U8(w->GetLabel());
+}
+
+inline bool SameBytes(const EEConfig& a, const std::vector<uint8_t>& b)
+{
+    return b.size() >= sizeof a && std::memcmp(&a, b.data(), sizeof a) == 0;
+}
+
+// A home folder of its own (HOME; HOMEDRIVE and HOMEPATH cleared), the
+// scripted prompter, the shortened waits, and a simulator.
+class SessionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        env.Set("HOMEDRIVE", nullptr);
+        env.Set("HOMEPATH", nullptr);
+        env.Set("HOME", home.path().c_str());
+        ZOR_ConfigMainFrame::TestStartHooks() = ZOR_ConfigMainFrame::StartHooks{};
+        ZOR_ConfigMainFrame::TestStartHooks().runTiming = TestTiming();
+        std::string error;
+        ASSERT_TRUE(sim.Start(&error)) << error;
+    }
+
+    void TearDown() override
+    {
+        DestroyFrame();
+        ZOR_ConfigMainFrame::TestStartHooks() = ZOR_ConfigMainFrame::StartHooks{};
+        ZorDestroyTopWindows(); // modeless COM-port dialogs
+        EXPECT_EQ(prompts.unscripted, 0) << "a box that the test did not script";
+    }
+
+    std::string Cfg() const { return home.file("comm.cfg"); }
+    bool CfgExists() const { return std::filesystem::exists(Cfg()); }
+    void PointAt(const zorsim::ControllerSim& s) { zortest::WriteFileBytes(Cfg(), s.Path()); }
+
+    // Builds the window (its offline notice answered) and lets its first
+    // run end and be handled.
+    SessionFrame* Build(bool waitFirstRun = true)
+    {
+        prompts.answers.push_back(PromptAnswer::Ok); // "Offline-Modus!" of the news probe
+        f = new SessionFrame;
+        if (waitFirstRun) {
+            EXPECT_TRUE(WaitHandled());
+        }
+        return f;
+    }
+
+    // A built window whose first run opened the simulator's port.
+    SessionFrame* BuildConnectedToSim()
+    {
+        PointAt(sim);
+        Build();
+        EXPECT_NE(f->m_Com, nullptr);
+        prompts.Clear();
+        return f;
+    }
+
+    void DestroyFrame()
+    {
+        if (!f)
+            return;
+        if (!*f->destroyed) {
+            f->Destroy();
+        }
+        ZorPumpEvents();
+        f = nullptr;
+    }
+
+    // The latest run has ended and its end was handled.
+    bool WaitHandled(int timeout_ms = 15000)
+    {
+        return PumpUntil([this] { return !f->IsRunActive(); }, timeout_ms);
+    }
+
+    // The latest run is of `command` and its end was handled.
+    bool WaitHandledRun(ComCommand_t command, int timeout_ms = 15000)
+    {
+        return PumpUntil(
+            [&] {
+                const auto* run = f->LatestRun();
+                return run && run->state.command == command && !f->IsRunActive();
+            },
+            timeout_ms);
+    }
+
+    // Clicks a control as the user would.
+    void Click(wxWindow* control) { ZorSendEvent(f, control, wxEVT_COMMAND_BUTTON_CLICKED); }
+
+    // Connects through the button and waits for the connect sequence to end
+    // in its first keep-alive run.
+    bool Connect()
+    {
+        Click(f->m_buttonConnect);
+        return WaitHandledRun(LINK_CHECK);
+    }
+
+    std::size_t CountCommand(uint8_t c) const
+    {
+        std::size_t n = 0;
+        for (uint8_t b : sim.Commands())
+            n += b == c;
+        return n;
+    }
+
+    zortest::TempDir home{"zor_session_home"};
+    zortest::EnvGuard env;
+    zortest::ScriptedPrompts prompts;
+    zortest::ScopedPrompts scope{prompts};
+    zorsim::ControllerSim sim;
+    SessionFrame* f = nullptr;
+};
+
+} // namespace sessiontest
