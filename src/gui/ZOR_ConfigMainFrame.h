@@ -210,7 +210,8 @@ private:
     // there is nothing to take (no run, not finished, already taken). A run
     // that will post no end event counts as handled then.
     bool TakeOverRun();
-    // Releases the run's wait after the early notice.
+    // Ends the run's wait after the early notice; the run's copy of what
+    // the reaction reset is refreshed first.
     void ReleaseNotice(WorkerRun& run);
     // Joins the finished worker thread, if any.
     void JoinWorker();
@@ -283,8 +284,11 @@ private:
     void UpdateFileNotOpened();
     void DownloadedUpdate();
     void FailedPoll();
-    // ProductLogin when the key counts as missing (shorter than 10 characters).
+public:
+    // ProductLogin when the key counts as missing (shorter than 10
+    // characters); counted in m_KeyLoginRequests.
     void LogInIfKeyMissing();
+    unsigned m_KeyLoginRequests = 0;
 
 public:
     // =====================================================================

@@ -77,8 +77,10 @@ void ZOR_ConfigMainFrame::ErrorDisplay()
 
 void ZOR_ConfigMainFrame::LogInIfKeyMissing()
 {
-    if (m_AccessKey.length() < KEY_MISSING_BELOW)
+    if (m_AccessKey.length() < KEY_MISSING_BELOW) {
+        ++m_KeyLoginRequests;
         ProductLogin();
+    }
 }
 
 void ZOR_ConfigMainFrame::ProgramEndWarning(const wxString& text)

@@ -20,7 +20,6 @@
 namespace {
 
 constexpr int UPDATE_PAGE = 4;
-constexpr std::size_t KEY_MISSING_BELOW = 10;
 constexpr int LINK_CHECK_INTERVAL_MS = 2000;
 
 const char* const kConsentCaption = "Achtung: Datenschutz";
@@ -93,8 +92,7 @@ void ZOR_ConfigMainFrame::OnTimerEvent(wxTimerEvent& /*event*/)
     // 2. A new run only once the last one has ended; otherwise that run's
     // end goes on with the cycle.
     if (!IsRunActive() && !IsWorkerAlive()) {
-        if (m_AccessKey.length() < KEY_MISSING_BELOW)
-            ProductLogin();
+        LogInIfKeyMissing();
         m_buttonConnect->Enable(false);
         StartThreadJob(m_OnlineUpdateActive ? TRY_ONLINE_UPDATE : LINK_CHECK);
     }

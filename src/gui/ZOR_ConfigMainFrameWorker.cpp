@@ -296,6 +296,27 @@ void ZOR_ConfigMainFrame::ReleaseNotice(WorkerRun& run)
 {
     {
         std::lock_guard<std::mutex> g(run.lock);
+        // The window's reaction forgot what was learnt from the controller;
+        // the run goes on from there, as it would have read the members.
+        // (The worker waits meanwhile; the lock orders the two threads.)
+        RunState& st = run.state;
+        if (!st.hwHeader.written)
+            st.hwHeader.value = m_HW_Fileheader;
+        if (!st.fwTarget.written)
+            st.fwTarget.value = m_FW_FileheaderTarget;
+        st.fwFile = m_FW_FileheaderFile;
+        st.firmwareFile = ToUtf8(m_ActualFirmwareFilename);
+        st.filePathSelected = m_file_path_selected;
+        if (!st.stringSWVersion.written)
+            st.stringSWVersion.value = ToUtf8(m_StringSW_Version);
+        if (!st.firstConnect.written)
+            st.firstConnect.value = m_FirstConnect;
+        if (!st.downloadSuccess.written)
+            st.downloadSuccess.value = m_DownloadSuccess;
+        if (!st.doOnlineSearchCyclic.written)
+            st.doOnlineSearchCyclic.value = m_DoOnlineSearchCyclic;
+        if (!st.configGotten.written)
+            st.configGotten.value = m_ConfigGotten;
         run.noticeReleased = true;
     }
     run.changed.notify_all();
