@@ -165,7 +165,7 @@ ZOR_ConfigMainFrame::ZOR_ConfigMainFrame(wxWindow* parent)
         m_OnlineConnectActive = false;
         m_NoInternet = true;
     } else {
-        ProbeNews();
+        ProbeNews(hooks.newsAnswer);
     }
     // 28.
     m_ConfigGotten = false;
@@ -217,9 +217,9 @@ void ZOR_ConfigMainFrame::FillPresetTables()
     TargetSpecificUserIGain = kTargetSpecificUserIGain;
 }
 
-void ZOR_ConfigMainFrame::ProbeNews()
+void ZOR_ConfigMainFrame::ProbeNews(const std::optional<std::string>& answer)
 {
-    m_latest_news = GetOnlineNews();
+    m_latest_news = answer ? wxString::FromUTF8(*answer) : GetOnlineNews();
     const NewsVerdict v = ProbeNewsAnswer(ToUtf8(m_latest_news));
     m_OnlineUpdateActive = v.online;
     m_OnlineConnectActive = v.online;

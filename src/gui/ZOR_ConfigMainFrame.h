@@ -33,6 +33,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -127,11 +128,13 @@ public:
         bool quiet = false;
         // Waits of the runs; tests shorten them.
         RunTiming runTiming;
+        // The portal's answer to the news request, instead of asking it.
+        std::optional<std::string> newsAnswer;
     };
     static StartHooks& TestStartHooks();
 
 private:
-    void ProbeNews();
+    void ProbeNews(const std::optional<std::string>& answer);
     void FillPresetTables();
     // Sets a text control's content after emptying it.
     static void ShowText(wxTextCtrl* ctrl, const wxString& text);
@@ -191,8 +194,9 @@ public:
     // not look at the stop request run to their end first), then takes its
     // outputs over. Its end event is still handled afterwards.
     void StopLiveWorker();
-    // The same with a time limit; false when the worker is still alive.
-    bool StopLiveWorkerWithin(int timeout_ms);
+    // The same with a time limit (without asking it to stop when
+    // `askToStop` is false); false when the worker is still alive.
+    bool StopLiveWorkerWithin(int timeout_ms, bool askToStop = true);
     // The latest run (null before the first one).
     const WorkerRun* LatestRun() const { return m_run.get(); }
 

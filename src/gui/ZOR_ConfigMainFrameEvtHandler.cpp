@@ -357,9 +357,11 @@ void ZOR_ConfigMainFrame::EndProcessAfterConsentRefusal(int exitCode)
 {
     // Nothing a live worker uses may go away under it: it is asked to stop
     // and given a bounded time; the port is closed only once it has ended.
+    // A firmware download is not stopped but waited for: cut off, it would
+    // leave the controller without working firmware.
     if (m_timer)
         m_timer->Stop();
-    if (StopLiveWorkerWithin(CONSENT_STOP_WAIT_MS))
+    if (StopLiveWorkerWithin(CONSENT_STOP_WAIT_MS, !IsDownloadActive()))
         CloseSession();
     Prompts().EndProcess(exitCode);
 }

@@ -268,10 +268,11 @@ void ZOR_ConfigMainFrame::StopLiveWorker()
     TakeOverRun();
 }
 
-bool ZOR_ConfigMainFrame::StopLiveWorkerWithin(int timeout_ms)
+bool ZOR_ConfigMainFrame::StopLiveWorkerWithin(int timeout_ms, bool askToStop)
 {
     if (IsWorkerAlive()) {
-        RequestStop();
+        if (askToStop)
+            RequestStop();
         std::unique_lock<std::mutex> lk(m_run->lock);
         m_run->changed.notify_all();
         if (!m_run->changed.wait_for(lk, std::chrono::milliseconds(timeout_ms),

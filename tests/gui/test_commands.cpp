@@ -663,6 +663,22 @@ TEST_F(DownloadGuard, NothingThatWouldCutItOffCanBeUsedAndItEndsWithTheImageInFl
     EXPECT_TRUE(f->m_menuFile->FindItemByPosition(2)->IsEnabled());
 }
 
+TEST_F(DownloadGuard, ARefusedConsentWaitsForTheDownloadBeforeTheProcessEnds)
+{
+    StartDownload();
+    std::filesystem::remove(Cfg());
+    f->m_OnlineConnectActive = true;
+    prompts.answers.push_back(PromptAnswer::No);
+    MenuBarItem("K&onfiguration", 0); // "USB-Verbindung": online without comm.cfg, the consent
+    EXPECT_EQ(prompts.exitCodes, std::vector<int>{0});
+    EXPECT_FALSE(f->IsWorkerAlive());
+    EXPECT_EQ(Flash(), image) << "the download ran to its end";
+    EXPECT_EQ(f->m_Com, nullptr) << "then the port was closed";
+    PumpFor(50);
+    for (ConfigDialogComm* d : OpenPortDialogs())
+        d->Destroy();
+}
+
 TEST_F(DownloadGuard, AbortWithNoGoesOn)
 {
     StartDownload();

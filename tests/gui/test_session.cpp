@@ -74,6 +74,59 @@ TEST_F(StartUp, InitialStatesAndTheOfflineNotice)
     EXPECT_TRUE(WaitHandled());
 }
 
+TEST_F(StartUp, TheNewsProbeDecidesOnlineOrOffline)
+{
+    struct Row {
+        const char* answer;
+        bool online;
+        const char* caption; // null: no box
+        const char* text;
+    };
+    const Row rows[] = {
+        {"<no news>", true, nullptr, ""},
+        {"", false, "Info", "Offline-Modus!\nKeine Internet-Verbindung"},
+        {"<>Neue Firmware für Ihren Regler", true, "Info", "Neue Firmware für Ihren Regler"},
+        {"HttpSendRequest failed", false, "Info_", "Offline-Modus!\nKeine Internet-Verbindung"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.answer);
+        ZOR_ConfigMainFrame::TestStartHooks().newsAnswer = std::string(r.answer);
+        prompts.Clear();
+        if (r.caption)
+            prompts.answers.push_back(PromptAnswer::Ok);
+        f = new SessionFrame;
+        ASSERT_EQ(prompts.Messages().size(), r.caption ? 1u : 0u);
+        if (r.caption) {
+            EXPECT_EQ(prompts.Messages()[0].caption, r.caption);
+            EXPECT_EQ(prompts.Messages()[0].text, r.text);
+            EXPECT_EQ(prompts.Messages()[0].icon, PromptIcon::Information);
+        }
+        EXPECT_EQ(U8(f->m_latest_news), r.answer);
+        EXPECT_EQ(f->m_OnlineUpdateActive, r.online);
+        EXPECT_EQ(f->m_OnlineConnectActive, r.online);
+        EXPECT_EQ(f->m_NoInternet, !r.online);
+        // Online without comm.cfg, the first run's end asks for the consent;
+        // Yes leaves an empty comm.cfg, so the login after the cancelled
+        // dialog fails to open a port.
+        if (r.online) {
+            prompts.answers.push_back(PromptAnswer::Yes);
+            prompts.answers.push_back(PromptAnswer::Ok);
+        }
+        ASSERT_TRUE(WaitHandled());
+        if (r.online) {
+            const std::vector<std::string> captions = prompts.Captions();
+            ASSERT_EQ(captions.size(), r.caption ? 3u : 2u);
+            EXPECT_EQ(captions[captions.size() - 2], "Achtung: Datenschutz");
+            EXPECT_EQ(captions.back(), "Fehler: USB-COM Schnittstelle");
+            EXPECT_TRUE(CfgExists());
+            EXPECT_EQ(zortest::ReadFileBytes(Cfg()), "");
+            EXPECT_EQ(Text(f->m_textCtrlStatus), kFailedConnect);
+            std::filesystem::remove(Cfg());
+        }
+        DestroyFrame();
+    }
+}
+
 TEST_F(StartUp, WithoutCommConfigTheModalDialogComesOnceAndACancelStartsNothing)
 {
     Build();
