@@ -183,7 +183,7 @@ TEST(PageUpdate, UpdatePageIsTheFifth)
     EXPECT_EQ(f->Window("m_panelFWUpdate")->GetSizer(), f->Sizer("fgSizerAppUpdateGlob"));
 }
 
-TEST(PageUpdate, NothingIsCutOffAtTheDesignedWindowSize)
+TEST(PageUpdate, NothingIsCutOffAtTheStartSize)
 {
     CheckPageNotCutOff("m_panelFWUpdate", 4);
 }
