@@ -53,9 +53,11 @@ DialogComm::DialogComm(wxWindow* parent, wxWindowID id, const wxString& title,
     sbSizer23->Add(fgSizer37, 1, wxEXPAND, 5);
 
     m_sdbSizer1 = new wxStdDialogButtonSizer();
-    m_sdbSizer1OK = new wxButton(this, wxID_OK);
+    // The stock buttons get their German labels from us: on GTK the toolkit
+    // would label them in the system's language.
+    m_sdbSizer1OK = new wxButton(this, wxID_OK, Tr("OK"));
     m_sdbSizer1->AddButton(m_sdbSizer1OK);
-    m_sdbSizer1Cancel = new wxButton(this, wxID_CANCEL);
+    m_sdbSizer1Cancel = new wxButton(this, wxID_CANCEL, Tr("Abbrechen"));
     m_sdbSizer1->AddButton(m_sdbSizer1Cancel);
     m_sdbSizer1->Realize();
 
@@ -114,9 +116,11 @@ DialogRCSystem::DialogRCSystem(wxWindow* parent, wxWindowID id, const wxString& 
     fgSizer38->Add(0, 0, 1, wxEXPAND, 5);
 
     m_sdbSizer1 = new wxStdDialogButtonSizer();
-    m_sdbSizer1OK = new wxButton(this, wxID_OK);
+    // The stock buttons get their German labels from us: on GTK the toolkit
+    // would label them in the system's language.
+    m_sdbSizer1OK = new wxButton(this, wxID_OK, Tr("OK"));
     m_sdbSizer1->AddButton(m_sdbSizer1OK);
-    m_sdbSizer1Cancel = new wxButton(this, wxID_CANCEL);
+    m_sdbSizer1Cancel = new wxButton(this, wxID_CANCEL, Tr("Abbrechen"));
     m_sdbSizer1->AddButton(m_sdbSizer1Cancel);
     m_sdbSizer1->Realize();
 
