@@ -144,6 +144,7 @@ int ShowModalThen(wxDialog* d, std::function<void()> action)
         fallback.StartOnce(2000);
         action();
     });
+    ZorAllowModal allow;
     return d->ShowModal();
 }
 
