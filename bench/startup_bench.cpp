@@ -11,9 +11,9 @@
 //   bare     a wxFrame of the main window's start size, nothing in it
 // "Drawn" is the end of the first complete drawing of the window's contents.
 // Prints figures only.
+#include "code_de.h"
 #include "Resources.h"
 #include "ZOR_ConfigMainFrame.h"
-#include "code_de.h"
 
 #include <wx/app.h>
 #include <wx/image.h>

@@ -41,7 +41,8 @@ public:
         wxNotebook* nb = FindNotebook(m_frame);
         const int page = nb ? FindPage(nb, pageArg) : -1;
         if (page < 0) {
-            std::fprintf(stderr, "no notebook page \"%s\"; the pages are:", static_cast<const char*>(pageArg.utf8_str()));
+            const wxScopedCharBuffer name = pageArg.utf8_str();
+            std::fprintf(stderr, "no notebook page \"%s\"; the pages are:", name.data());
             for (size_t i = 0; nb && i < nb->GetPageCount(); ++i)
                 std::fprintf(stderr, " %zu \"%s\"", i, static_cast<const char*>(nb->GetPageText(i).utf8_str()));
             std::fprintf(stderr, "\n");

@@ -18,9 +18,8 @@ namespace {
 TEST(GuiPrompts, AnUnscriptedBoxFailsTheTest)
 {
     PromptAnswer answer = PromptAnswer::Yes;
-    EXPECT_NONFATAL_FAILURE(
-        answer = PromptBox("Wirklich?", "Frage", PromptButtons::YesNo, PromptIcon::Question),
-        "unscripted message box [Frage] Wirklich?");
+    EXPECT_NONFATAL_FAILURE(answer = PromptBox("Wirklich?", "Frage", PromptButtons::YesNo, PromptIcon::Question),
+                            "unscripted message box [Frage] Wirklich?");
     EXPECT_EQ(answer, PromptAnswer::No);
     EXPECT_NONFATAL_FAILURE(Prompts().EndProcess(1), "unscripted process end, code 1");
 }
@@ -45,7 +44,8 @@ TEST(GuiPrompts, TheToolkitsBoxesCannotOpenInATest)
         EXPECT_EQ(answer, c.expected);
     }
     std::optional<std::string> file = std::string("set");
-    EXPECT_NONFATAL_FAILURE(file = real.File({"Datei laden", "", "", "*.zcf", false, nullptr}), "a modal dialog opened");
+    EXPECT_NONFATAL_FAILURE(file = real.File({"Datei laden", "", "", "*.zcf", false, nullptr}),
+                            "a modal dialog opened");
     EXPECT_FALSE(file.has_value());
 
     wxDialog* dialog = new wxDialog(nullptr, wxID_ANY, wxT("eigener Dialog"));
