@@ -99,8 +99,54 @@ private:
         std::printf("drawn_at %.3f\n", MsSinceEpoch(Clock::now()));
         const wxSize size = m_frame->GetSize();
         std::printf("size %d %d\n", size.x, size.y);
+        MeasureAfterwards();
         std::fflush(stdout);
         CallAfter([this] { m_frame->Destroy(); });
+    }
+
+    // What single steps of the start cost, measured once the window is up:
+    // a layout pass of the whole window from scratch (every control measured
+    // again, every sizer, every page) and the decoding of the two images
+    // built into the program.
+    void MeasureAfterwards()
+    {
+        auto ms = [](Clock::time_point since) {
+            return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
+        };
+        Clock::time_point t = Clock::now();
+        LayOutAll(m_frame);
+        std::printf("relayout %.3f\n", ms(t));
+        t = Clock::now();
+        const wxBitmap logo = _wxGetBitmapFromMemory(logo_jpg_c, static_cast<int>(logo_jpg_c_len));
+        std::printf("logo %.3f\n", ms(t));
+        t = Clock::now();
+        const wxIcon icon = GetFrameIcon();
+        std::printf("icondecode %.3f\n", ms(t));
+        if (!logo.IsOk() || !icon.IsOk())
+            std::fprintf(stderr, "zor-bench-startup: an image did not decode\n");
+    }
+
+    // Forgets every window's measured size, then lays out every window
+    // that has a sizer: a layout pass from scratch.
+    static void LayOutAll(wxWindow* w)
+    {
+        ForgetSizes(w);
+        LayOut(w);
+    }
+
+    static void ForgetSizes(wxWindow* w)
+    {
+        w->InvalidateBestSize();
+        for (wxWindow* child : w->GetChildren())
+            ForgetSizes(child);
+    }
+
+    static void LayOut(wxWindow* w)
+    {
+        if (w->GetSizer())
+            w->Layout();
+        for (wxWindow* child : w->GetChildren())
+            LayOut(child);
     }
 
     std::string m_variant;
@@ -231,9 +277,17 @@ int RunParent(int runs)
         {"  icon", "icon", "construct"},
         {"  show", "show", "icon"},
         {"  show -> first drawing done", "drawn", "show"},
+        {"afterwards, once each:", "", nullptr},
+        {"  lay out, all sizes anew", "relayout", nullptr},
+        {"  decode the logo (PNG)", "logo", nullptr},
+        {"  decode the icon (PNG)", "icondecode", nullptr},
     };
     for (const Row& row : rows) {
         std::printf("%-30s", row.label);
+        if (*row.phase == '\0') {
+            std::printf("\n");
+            continue;
+        }
         for (const char* v : variants)
             std::printf(" %-17s", Figure(results[v], row.phase, row.from).c_str());
         std::printf("\n");
