@@ -21,6 +21,8 @@
 #include "Boot_Header.h"
 #include "ComThread.h"
 #include "FW_Header.h"
+#include "FlightModes.h"
+#include "RecordMapping.h"
 
 #include <wx/bitmap.h>
 #include <wx/statbmp.h>
@@ -204,23 +206,50 @@ public:
     // (ZOR_ConfigMainFrameParams.cpp)
     // =====================================================================
 public:
+    // Shows Config on the pages. Runs no change handler of a control; the
+    // handlers it calls itself see m_ShowingRecord true.
     void CopyValuesToWidgets();
-    // False when a control holds a value its field cannot take; the field
-    // then keeps its bytes and the user has been told.
+    // Reads the pages back into Config: a field is rewritten only when one of
+    // its controls changed since the record was last shown (the user changed
+    // it, or a rule set it: MarkControlChanged). False when a changed text
+    // does not fit its field: Config is then left as it was, the user has
+    // been told, and no write or save may start.
     bool CopyWidgetValuesToConfig();
     void SetCommonHeliSettings();
     void SetCommonPlaneSettings();
     void SetupSetDefaultMode();
     bool PerformModeSwitch(int sel);
+    // Fills the preset tables below with the program's presets; the
+    // constructor calls it once.
+    void FillPresetTables();
 
-    // A rule (not the user) set this control: the next write-back stores its
-    // field even when it shows what it showed before.
+    // The change-tracking contract of the parameter pages:
+    // - A handler or rule that sets a control's value (or selection, or text)
+    //   calls MarkControlChanged(control). The next write-back then stores
+    //   the control's field even when the control shows what it showed
+    //   before. Calls made while m_ShowingRecord is true are ignored, so a
+    //   handler may call it unconditionally.
+    // - A handler writes Config directly only for the user's own change,
+    //   never while m_ShowingRecord is true.
+    // - A rule that changes m_PowerBoxSysIntern marks m_choiceTeleType.
     void MarkControlChanged(wxWindow* control);
-    // True while a record is being shown: handlers then write no record.
+    // True while a record is being shown.
     bool m_ShowingRecord = false;
 
 protected:
     std::set<wxWindow*> m_RuleSetControls;
+    // What the controls showed right after the record was last shown.
+    ControlValues m_ShownControls;
+    bool m_HaveShownControls = false;
+
+    MappingContext CurrentMappingContext() const;
+    PresetContext CurrentPresetContext() const;
+    PresetTables CurrentPresetTables() const;
+    wxWindow* CtlWindow(Ctl ctl) const;
+    ControlValues ReadControls() const;
+    void WriteControl(Ctl ctl, const CtlValue& value);
+    void RunShowAction(const ShowAction& action);
+    CtlSet RuleSetCtls() const;
 
     // =====================================================================
     // Per-control rules, mode and RC-system presets, throttle response,
