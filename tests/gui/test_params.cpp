@@ -478,6 +478,42 @@ TEST_F(ParamsWindow, ShownTextsAndSelections)
     EXPECT_EQ(f->Config.StartupBehave, 0x18);
 }
 
+TEST_F(ParamsWindow, WithTheTypeTablesOfAModelWithAHighBecAndAFan)
+{
+    ParamsFrame* f = Make();
+    f->m_FW_FileheaderTarget.FW_Version = 103600;
+    f->m_FW_FileheaderTarget.FW_Type = 0x1853;
+    f->m_FW_FileheaderTarget.FW_Variant = 0x100;
+    f->GetTypeString(0x1853, 0x100);
+    EXPECT_EQ(f->W<wxSpinCtrl>(Ctl::spinCtrlCurLimit)->GetMax(), 250);
+
+    EEConfig record = PlainRecord();
+    record.BecVoltage = 120;
+    record.FeatureFlags = 0x80;
+    record.FanVoltage = 60;
+    record.CurrentLimit = 30000;  // shown as 250, the spin's maximum
+    f->Config = record;
+    m_prompts.Clear();
+    f->CopyValuesToWidgets();
+    ASSERT_EQ(m_prompts.Messages().size(), 1u);
+    EXPECT_EQ(m_prompts.Messages()[0].text, BoxText(MappingBox::HighBecVoltage).message);
+    EXPECT_EQ(f->Config.FeatureFlags, 0x90);
+    EXPECT_EQ(dynamic_cast<wxSlider*>(f->Window("m_sliderBECVoltage"))->GetValue(), 120);
+    EXPECT_EQ(U8(f->W<wxTextCtrl>(Ctl::textCtrlBecVoltage)->GetValue()), "12.00");
+    EXPECT_EQ(U8(f->W<wxTextCtrl>(Ctl::textCtrlFanVoltage)->GetValue()), "6.00V(fix)");
+    EXPECT_EQ(f->W<wxSpinCtrl>(Ctl::spinCtrlCurLimit)->GetValue(), 250);
+
+    const EEConfig shown = f->Config;
+    ASSERT_TRUE(f->CopyWidgetValuesToConfig());
+    EXPECT_EQ(Diff(shown, f->Config), "");
+
+    f->W<wxTextCtrl>(Ctl::textCtrlBecVoltage)->ChangeValue("12.5");
+    ASSERT_TRUE(f->CopyWidgetValuesToConfig());
+    EXPECT_EQ(f->Config.BecVoltage, 125);
+    EXPECT_EQ(f->Config.FeatureFlags, 0x10);
+    EXPECT_EQ(f->Config.CurrentLimit, 30000);
+}
+
 // ---------------------------------------------------------------------------
 // Flight modes
 // ---------------------------------------------------------------------------

@@ -778,6 +778,39 @@ TEST(ControlsToRecord, EditsFromTheDesignsExamples)
     EXPECT_EQ(r.record.LiMotor_L, 0);
 }
 
+TEST(ControlsToRecord, FieldAndControlBoundaries)
+{
+    EEConfig c = Base();
+    c.MaxStartPwm = 31;
+    WriteBackResult r;
+    for (auto [spin, field] : {std::pair{24, 240}, {25, 250}, {26, 255}, {0, 0}}) {
+        r = Edit(c, [&](ControlValues& v) { Set(v, Ctl::spinCtrlPwmMin, spin); Set(v, Ctl::choiceStartupBehave, 0); });
+        EXPECT_EQ(r.record.MinStartPwm, field) << spin;
+    }
+    for (auto [brake, spin, back] : {std::tuple{0, 0, 0}, {1, 0, 0}, {128, 50, 127}, {255, 100, 204}}) {
+        c = Base();
+        c.BrakePwm = static_cast<std::uint8_t>(brake);
+        c.BrakeLimit = 0xFF;
+        const ShowResult shown = Show(c);
+        EXPECT_EQ(shown.values.Num(Ctl::spinCtrlBrakeStrength), spin) << brake;
+        // Unedited the byte stays; a rule that sets the spin to what it shows
+        // writes what the spin can hold (at most 80 percent).
+        r = Edit(c, [](ControlValues&) {});
+        EXPECT_EQ(r.record.BrakePwm, brake);
+        CtlSet rule;
+        Add(rule, Ctl::spinCtrlBrakeStrength);
+        r = Edit(c, [](ControlValues&) {}, Ctx(), rule);
+        EXPECT_EQ(r.record.BrakePwm, back) << brake;
+    }
+    // TeleType 11 stays until the choice changes; the last item then writes 0x7F.
+    c = Base();
+    c.TeleType = 11;
+    EXPECT_EQ(Edit(c, [](ControlValues&) {}).record.TeleType, 11);
+    CtlSet tele;
+    Add(tele, Ctl::choiceTeleType);
+    EXPECT_EQ(Edit(c, [](ControlValues&) {}, Ctx(), tele).record.TeleType, 0x7F);
+}
+
 TEST(ControlsToRecord, BrakeAndStartPowerKeepTheirExactValuesWhenANeighbourChanges)
 {
     EEConfig c = Base();
