@@ -1183,7 +1183,8 @@ WriteBackResult ControlsToRecord(const EEConfig& record, const ControlValues& sh
             c.MaxCurGovNeg = c.MinCurGovNeg;
         }
         s.Enable(Ctl::spinCtrlCurMinTorque, true);
-        s.Enable(Ctl::spinCtrlCurTorqueNeg0, ctx.rekupPossible != 0);
+        if (ctx.rekupPossible != 0)
+            s.Enable(Ctl::spinCtrlCurTorqueNeg0, true);
     } else {
         s.Enable(Ctl::spinCtrlCurMinTorque, false);
         s.Enable(Ctl::spinCtrlCurTorqueNeg0, false);
