@@ -194,15 +194,13 @@ constexpr Fixed824Row kFixed824Rows[] = {
     {Ctl::textCtrlObsGain, &EEConfig::ObserverGain_L, &EEConfig::ObserverGain_H, "ObserverGain"},
 };
 
-// Spins whose value is the field's value in both directions.
+// Spins read back as their field's own value.
 struct PlainSpinRow {
     Ctl ctl;
     std::uint8_t EEConfig::*byte;     // one of the two is set
     std::uint16_t EEConfig::*word;
 };
 
-// Spins shown from the record in steps 17, 23, 26, 46, 47 and read back in
-// steps 8, 10, 21, 30.
 constexpr PlainSpinRow kPlainSpins[] = {
     {Ctl::spinCtrlPpmPeriod, nullptr, &EEConfig::PpmPeriod},
     {Ctl::spinCtrlStZero, nullptr, &EEConfig::StickZero},
@@ -430,21 +428,21 @@ ShowResult RecordToControls(const EEConfig& record, const MappingContext& ctx)
     Script s(r.actions);
     const std::uint32_t fw = ctx.fwVersion;
 
-    // 1. The calibration button starts enabled.
+    // The calibration button starts enabled.
     s.Enable(Ctl::buttonCalibrateToMinimum, true);
 
-    // 2. Mode. A code whose low bits give no mode (0x70, 0x78) counts as free.
+    // Mode. A code whose low bits give no mode (0x70, 0x78) counts as free.
     int mode = (c.ProgrammedMode & 7) - 1;
     if (mode < 0)
         mode = MODE_FREE;
     r.origModeSelection = mode;
     s.Value(Ctl::radioBoxModeSetting, (c.ProgrammedMode & 0x80) ? MODE_FREE : mode);
 
-    // 3. Current calibration.
+    // Current calibration.
     s.Label(Ctl::staticTextHW_AmpCalib, "AmpCal. Gain");
     s.Text(Ctl::textCtrlHW_AmpCalib, Int(static_cast<long>(c.CurrentGain) * 10));
 
-    // 4. Timing: the fixed timing is shown in both cases (disabled under
+    // Timing: the fixed timing is shown in both cases (disabled under
     // automatic timing), so the choice never keeps the previous record's item.
     s.Value(Ctl::choiceTiming, Item(5 - c.Timing, 6));
     if (c.Autotiming != 0) {
@@ -458,11 +456,11 @@ ShowResult RecordToControls(const EEConfig& record, const MappingContext& ctx)
         s.Enable(Ctl::choiceTiming, true);
     }
 
-    // 5. Cells.
+    // Cells.
     s.Value(Ctl::choiceCellCount,
             (c.LiCellCount == 0xFF || c.LiCellCount == 0) ? 0 : Item(c.LiCellCount - 1, 15));
 
-    // 6. Battery type.
+    // Battery type.
     static constexpr Ctl kBattRadios[5] = {Ctl::radioBtnAccuNixx, Ctl::radioBtnAccuLiPo, Ctl::radioBtnAccuCustom,
                                            Ctl::radioBtnAccuLiFe, Ctl::radioBtnAccuLiPoHV};
     for (Ctl radio : kBattRadios)
@@ -489,7 +487,7 @@ ShowResult RecordToControls(const EEConfig& record, const MappingContext& ctx)
         s.Enable(Ctl::textCtrlFixedVoltage, false);
     }
 
-    // 7. Firmware gates of the battery page.
+    // Firmware gates of the battery page.
     if (!GateOpen(Gate::LiPoHvButton, fw))
         s.Enable(Ctl::radioBtnAccuLiPoHV, false);
     if (!GateOpen(Gate::KeepMahBox, fw)) {
@@ -497,16 +495,16 @@ ShowResult RecordToControls(const EEConfig& record, const MappingContext& ctx)
         s.Enable(Ctl::checkBoxmAhKeep, false);
     }
 
-    // 8.
+    // The fixed voltage only for a fixed-voltage battery.
     if (!fixedBattCapEna) {
         s.Enable(Ctl::checkBoxFixedVoltage, false);
         s.Enable(Ctl::textCtrlFixedVoltage, false);
     }
 
-    // 9.
+    // Cut-off voltage.
     s.Value(Ctl::choiceCutOffVolt, Item(c.CutOffVoltageNr, 6));
 
-    // 10. Brake.
+    // Brake.
     s.Value(Ctl::spinCtrlBrakeLimit, (c.BrakeLimit * 100 + 128) / 256);
     s.Value(Ctl::spinCtrlBrakeStrength, (c.BrakePwm * 100 + 128) / 256);
     if (c.BrakePwm == 0) {
@@ -523,7 +521,7 @@ ShowResult RecordToControls(const EEConfig& record, const MappingContext& ctx)
         s.Enable(Ctl::spinCtrlBrakeStrength, true);
     }
 
-    // 11. Firmware family.
+    // Firmware family.
     if (ctx.fwType & 0x10000000u) {
         s.Enable(Ctl::checkBoxEnaRev, true);
         s.Enable(Ctl::radioBoxModeSetting, false);
@@ -542,10 +540,10 @@ ShowResult RecordToControls(const EEConfig& record, const MappingContext& ctx)
         s.Items(Ctl::choiceStartupBehave, kStartupPlain, 6);
     }
 
-    // 12.
+    // Reversing.
     s.Check(Ctl::checkBoxEnaRev, c.MControlFlags & 0x01);
 
-    // 13. Freewheel.
+    // Freewheel.
     switch (c.FreeRunDemand) {
     case 0:
         s.Check(Ctl::checkBoxFreeWheel, false);
@@ -567,40 +565,40 @@ ShowResult RecordToControls(const EEConfig& record, const MappingContext& ctx)
         break;
     }
 
-    // 14. Receiver (first correction of the record).
+    // Receiver (first correction of the record).
     if (c.PpmPeriod == 769)
         c.PpmPeriod = 18000;
     s.Value(Ctl::spinCtrlPpmPeriod, c.PpmPeriod);
     s.Value(Ctl::spinCtrlStZero, c.StickZero);
     s.Value(Ctl::spinCtrlStRange, c.StickRange);
 
-    // 15. Throttle response.
+    // Throttle response.
     s.Value(Ctl::spinCtrlThrRespStart, c.SoftAccel);
     s.Value(Ctl::spinCtrlThrRespRun, c.SoftPower);
     s.Value(Ctl::spinCtrlThrRespFade, 252 - c.SoftBlendingFactor);
 
-    // 16. Throttle response preset.
+    // Throttle response preset.
     s.Value(Ctl::choiceSpinnUp, SpinUpItem(c));
     s.Call(ShowHook::EvalSpinUp);
 
-    // 17. Start power.
+    // Start power.
     s.Value(Ctl::spinCtrlPwmMin, (c.MinStartPwm > 250 ? 260 : c.MinStartPwm) / 10);
     s.Value(Ctl::spinCtrlPwmMax, c.MaxStartPwm);
     s.Value(Ctl::spinCtrlPwmFreq, c.PwmFreq);
     s.Value(Ctl::spinCtrlStartPwmFreq, c.StartPwmFreq);
 
-    // 18. Governor mode; another DisableGovMode leaves the radio box.
+    // Governor mode; another DisableGovMode leaves the radio box.
     if (c.DisableGovMode == 0)
         s.Value(Ctl::radioBoxRpm, c.KMotor != 0 ? 2 : 1);
     else if (c.DisableGovMode == 1)
         s.Value(Ctl::radioBoxRpm, 0);
     s.Call(ShowHook::OnRadioBoxRpmClicked);
 
-    // 19. Motor constant.
+    // Motor constant.
     s.Check(Ctl::checkBoxGovStoreTeachedIn, c.KMotor > 1);
     s.Text(Ctl::textCtrlMotConst, Int(c.KMotorExt));
 
-    // 20. Governor.
+    // Governor.
     s.Value(Ctl::spinCtrlGovPGain, c.PGain);
     s.Value(Ctl::spinCtrlGovIGain, c.IGain);
     s.Value(Ctl::spinCtrlGovPt1Gain, c.PGainFilt);
@@ -608,13 +606,13 @@ ShowResult RecordToControls(const EEConfig& record, const MappingContext& ctx)
     s.Value(Ctl::spinCtrlGovIValue, TranslateSetupGovIGainToUserVal(c.IGain));
     s.Value(Ctl::spinCtrlGovPValue, TranslateSetupGovPGainToUserVal(c.PGainFilt));
 
-    // 21. Flags.
+    // Flags.
     s.Check(Ctl::checkBoxF3CAuro, c.MControlFlags & 0x80);
     s.Check(Ctl::checkBoxInvertSpinDir, c.MControlFlags & 0x02);
     s.Check(Ctl::checkBoxLockRCSetup, c.LockSetup == 0xFE);
     s.Call(ShowHook::OnCheckBoxAutotimingClicked);
 
-    // 22. Power cut and fixed voltage.
+    // Power cut and fixed voltage.
     s.Value(Ctl::radioBoxPowerCut, c.PowerCutOffType == 1 ? 2 : 1);
     if (c.BattType == 2) {
         if (c.BattLimit <= 60)
@@ -636,31 +634,31 @@ ShowResult RecordToControls(const EEConfig& record, const MappingContext& ctx)
         s.Enable(Ctl::textCtrlFixedVoltage, false);
     }
 
-    // 23.
+    // Governor filter.
     s.Value(Ctl::spinCtrlPt1, c.PGainFilter);
 
-    // 24. Start-up: the item is the low nibble in both cases (bits 5..7 are
+    // Start-up: the item is the low nibble in both cases (bits 5..7 are
     // the controller's and stay in the record).
     s.Value(Ctl::choiceStartupBehave, Item(c.StartupBehave & 0x0F, StartupItemCount(ctx.fwType)));
     s.Check(Ctl::checkBoxUseFOC, c.StartupBehave & 0x10);
 
-    // 25. Feature flags, only when bit 7 is clear.
+    // Feature flags, only when bit 7 is clear.
     if (!(c.FeatureFlags & 0x80)) {
         s.Check(Ctl::checkBoxmAhKeep, c.FeatureFlags & 0x40);
         s.Enable(Ctl::checkBoxPosAfterBrake, GateOpen(Gate::PosAfterBrake, fw));
         s.Check(Ctl::checkBoxPosAfterBrake, c.FeatureFlags & 0x20);
     }
 
-    // 26.
+    // Bus address and channels.
     s.Value(Ctl::spinCtrlEscAddr, c.EscAddr);
     s.Value(Ctl::spinCtrlID1, c.ThrChan);
     s.Value(Ctl::spinCtrlID2, c.ID2);
 
-    // 27. Signal input.
+    // Signal input.
     s.Call(c.SigInType != 0 ? ShowHook::EnableMultiChannelFunc : ShowHook::DisableMultiChannelFunc);
     s.Value(Ctl::SigInType, Item(c.SigInType, 9));
 
-    // 28. BEC voltage check (second correction of the record).
+    // BEC voltage check (second correction of the record).
     if (ctx.becEnabled && c.BecVoltage > 49) {
         s.Text(Ctl::textCtrlBecVoltage, Fixed2(c.BecVoltage / 10.0));
         if (c.BecVoltage >= 86 && c.BecVoltage <= 131) {
@@ -676,7 +674,7 @@ ShowResult RecordToControls(const EEConfig& record, const MappingContext& ctx)
         s.Text(Ctl::textCtrlBecVoltage, std::string());
     }
 
-    // 29. Fan.
+    // Fan.
     const bool fanOn = FanControlOpen(fw, ctx.fwType);
     s.Call(ShowHook::EnableFanGroup, fanOn);
     s.Value(Ctl::sliderFANVoltage, c.FanVoltage);
@@ -685,20 +683,20 @@ ShowResult RecordToControls(const EEConfig& record, const MappingContext& ctx)
     else
         s.Text(Ctl::textCtrlFanVoltage, "Temp(var)");
 
-    // 30. Event counters.
+    // Event counters.
     for (const CounterRow& row : kCounterRows)
         s.Text(row.ctl, Int(c.*row.field));
 
-    // 31 to 38. Peak values: a pair is written only when it holds data.
+    // Peak values: a pair is written only when it holds data.
     const peak_values_t& p = c.PeakValues;
     auto pair = [&](Ctl lo, Ctl hi, bool data, std::string loText, std::string hiText) {
         s.Text(lo, data ? std::move(loText) : std::string());
         s.Text(hi, data ? std::move(hiText) : std::string());
     };
-    // 31.
+    // BEC voltages.
     pair(Ctl::textCtrlBECSpgMin, Ctl::textCtrlBECSpgMax, p.VoltageBECMinDigits <= p.VoltageBECMaxDigits,
          Fixed2(p.VoltageBECMinDigits / 1000.0), Fixed2(p.VoltageBECMaxDigits / 1000.0));
-    // 32. BEC temperatures, by firmware or for a loaded file.
+    // BEC temperatures, by firmware or for a loaded file.
     const bool becTemp = (GateOpen(Gate::BecTemperature, fw) && ctx.becEnabled) || ctx.fileLoaded;
     if (becTemp) {
         s.Enable(Ctl::staticTextBECTemp, true);
@@ -718,25 +716,25 @@ ShowResult RecordToControls(const EEConfig& record, const MappingContext& ctx)
     pair(Ctl::textCtrlTempBecMin, Ctl::textCtrlTempBecMax,
          becTemp && p.TempBecMinDigits8 <= p.TempBecMaxDigits8, Int(p.TempBecMinDigits8 - 40),
          Int(p.TempBecMaxDigits8 - 40));
-    // 33.
+    // Battery voltages.
     pair(Ctl::textCtrlBatSpgMin, Ctl::textCtrlBatSpgMax, p.VoltageBattMinDigits <= p.VoltageBattMaxDigits,
          Fixed2(p.VoltageBattMinDigits / 100.0), Fixed2(p.VoltageBattMaxDigits / 100.0));
-    // 34. Speed in the unit of the choice; only "Hz/2-Pol" tests the pair.
+    // Speed in the unit of the choice; only "Hz/2-Pol" tests the pair.
     if (ctx.freqUnitItem == 0)
         pair(Ctl::textCtrlFreqMin, Ctl::textCtrlFreqMax, p.FreqMinDigits <= p.FreqMaxDigits,
              FreqText(p.FreqMinDigits, 0, c), FreqText(p.FreqMaxDigits, 0, c));
     else
         pair(Ctl::textCtrlFreqMin, Ctl::textCtrlFreqMax, true, FreqText(p.FreqMinDigits, ctx.freqUnitItem, c),
              FreqText(p.FreqMaxDigits, ctx.freqUnitItem, c));
-    // 35.
+    // Set point.
     pair(Ctl::textCtrlSetpointMin, Ctl::textCtrlSetpointMax, p.SetpointMinDigits <= p.SetpointMaxDigits,
          Fixed2(p.SetpointMinDigits), Fixed2(p.SetpointMaxDigits));
-    // 36.
+    // Power-stage output.
     pair(Ctl::textCtrlPwmMin, Ctl::textCtrlPwmMax,
          p.PowerAmpMinDigits <= p.PowerAmpMaxDigits && p.PowerAmpMaxDigits > 0,
          Fixed2(static_cast<float>(p.PowerAmpMinDigits) * 100.0f / 16384.0f),
          Fixed2(static_cast<float>(p.PowerAmpMaxDigits) * 100.0f / 16384.0f));
-    // 37.
+    // Temperatures of the power stage and of the capacitors.
     const auto tempAmpMin = static_cast<std::int16_t>(p.TempAmpMinDigits);
     const auto tempAmpMax = static_cast<std::int16_t>(p.TempAmpMaxDigits);
     pair(Ctl::textCtrlTempAmpMin, Ctl::textCtrlTempAmpMax, tempAmpMin <= tempAmpMax, Int(tempAmpMin - 40),
@@ -744,7 +742,7 @@ ShowResult RecordToControls(const EEConfig& record, const MappingContext& ctx)
     pair(Ctl::textCtrlTempCapMin, Ctl::textCtrlTempCapMax,
          p.TempCapMinDigits8 <= p.TempCapMaxDigits8 && p.TempCapMinDigits8 != 0 && p.TempCapMaxDigits8 != 0,
          Int(p.TempCapMinDigits8 - 40), Int(p.TempCapMaxDigits8 - 40));
-    // 38.
+    // Battery current, consumed capacity, internal resistance.
     pair(Ctl::textCtrlCurPrimMin, Ctl::textCtrlCurPrimMax, p.PrimCurrentMinDigits <= p.PrimCurrentMaxDigits,
          Fixed2(p.PrimCurrentMinDigits / 100.0), Fixed2(p.PrimCurrentMaxDigits / 100.0));
     s.Text(Ctl::textCtrlmAhPrim, Int(static_cast<long>(p.mAhPrim) * 10));
@@ -754,7 +752,7 @@ ShowResult RecordToControls(const EEConfig& record, const MappingContext& ctx)
         s.Text(Ctl::textCtrlAccuRi, currentSpan == 0 ? std::string() : Finite2(voltSpan * 1000.0 / currentSpan));
     }
 
-    // 39. Last error.
+    // Last error.
     {
         std::string text;
         for (const ErrorText& e : kErrorTexts)
@@ -763,18 +761,18 @@ ShowResult RecordToControls(const EEConfig& record, const MappingContext& ctx)
         s.Text(Ctl::textCtrlLastErrorCode, text);
     }
 
-    // 40. Current limit.
+    // Current limit.
     const int d = ctx.curLimitFakt == 2 ? 50 : 100;
     s.Value(Ctl::spinCtrlCurLimit, c.CurrentLimit == 0 ? 600 : c.CurrentLimit / d);
 
-    // 41. Drive.
+    // Drive.
     s.Value(Ctl::spinCtrlPoles, 2 * c.MotPolePairs);
     s.Value(Ctl::spinCtrlMotPinTooths, c.PinionTooths);
     s.Value(Ctl::spinCtrlMainPinTooths, c.HZR);
     if (c.KMotor > 1 && c.KMotorExt > 1)
         s.Enable(Ctl::buttonCalcRpm, true);
 
-    // 42. Fine calibration.
+    // Fine calibration.
     const int offset = 10 * c.CurrentOffsDelta;
     s.Value(Ctl::spinCtrlFineCalibrationIOffsetFract, offset);
     if (c.CurrentGain != 0) {
@@ -786,7 +784,7 @@ ShowResult RecordToControls(const EEConfig& record, const MappingContext& ctx)
     if (ShownValue(Ctl::spinCtrlFineCalibrationIOffsetFract, CtlValue{offset, {}}, ctx).num != 0)
         s.Enable(Ctl::buttonCalibrateToMinimum, false);
 
-    // 43. Current control.
+    // Current control.
     if (c.CurGovOn == 1) {
         s.Check(Ctl::checkBoxTorqueControl, true);
         s.Enable(Ctl::spinCtrlCurMinTorque, true);
@@ -800,14 +798,14 @@ ShowResult RecordToControls(const EEConfig& record, const MappingContext& ctx)
     s.Value(Ctl::spinCtrlCurMinTorque, c.MinCurGov / d);
     s.Value(Ctl::spinCtrlCurTorqueNeg0, c.MinCurGovNeg / d);
 
-    // 44. Telemetry sensor addresses.
+    // Telemetry sensor addresses.
     for (const AddrRow& row : kAddrRows) {
         const std::uint8_t byte = c.*row.byte;
         const int nibble = row.highNibble ? byte >> 4 : byte & 0x0F;
         s.Value(row.ctl, (c.EnableTeleValMask >> row.maskBit) & 1 ? nibble : 0);
     }
 
-    // 45. Telemetry type.
+    // Telemetry type.
     const std::uint8_t tele = c.TeleType;
     if (tele <= 6) {
         s.Value(Ctl::choiceTeleType, tele);
@@ -827,14 +825,14 @@ ShowResult RecordToControls(const EEConfig& record, const MappingContext& ctx)
         r.reservedTeleType = tele;
     }
 
-    // 46.
+    // Capacity alarm, second channel's function, propeller positioning.
     s.Value(Ctl::spinCtrlTelemAhAlarm, 10 * c.mAhLimit);
     s.Value(Ctl::choiceFuncID2, Item(c.FuncModeID2, 3));
     s.Value(Ctl::spinCtrlPropPosPower, c.PropPositionPower);
     s.Value(Ctl::spinCtrlPosSpeed, c.PropPositionSpeed);
     s.Value(Ctl::spinCtrlPosHold, c.PropPositionHold);
 
-    // 47. Gear ratio from what the two spins show.
+    // Gear ratio from what the two spins show.
     {
         const int mainTeeth = ShownValue(Ctl::spinCtrlMainPinTooths, CtlValue{c.HZR, {}}, ctx).num;
         const int pinion = ShownValue(Ctl::spinCtrlMotPinTooths, CtlValue{c.PinionTooths, {}}, ctx).num;
@@ -843,11 +841,11 @@ ShowResult RecordToControls(const EEConfig& record, const MappingContext& ctx)
     s.Value(Ctl::spinCtrlMaxPeriod, c.MaxPeriod_ms);
     s.Value(Ctl::spinCtrlMinPeriod, c.MinPeriod_ms);
 
-    // 48. Telemetry alarms.
+    // Telemetry alarms.
     s.Text(Ctl::textCtrlUBatAlarmMin, Fixed2(c.VoltLimitLow / 100.0));
     s.Text(Ctl::textCtrlCurrentAlarmHigh, Fixed2(c.AmpLimitHigh / 100.0));
 
-    // 49. Motor parameters; no Kv for a lambda or a pole count of 0.
+    // Motor parameters; no Kv for a lambda or a pole count of 0.
     for (const Fixed824Row& row : kFixed824Rows)
         s.Text(row.ctl, FormatC("%3.6f", Word32(c.*row.low, c.*row.high) / kTwoToThe24));
     const double lambda = Word32(c.LambdaMotor_L, c.LambdaMotor_H) / kTwoToThe24;
@@ -859,7 +857,7 @@ ShowResult RecordToControls(const EEConfig& record, const MappingContext& ctx)
         s.Text(Ctl::textCtrlMotoKv, std::isfinite(kv) ? FormatC("%6.2f", kv) : std::string());
     }
 
-    // 50. Operating time (third correction of the record).
+    // Operating time (third correction of the record).
     {
         const std::uint32_t seconds = Word32(c.WorkHours_L, c.WorkHours_H);
         const std::string text = FormatC("%7.2f", seconds / 3600.0);
@@ -872,11 +870,11 @@ ShowResult RecordToControls(const EEConfig& record, const MappingContext& ctx)
         }
     }
 
-    // 51. Beeper.
+    // Beeper.
     s.Value(Ctl::spinCtrlBeepLoud, c.BeepLoud <= 100 ? c.BeepLoud : 50);
     s.Enable(Ctl::spinCtrlBeepLoud, GateOpen(Gate::BeepLoudness, fw));
 
-    // 52. Hall angles.
+    // Hall angles.
     for (int i = 0; i < 6; ++i)
         s.Value(kHallSpins[i], c.*kHallFields[i] * 3 / 2);
 
@@ -901,7 +899,7 @@ WriteBackResult ControlsToRecord(const EEConfig& record, const ControlValues& sh
     auto refuse = [&](Ctl x, const char* field, const char* range) { r.refused.push_back({x, field, range}); };
     const int f = ctx.curLimitFakt == 2 ? 50 : 100;
 
-    // 1. Automatic timing.
+    // Automatic timing.
     const bool autoOn = v.On(Ctl::checkBoxAutotiming);
     s.Enable(Ctl::choiceAutotimingStrength, autoOn);
     if (ch(Ctl::checkBoxAutotiming) || ch(Ctl::choiceAutotimingStrength)) {
@@ -911,11 +909,11 @@ WriteBackResult ControlsToRecord(const EEConfig& record, const ControlValues& sh
             c.Autotiming = static_cast<std::uint8_t>(v.Num(Ctl::choiceAutotimingStrength) + 1);
     }
 
-    // 2. Fixed timing.
+    // Fixed timing.
     if (ch(Ctl::choiceTiming) && v.Num(Ctl::choiceTiming) >= 0)
         c.Timing = static_cast<std::uint8_t>(5 - v.Num(Ctl::choiceTiming));
 
-    // 3. Battery type from the radio buttons, the later ones winning.
+    // Battery type from the radio buttons, the later ones winning.
     static constexpr struct {
         Ctl radio;
         std::uint8_t type;
@@ -929,7 +927,7 @@ WriteBackResult ControlsToRecord(const EEConfig& record, const ControlValues& sh
             if (v.On(b.radio))
                 c.BattType = b.type;
 
-    // 4. Power cut.
+    // Power cut.
     if (ch(Ctl::radioBoxPowerCut)) {
         switch (v.Num(Ctl::radioBoxPowerCut)) {
         case 0:
@@ -942,7 +940,7 @@ WriteBackResult ControlsToRecord(const EEConfig& record, const ControlValues& sh
         }
     }
 
-    // 5. Fixed voltage.
+    // Fixed voltage.
     if (v.On(Ctl::checkBoxFixedVoltage)) {
         s.Enable(Ctl::choiceCellCount, false);
         s.Enable(Ctl::choiceCutOffVolt, false);
@@ -963,13 +961,13 @@ WriteBackResult ControlsToRecord(const EEConfig& record, const ControlValues& sh
         s.Enable(Ctl::textCtrlFixedVoltage, false);
     }
 
-    // 6., 7.
+    // Cells and cut-off voltage.
     if (ch(Ctl::choiceCellCount) && v.Num(Ctl::choiceCellCount) >= 0)
         c.LiCellCount = v.Num(Ctl::choiceCellCount) == 0 ? 0xFF : static_cast<std::uint8_t>(v.Num(Ctl::choiceCellCount) + 1);
     if (ch(Ctl::choiceCutOffVolt) && v.Num(Ctl::choiceCutOffVolt) >= 0)
         c.CutOffVoltageNr = static_cast<std::uint8_t>(v.Num(Ctl::choiceCutOffVolt));
 
-    // 8., 10., 21., 30. (the plain spins).
+    // The spins that hold their field's own value.
     for (const PlainSpinRow& row : kPlainSpins) {
         if (!ch(row.ctl))
             continue;
@@ -979,7 +977,7 @@ WriteBackResult ControlsToRecord(const EEConfig& record, const ControlValues& sh
             c.*row.word = static_cast<std::uint16_t>(v.Num(row.ctl));
     }
 
-    // 9. Minimum start power: the spin's value when it changed, the record's
+    // Minimum start power: the spin's value when it changed, the record's
     // own otherwise; the start-up choice and the maximum clamp it.
     if (ch(Ctl::spinCtrlPwmMin) || ch(Ctl::choiceStartupBehave) || ch(Ctl::spinCtrlPwmMax)) {
         int m = ch(Ctl::spinCtrlPwmMin) ? 10 * v.Num(Ctl::spinCtrlPwmMin) : c.MinStartPwm;
@@ -991,7 +989,7 @@ WriteBackResult ControlsToRecord(const EEConfig& record, const ControlValues& sh
         c.MinStartPwm = static_cast<std::uint8_t>(m);
     }
 
-    // 11. Transition.
+    // Transition.
     if (ch(Ctl::spinCtrlThrRespFade)) {
         int fade = v.Num(Ctl::spinCtrlThrRespFade);
         if (fade > 250 || fade < 0) {
@@ -1001,7 +999,7 @@ WriteBackResult ControlsToRecord(const EEConfig& record, const ControlValues& sh
         c.SoftBlendingFactor = static_cast<std::uint8_t>(252 - fade);
     }
 
-    // 12. Brake. A field takes its spin's value when that spin changed; a
+    // Brake. A field takes its spin's value when that spin changed; a
     // changed brake type alone keeps a field's exact value unless the type
     // turns it on from "off" (strength) or from "Normal" (limit).
     const int brakeType = v.Num(Ctl::radioBoxBrakeType);
@@ -1019,17 +1017,17 @@ WriteBackResult ControlsToRecord(const EEConfig& record, const ControlValues& sh
             c.BrakeLimit = percentToByte(v.Num(Ctl::spinCtrlBrakeLimit));
     }
 
-    // 13. Freewheel.
+    // Freewheel.
     if (ch(Ctl::checkBoxFreeWheel) || ch(Ctl::checkBoxFreeWheelAlwaysOn))
         c.FreeRunDemand = !v.On(Ctl::checkBoxFreeWheel) ? 0 : v.On(Ctl::checkBoxFreeWheelAlwaysOn) ? 3 : 1;
 
-    // 14. Governor mode.
+    // Governor mode.
     if (ch(Ctl::radioBoxRpm)) {
         const int rpm = v.Num(Ctl::radioBoxRpm);
         c.DisableGovMode = (rpm == 1 || rpm == 2) ? 0 : 1;
     }
 
-    // 15. Motor constant.
+    // Motor constant.
     if (v.On(Ctl::checkBoxGovStoreTeachedIn)) {
         if (ch(Ctl::checkBoxGovStoreTeachedIn) || ch(Ctl::textCtrlMotConst)) {
             const std::optional<long long> k = ParseLeadingInt(v.Text(Ctl::textCtrlMotConst));
@@ -1044,7 +1042,7 @@ WriteBackResult ControlsToRecord(const EEConfig& record, const ControlValues& sh
         c.DilaPattern = (c.KMotor == 1 && c.DisableGovMode == 0) ? 1 : 0;
     }
 
-    // 16. Governor gains; the user values override them when they changed.
+    // Governor gains; the user values override them when they changed.
     if (ch(Ctl::spinCtrlGovPGain))
         c.PGain = static_cast<std::uint8_t>(v.Num(Ctl::spinCtrlGovPGain));
     if (ch(Ctl::spinCtrlGovIGain))
@@ -1071,7 +1069,7 @@ WriteBackResult ControlsToRecord(const EEConfig& record, const ControlValues& sh
             c.IGain = tables.GovernorSetI[i];
     }
 
-    // 17., 35. Control flags.
+    // Control flags.
     const auto setBit = [](std::uint8_t& byte, std::uint8_t mask, bool on) {
         byte = static_cast<std::uint8_t>(on ? (byte | mask) : (byte & ~mask));
     };
@@ -1080,7 +1078,7 @@ WriteBackResult ControlsToRecord(const EEConfig& record, const ControlValues& sh
     if (ch(Ctl::checkBoxInvertSpinDir))
         setBit(c.MControlFlags, 0x02, v.On(Ctl::checkBoxInvertSpinDir));
 
-    // 18. Receiver lock.
+    // Receiver lock.
     if (ch(Ctl::checkBoxLockRCSetup)) {
         if (v.On(Ctl::checkBoxLockRCSetup))
             setBit(c.LockSetup, 0x01, false);
@@ -1090,13 +1088,13 @@ WriteBackResult ControlsToRecord(const EEConfig& record, const ControlValues& sh
             setBit(c.LockSetup, 0x01, true);
     }
 
-    // 19. Start-up: the item into the low nibble, the box into bit 4.
+    // Start-up: the item into the low nibble, the box into bit 4.
     if (ch(Ctl::choiceStartupBehave) && v.Num(Ctl::choiceStartupBehave) >= 0)
         c.StartupBehave = static_cast<std::uint8_t>((c.StartupBehave & 0xF0) | (v.Num(Ctl::choiceStartupBehave) & 0x0F));
     if (ch(Ctl::checkBoxUseFOC))
         setBit(c.StartupBehave, 0x10, v.On(Ctl::checkBoxUseFOC));
 
-    // 20. Feature flags: setting bit 5 or 6 clears bit 7.
+    // Feature flags: setting bit 5 or 6 clears bit 7.
     if (ch(Ctl::checkBoxmAhKeep)) {
         setBit(c.FeatureFlags, 0x40, v.On(Ctl::checkBoxmAhKeep));
         if (v.On(Ctl::checkBoxmAhKeep))
@@ -1108,13 +1106,13 @@ WriteBackResult ControlsToRecord(const EEConfig& record, const ControlValues& sh
             setBit(c.FeatureFlags, 0x80, false);
     }
 
-    // 21. The two choices of the multi-channel input.
+    // The two choices of the multi-channel input.
     if (ch(Ctl::choiceFuncID2) && v.Num(Ctl::choiceFuncID2) >= 0)
         c.FuncModeID2 = static_cast<std::uint8_t>(v.Num(Ctl::choiceFuncID2));
     if (ch(Ctl::SigInType) && v.Num(Ctl::SigInType) >= 0)
         c.SigInType = static_cast<std::uint8_t>(v.Num(Ctl::SigInType));
 
-    // 22. BEC voltage.
+    // BEC voltage.
     if (ch(Ctl::textCtrlBecVoltage)) {
         const std::optional<double> volts = ParseLeadingFloat(v.Text(Ctl::textCtrlBecVoltage));
         const double tenths = volts ? (*volts + 0.01) * 10 : -1;
@@ -1133,7 +1131,7 @@ WriteBackResult ControlsToRecord(const EEConfig& record, const ControlValues& sh
         }
     }
 
-    // 23. The counters the user may edit.
+    // The counters the user may edit.
     for (const CounterRow& row : kCounterRows) {
         if (!row.readBack || !ch(row.ctl))
             continue;
@@ -1144,11 +1142,11 @@ WriteBackResult ControlsToRecord(const EEConfig& record, const ControlValues& sh
             refuse(row.ctl, row.name, "0 .. 255");
     }
 
-    // 24. Current limit.
+    // Current limit.
     if (ch(Ctl::spinCtrlCurLimit))
         c.CurrentLimit = static_cast<std::uint16_t>(v.Num(Ctl::spinCtrlCurLimit) * f);
 
-    // 25. Fine calibration.
+    // Fine calibration.
     if (ch(Ctl::spinCtrlFineCalibrationIOffsetFract))
         c.CurrentOffsDelta = static_cast<std::int16_t>(v.Num(Ctl::spinCtrlFineCalibrationIOffsetFract) / 10);
     if (c.CurrentGain != 0) {
@@ -1158,7 +1156,7 @@ WriteBackResult ControlsToRecord(const EEConfig& record, const ControlValues& sh
             s.Enable(Ctl::buttonCalibrateToMinimum, false);
     }
 
-    // 26. Current control: a field takes its spin's value when that spin
+    // Current control: a field takes its spin's value when that spin
     // changed and keeps its exact value otherwise; the upper and lower
     // currents never exceed the current limit.
     const bool torque = v.On(Ctl::checkBoxTorqueControl);
@@ -1190,7 +1188,7 @@ WriteBackResult ControlsToRecord(const EEConfig& record, const ControlValues& sh
         s.Enable(Ctl::spinCtrlCurTorqueNeg0, false);
     }
 
-    // 27. Drive.
+    // Drive.
     if (ch(Ctl::spinCtrlPoles)) {
         const int poles = v.Num(Ctl::spinCtrlPoles) < 2 ? 2 : v.Num(Ctl::spinCtrlPoles);
         c.MotPolePairs = static_cast<std::uint8_t>(poles / 2);
@@ -1210,7 +1208,7 @@ WriteBackResult ControlsToRecord(const EEConfig& record, const ControlValues& sh
         }
     }
 
-    // 28. Telemetry type.
+    // Telemetry type.
     if (ch(Ctl::choiceTeleType)) {
         const int item = v.Num(Ctl::choiceTeleType);
         if (item >= 0 && item <= 6)
@@ -1223,7 +1221,7 @@ WriteBackResult ControlsToRecord(const EEConfig& record, const ControlValues& sh
             c.TeleType = 0x7F;
     }
 
-    // 29. Telemetry sensors: the whole address block is rebuilt.
+    // Telemetry sensors: the whole address block is rebuilt.
     bool addrChanged = false;
     for (const AddrRow& row : kAddrRows)
         addrChanged = addrChanged || ch(row.ctl);
@@ -1239,11 +1237,11 @@ WriteBackResult ControlsToRecord(const EEConfig& record, const ControlValues& sh
         }
     }
 
-    // 30. Capacity alarm (the periods are plain spins).
+    // Capacity alarm (the periods are plain spins).
     if (ch(Ctl::spinCtrlTelemAhAlarm))
         c.mAhLimit = static_cast<std::uint16_t>(v.Num(Ctl::spinCtrlTelemAhAlarm) / 10);
 
-    // 31. Telemetry alarms, rounded to the hundredth the field shows.
+    // Telemetry alarms, rounded to the hundredth the field shows.
     static constexpr struct {
         Ctl ctl;
         std::uint16_t EEConfig::*field;
@@ -1263,7 +1261,7 @@ WriteBackResult ControlsToRecord(const EEConfig& record, const ControlValues& sh
         }
     }
 
-    // 32. Motor parameters in 8.24.
+    // Motor parameters in 8.24.
     for (const Fixed824Row& row : kFixed824Rows) {
         if (!ch(row.ctl))
             continue;
@@ -1274,7 +1272,7 @@ WriteBackResult ControlsToRecord(const EEConfig& record, const ControlValues& sh
             refuse(row.ctl, row.name, "0.000000 .. 255.999999");
     }
 
-    // 33. Lambda from Kv, as the Kv field's own rule does: a Kv that gives
+    // Lambda from Kv, as the Kv field's own rule does: a Kv that gives
     // no lambda the field can hold leaves lambda and its text as they are.
     if (ch(Ctl::textCtrlMotoKv) || ch(Ctl::spinCtrlPoles)) {
         const double kv = ParseLeadingNumber(v.Text(Ctl::textCtrlMotoKv)).value_or(0.0);
@@ -1285,22 +1283,22 @@ WriteBackResult ControlsToRecord(const EEConfig& record, const ControlValues& sh
         }
     }
 
-    // 34. Marker check.
+    // Marker check.
     r.markerWarning = c.Crc != EE_CRC_MARKER_VALID || c.Signature != EE_SIGNATURE_VALID;
 
-    // 35.
+    // Set point.
     if (ch(Ctl::checkBoxEnaRev))
         setBit(c.MControlFlags, 0x01, v.On(Ctl::checkBoxEnaRev));
 
-    // 36.
+    // Power-stage output.
     if (ch(Ctl::sliderFANVoltage))
         c.FanVoltage = static_cast<std::uint8_t>(v.Num(Ctl::sliderFANVoltage));
 
-    // 37.
+    // Temperatures of the power stage and of the capacitors.
     if (ch(Ctl::spinCtrlBeepLoud) && v.Num(Ctl::spinCtrlBeepLoud) <= 100)
         c.BeepLoud = static_cast<std::uint8_t>(v.Num(Ctl::spinCtrlBeepLoud));
 
-    // 38. Hall angles.
+    // Hall angles.
     for (int i = 0; i < 6; ++i)
         if (ch(kHallSpins[i]))
             c.*kHallFields[i] = static_cast<std::uint8_t>(2.0 * v.Num(kHallSpins[i]) / 3.0);

@@ -541,7 +541,7 @@ TEST(RecordToControls, ShowingRunsTheHandlersThePagesNeedInOrder)
 TEST(RecordGates, BatteryBoxesByFirmware)
 {
     EEConfig c = Base();
-    c.FeatureFlags = 0x80;  // leaves the keep-mAh box to step 7
+    c.FeatureFlags = 0x80;  // leaves the keep-mAh box to its firmware gate
     EXPECT_EQ(Enabled(Show(c, Ctx(103243)), Ctl::radioBtnAccuLiPoHV), false);
     EXPECT_EQ(Enabled(Show(c, Ctx(103244)), Ctl::radioBtnAccuLiPoHV), std::nullopt);
     c.FeatureFlags = 0xC0;
