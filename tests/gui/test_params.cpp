@@ -18,6 +18,7 @@
 #include <wx/slider.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 
 #include <clocale>
 #include <cstring>
@@ -149,15 +150,31 @@ protected:
         m_env.Set("HOME", m_home.path().c_str());
         m_env.Set("HOMEDRIVE", nullptr);
         m_env.Set("HOMEPATH", nullptr);
-        m_prompts.defaultAnswer = PromptAnswer::Yes;
+        m_prompts.defaultAnswer = PromptAnswer::Ok;
         m_scope = std::make_unique<zortest::ScopedPrompts>(m_prompts);
     }
     void TearDown() override
     {
-        for (wxWindow* f : m_frames)
+        for (ParamsFrame* f : m_frames) {
+            WaitForWorker(f);
+            f->DeletePendingEvents();
             f->Destroy();
+        }
         ZorPumpEvents();
         m_scope.reset();
+    }
+
+    // A first worker run that the constructor may start ends by itself; its
+    // result is not ours to answer.
+    static void WaitForWorker(ParamsFrame* f)
+    {
+        for (int i = 0; i < 5000; ++i) {
+            wxThread* t = f->GetThread();
+            if (!t || !t->IsAlive())
+                break;
+            wxMilliSleep(1);
+        }
+        f->DeletePendingEvents();
     }
 
     template <class F = ParamsFrame>
@@ -165,6 +182,7 @@ protected:
     {
         F* f = new F;
         m_frames.push_back(f);
+        WaitForWorker(f);
         f->FillPresetTables();
         ApplyContext(f, ctx);
         m_prompts.Clear();
@@ -184,7 +202,7 @@ protected:
     zortest::EnvGuard m_env;
     zortest::ScriptedPrompts m_prompts;
     std::unique_ptr<zortest::ScopedPrompts> m_scope;
-    std::vector<wxWindow*> m_frames;
+    std::vector<ParamsFrame*> m_frames;
 };
 
 TEST_F(ParamsWindow, EveryListedControlIsTheWindowsMemberWithItsKindAndRange)
