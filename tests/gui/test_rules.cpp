@@ -49,24 +49,54 @@ constexpr SpinUpTripple_t kPresets[9] = {
 
 using Names = std::set<std::string>;
 
+// One window for the whole suite (its constructor may probe the portal and
+// start a first worker run); the home folder is a fresh one and every box is
+// answered by the script. Each test starts from Prepare().
 class RulesInWindow : public testing::Test {
 protected:
-    void SetUp() override
+    static void SetUpTestSuite()
     {
-        m_env.Set("HOME", m_home.path().c_str());
-        m_env.Set("HOMEDRIVE", nullptr);
-        m_env.Set("HOMEPATH", nullptr);
-        prompts.defaultAnswer = PromptAnswer::Yes;
-        prompts.onModal = [this](PromptDialog& d) { return modal ? modal(d) : static_cast<int>(wxID_CANCEL); };
-        f = new RulesFrame(nullptr);
+        s_home = std::make_unique<zortest::TempDir>("zor_rules_home");
+        s_env = std::make_unique<zortest::EnvGuard>();
+        s_env->Set("HOME", s_home->path().c_str());
+        s_env->Set("HOMEDRIVE", nullptr);
+        s_env->Set("HOMEPATH", nullptr);
+        s_prompts = std::make_unique<zortest::ScriptedPrompts>();
+        s_prompts->defaultAnswer = PromptAnswer::Yes;
+        s_scope = std::make_unique<zortest::ScopedPrompts>(*s_prompts);
+        s_frame = new RulesFrame(nullptr);
+        WaitForWorker();
         ZorPumpEvents();
-        Prepare();
+    }
+    static void TearDownTestSuite()
+    {
+        WaitForWorker();
+        // A first run's result is not ours to answer.
+        s_frame->DeletePendingEvents();
+        s_frame->Destroy();
+        ZorPumpEvents();
+        s_frame = nullptr;
+        s_scope.reset();
+        s_prompts.reset();
+        s_env.reset();
+        s_home.reset();
+    }
+    // A first worker run started by the constructor ends by itself.
+    static void WaitForWorker()
+    {
+        for (int i = 0; i < 5000; ++i) {
+            wxThread* t = s_frame->GetThread();
+            if (!t || !t->IsAlive())
+                return;
+            wxMilliSleep(1);
+        }
     }
 
-    void TearDown() override
+    void SetUp() override
     {
-        f->Destroy();
-        ZorPumpEvents();
+        f = s_frame;
+        prompts.onModal = [this](PromptDialog& d) { return modal ? modal(d) : static_cast<int>(wxID_CANCEL); };
+        Prepare();
     }
 
     // A shown record in mode 2 ("(Heli)Gov.") on recent firmware, nothing
@@ -207,10 +237,13 @@ protected:
         return applied;
     }
 
-    zortest::TempDir m_home{"zor_rules_home"};
-    zortest::EnvGuard m_env;
-    zortest::ScriptedPrompts prompts;
-    zortest::ScopedPrompts m_scope{prompts};
+    static inline std::unique_ptr<zortest::TempDir> s_home;
+    static inline std::unique_ptr<zortest::EnvGuard> s_env;
+    static inline std::unique_ptr<zortest::ScriptedPrompts> s_prompts;
+    static inline std::unique_ptr<zortest::ScopedPrompts> s_scope;
+    static inline RulesFrame* s_frame = nullptr;
+
+    zortest::ScriptedPrompts& prompts = *s_prompts;
     std::function<int(PromptDialog&)> modal;
     PromptAnswer powerBoxAnswer = PromptAnswer::No;
     PromptAnswer modeAnswer = PromptAnswer::No;

@@ -2,11 +2,11 @@
 
 #include "BlueConfig.h"
 #include "FeatureGates.h"
+#include "PanelGates.h"
 
 TelemetryChoiceRule TelemetryChoiceRuleFor(int item, std::uint32_t fwVersion)
 {
     TelemetryChoiceRule r;
-    const bool alarms = GateOpen(Gate::TelemetryAlarms, fwVersion);
     switch (item) {
     case TELE_TYPE_OPEN_ZOR:
         r.note = TeleNote::N1;
@@ -18,17 +18,15 @@ TelemetryChoiceRule TelemetryChoiceRuleFor(int item, std::uint32_t fwVersion)
         r.ppmPeriod = 17400;
         break;
     case TELE_TYPE_HOTT:
-        r.enableCapacityAlarm = true;
-        r.enableVoltageCurrentAlarms = alarms;
-        break;
     case TELE_TYPE_EXBUS:
-        r.enableCapacityAlarm = true;
+    case TELE_TYPE_MSBV2: {
+        // The same alarm fields that the compatibility check enables.
+        const TelemetryAlarmFields fields = TelemetryAlarmsFor(item, fwVersion);
+        r.enableCapacityAlarm = fields.capacityAlarm;
+        r.enableVoltageCurrentAlarms = fields.voltageAndCurrentAlarms;
+        r.showAddressGroup = fields.addressGroup;
         break;
-    case TELE_TYPE_MSBV2:
-        r.enableCapacityAlarm = true;
-        r.enableVoltageCurrentAlarms = alarms;
-        r.showAddressGroup = alarms;
-        break;
+    }
     case TELE_TYPE_JR:
         if (!GateOpen(Gate::JrTelemetryNative, fwVersion))
             r.note = TeleNote::N3;
