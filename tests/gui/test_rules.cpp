@@ -283,6 +283,10 @@ TEST_F(RulesInWindow, CancelInTheDialogLeavesEverythingAsItWas)
         Pick("m_radioBoxModeSetting", mode);
         EXPECT_EQ(prompts.Dialogs(), std::vector<std::string>{"DialogRCSystem"});
         if (mode == MODE_V_GOV) {
+            // The recommendation comes before the dialog.
+            ASSERT_EQ(prompts.records.size(), 2u);
+            EXPECT_EQ(prompts.records[0].kind, zortest::ScriptedPrompts::Record::MessageBox);
+            EXPECT_EQ(prompts.records[1].kind, zortest::ScriptedPrompts::Record::ModalDialog);
             ASSERT_EQ(prompts.Messages().size(), 1u);
             EXPECT_EQ(prompts.Messages()[0].caption, kRecommendationCaption);
             EXPECT_EQ(prompts.Messages()[0].text, kRecommendationText);

@@ -61,8 +61,19 @@ TEST(TelemetryRules, NoteTexts)
     EXPECT_EQ(std::string(TeleNoteText(TeleNote::N1)),
               "Diese Einstellung bietet offenen Zugriff auf die ZOR-Telemetrie-Daten\nVerwendung z.B. mit "
               "Rotorflight\nFirmware V1.03540 oder höher wird benötigt!");
-    EXPECT_NE(std::string(TeleNoteText(TeleNote::N4)).find("Für diese Telemetrie-Art"), std::string::npos);
-    EXPECT_NE(std::string(TeleNoteText(TeleNote::N3)).find("noch nicht Implementiert"), std::string::npos);
+    EXPECT_EQ(std::string(TeleNoteText(TeleNote::N3)),
+              "Diese Funktion ist derzeit bzw. in dieser Version noch nicht Implementiert, bitte fragen sie beim "
+              "ZOR-Support nach");
+    EXPECT_EQ(std::string(TeleNoteText(TeleNote::N4)),
+              "Für diese Telemetrie-Art benötigen Sie ein Zusatzkabel:\n--------- Kivo ----------\ndies ist unser "
+              "PlugAndPlay Erweiterungskabel für die gewünschte Telemetrie-Auswahl");
+    EXPECT_EQ(std::string(kTeleNoteCaption), "Please note!!");
+    EXPECT_EQ(std::string(kMasterCableNote),
+              "Achtung: Das Master-Kabel des ESC wertet bei dieser Einstellung kein Signal mehr aus\nDie "
+              "Knüppel-Signale werden dann vom Telemetrie-Master(Digitale Knüppelwerte) bezogen!");
+    EXPECT_EQ(std::string(kPowerBoxQuestion),
+              "Verwendet Ihr Empfänger PowerBoxSystems-Telemetrie direkt (Intern), oder das Kivo-Bridge-Modul "
+              "(Extern)?\n\nJa = Intern, Nein = Extern (Kivo)");
     EXPECT_EQ(std::string(TeleNoteText(TeleNote::None)), "");
 }
 
