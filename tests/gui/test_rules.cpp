@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -1175,6 +1176,30 @@ TEST_F(RulesInWindow, MultiChannelControlsOnAndOff)
     f->DisableMultiChannelFunc();
     for (const char* n : multi)
         EXPECT_FALSE(Enabled(n)) << n;
+}
+
+// Under a numeric locale whose decimal separator is a comma, the texts the
+// rules write and read still carry a point.
+TEST_F(RulesInWindow, TextsKeepTheirPointWhateverTheNumericLocale)
+{
+    const std::string old = std::setlocale(LC_NUMERIC, nullptr);
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+        GTEST_SKIP() << "no German locale installed";
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+    Slide("m_sliderBECVoltage", 73);
+    EXPECT_EQ(TextOf("m_textCtrlBecVoltage"), "7.30");
+    Spin("m_spinCtrlPoles")->SetValue(14);
+    Text("m_textCtrlMotoKv")->SetValue("500.0");
+    EXPECT_EQ(TextOf("m_textCtrlMotoLambda"), "0.001575");
+    Text("m_textCtrlCurPrimMin")->ChangeValue("0.52");
+    Click("m_buttonCalibrateToMinimum");
+    EXPECT_EQ(Spin("m_spinCtrlFineCalibrationIOffsetFract")->GetValue(), -520);
+    Pick("m_choiceSpinnUp", 1);
+    EXPECT_EQ(Label("m_buttonSpinUp"), "5.3 sec.");
+    Spin("m_spinCtrlMainPinTooths")->SetValue(100);
+    SpinTo("m_spinCtrlMotPinTooths", 30);
+    EXPECT_EQ(TextOf("m_textCtrlGearRatio"), "3.33");
+    std::setlocale(LC_NUMERIC, old.c_str());
 }
 
 // Every event of the 44 handlers is consumed, those without a rule too.

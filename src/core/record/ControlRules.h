@@ -68,7 +68,7 @@ CtlSteps FixedVoltageRule(bool ticked);
 // Power-cut radio item 0 "Off", 1 "Slow down", 2 "Cut off".
 struct PowerCutResult {
     CtlSteps steps;
-    std::optional<std::string> fixedVoltageText;  // written before the last step
+    std::optional<std::string> fixedVoltageText;  // new text of the fixed-voltage field
 };
 PowerCutResult PowerCutRule(int item, bool fixedBattCapEna);
 
