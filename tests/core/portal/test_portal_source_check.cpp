@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -35,52 +35,125 @@ std::pair<std::size_t, std::size_t> TestOptionsBody(const std::string& text)
     return {start, end == std::string::npos ? start : end};
 }
 
+bool IsIdentChar(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// Positions of `token` in `text` as a whole word (or as the beginning of a
+// word when `prefix`).
+std::vector<std::size_t> FindWord(const std::string& text, const std::string& token, bool prefix = false)
+{
+    std::vector<std::size_t> found;
+    for (std::size_t at = text.find(token); at != std::string::npos; at = text.find(token, at + 1)) {
+        const std::size_t end = at + token.size();
+        if (at > 0 && IsIdentChar(text[at - 1]))
+            continue;
+        if (!prefix && end < text.size() && IsIdentChar(text[end]))
+            continue;
+        found.push_back(at);
+    }
+    return found;
+}
+
+// The argument after an option name: ", <argument>)" with blanks trimmed;
+// empty when the name is not followed by a comma.
+std::string ArgumentAfter(const std::string& text, std::size_t at, std::size_t length)
+{
+    std::size_t i = at + length;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n'))
+        ++i;
+    if (i >= text.size() || text[i] != ',')
+        return std::string();
+    const std::size_t close = text.find(')', i);
+    std::string arg = text.substr(i + 1, close == std::string::npos ? std::string::npos : close - i - 1);
+    while (!arg.empty() && (arg.front() == ' ' || arg.front() == '\n' || arg.front() == '\t'))
+        arg.erase(0, 1);
+    while (!arg.empty() && (arg.back() == ' ' || arg.back() == '\n' || arg.back() == '\t'))
+        arg.pop_back();
+    return arg;
+}
+
+bool EndsWith(const std::string& s, const std::string& end)
+{
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
 std::vector<Finding> CheckSource(const std::string& file, const std::string& text)
 {
     std::vector<Finding> found;
-    const bool transport = file.size() >= 19 && file.compare(file.size() - 19, 19, "PortalTransport.cpp") == 0;
+    const bool transport = EndsWith(file, "PortalTransport.cpp");
     const auto allowed = transport ? TestOptionsBody(text) : std::pair<std::size_t, std::size_t>{0, 0};
 
-    struct Rule {
-        const char* pattern;
+    // Options that may only take the value that keeps the check on.
+    struct Fixed {
+        const char* option;
+        const char* value;
         const char* what;
-        bool only_in_test_options;
     };
-    static const Rule RULES[] = {
-        // verification: only the values that check
-        {R"(CURLOPT_SSL_VERIFYPEER\s*,(?!\s*1L\s*\)))", "peer check not 1L", false},
-        {R"(CURLOPT_SSL_VERIFYHOST\s*,(?!\s*2L\s*\)))", "host check not 2L", false},
-        {R"(CURLOPT_PROXY_SSL_VERIFY(PEER|HOST))", "proxy check changed", false},
-        {R"(CURLOPT_SSL_CTX_FUNCTION|CURLOPT_SSL_CTX_DATA)", "own TLS set-up", false},
-        {R"(CURLSSLOPT_NO_REVOKE|CURLSSLOPT_ALLOW_BEAST|CURLOPT_SSL_OPTIONS)", "TLS options", false},
-        {R"(CURLOPT_PINNEDPUBLICKEY|CURLOPT_ISSUERCERT)", "certificate options", false},
-        {R"(CURL_SSLVERSION_(DEFAULT|TLSv1\b|TLSv1_0|TLSv1_1|SSLv2|SSLv3))", "TLS below 1.2", false},
-        {R"(CURLOPT_FOLLOWLOCATION\s*,(?!\s*0L\s*\)))", "redirects followed", false},
-        {R"(SSL_CTX_set_verify|X509_V_FLAG|SSL_VERIFY_NONE)", "OpenSSL verification", false},
-        {R"(wxHTTP|wxSocketClient|wxURL\b|wxProtocol)", "toolkit's plain transports", false},
-        // the CA: only inside the test options
-        {R"(CURLOPT_CAINFO|CURLOPT_CAPATH|CURLOPT_CAINFO_BLOB|CURLOPT_PROXY_CAINFO|CURLOPT_PROXY_CAPATH)",
-         "CA set outside the test options", true},
+    static const Fixed FIXED[] = {
+        {"CURLOPT_SSL_VERIFYPEER", "1L", "peer check not 1L"},
+        {"CURLOPT_SSL_VERIFYHOST", "2L", "host check not 2L"},
+        {"CURLOPT_FOLLOWLOCATION", "0L", "redirects followed"},
     };
-    for (const Rule& rule : RULES) {
-        const std::regex re(rule.pattern);
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator(); ++it) {
-            const std::size_t at = static_cast<std::size_t>(it->position());
-            if (rule.only_in_test_options && at > allowed.first && at < allowed.second)
-                continue;
-            found.push_back({file, rule.what});
+    for (const Fixed& f : FIXED) {
+        for (std::size_t at : FindWord(text, f.option)) {
+            if (ArgumentAfter(text, at, std::strlen(f.option)) != f.value)
+                found.push_back({file, f.what});
+        }
+    }
+    // Names that have no place in the program at all.
+    struct Forbidden {
+        const char* token;
+        bool prefix;
+        const char* what;
+    };
+    static const Forbidden FORBIDDEN[] = {
+        {"CURLOPT_PROXY_SSL_VERIFYPEER", false, "proxy check changed"},
+        {"CURLOPT_PROXY_SSL_VERIFYHOST", false, "proxy check changed"},
+        {"CURLOPT_SSL_CTX_FUNCTION", false, "own TLS set-up"},
+        {"CURLOPT_SSL_CTX_DATA", false, "own TLS set-up"},
+        {"CURLOPT_SSL_OPTIONS", false, "TLS options"},
+        {"CURLSSLOPT_", true, "TLS options"},
+        {"CURLOPT_PINNEDPUBLICKEY", false, "certificate options"},
+        {"CURLOPT_ISSUERCERT", true, "certificate options"},
+        {"CURL_SSLVERSION_DEFAULT", false, "TLS below 1.2"},
+        {"CURL_SSLVERSION_TLSv1", false, "TLS below 1.2"},
+        {"CURL_SSLVERSION_TLSv1_0", false, "TLS below 1.2"},
+        {"CURL_SSLVERSION_TLSv1_1", false, "TLS below 1.2"},
+        {"CURL_SSLVERSION_SSLv2", false, "TLS below 1.2"},
+        {"CURL_SSLVERSION_SSLv3", false, "TLS below 1.2"},
+        {"SSL_CTX_set_verify", true, "OpenSSL verification"},
+        {"SSL_VERIFY_NONE", false, "OpenSSL verification"},
+        {"X509_V_FLAG", true, "OpenSSL verification"},
+        {"wxHTTP", false, "toolkit's plain transports"},
+        {"wxSocketClient", false, "toolkit's plain transports"},
+        {"wxURL", false, "toolkit's plain transports"},
+        {"wxProtocol", false, "toolkit's plain transports"},
+    };
+    for (const Forbidden& f : FORBIDDEN) {
+        if (!FindWord(text, f.token, f.prefix).empty())
+            found.push_back({file, f.what});
+    }
+    // The CA: only inside the test options.
+    for (const char* ca : {"CURLOPT_CAINFO", "CURLOPT_CAPATH", "CURLOPT_CAINFO_BLOB", "CURLOPT_PROXY_CAINFO",
+                           "CURLOPT_PROXY_CAPATH", "CURLOPT_PROXY_CAINFO_BLOB"}) {
+        for (std::size_t at : FindWord(text, ca)) {
+            if (!(at > allowed.first && at < allowed.second))
+                found.push_back({file, "CA set outside the test options"});
         }
     }
     // The test options are set by tests only.
-    if (!transport && file.find("PortalTransport.h") == std::string::npos) {
-        static const std::regex test_opts(R"(\.test\.(ca_file|resolve|no_proxy)|PortalTestOptions)");
-        if (std::regex_search(text, test_opts))
-            found.push_back({file, "test options used by the program"});
+    if (!transport && !EndsWith(file, "PortalTransport.h")) {
+        for (const char* use : {".test.ca_file", ".test.resolve", ".test.no_proxy", "PortalTestOptions"}) {
+            if (text.find(use) != std::string::npos)
+                found.push_back({file, "test options used by the program"});
+        }
     }
     // The portal's code speaks https only.
     if (file.find("/portal/") != std::string::npos || file.find("Portal") != std::string::npos) {
-        static const std::regex plain(R"(http://|CURLPROTO_HTTP\b|"http")");
-        if (std::regex_search(text, plain))
+        if (text.find("http://") != std::string::npos || !FindWord(text, "CURLPROTO_HTTP").empty() ||
+            text.find("\"http\"") != std::string::npos)
             found.push_back({file, "plain HTTP"});
     }
     return found;
@@ -109,6 +182,8 @@ TEST(PortalSourceCheck, TheCheckFindsWhatItLooksFor)
          "bool ApplyTestOptions(CURL* e)\n{\n}\nvoid X() { curl_easy_setopt(e, CURLOPT_CAINFO, f); }\n", true},
         {"src/gui/ZOR_ConfigMainFramePortal.cpp", "options.test.ca_file = \"/etc/ca.pem\";", true},
         {"src/gui/ZOR_ConfigMainFramePortal.cpp", "wxHTTP* p_http;", true},
+        {"src/core/x.cpp", "curl_easy_setopt(e, CURLOPT_SSL_OPTIONS, CURLSSLOPT_NO_REVOKE);", true},
+        {"src/core/x.cpp", "// CURL_SSLVERSION_TLSv1_2 and nothing older", false},
         {"src/core/portal/PortalLinks.cpp", "return \"http://\" + host;", true},
     };
     for (const Case& c : cases)

@@ -42,12 +42,14 @@ protected:
         m_update = m_home->file("onlineupdate.zfw");
     }
 
-    PortalClient Client(FakePortal& portal, std::uint32_t download_timeout_ms = 1000) const
+    PortalClient Client(FakePortal& portal, std::uint32_t download_timeout_ms = 1000,
+                        std::uint32_t connect_wait_ms = 20) const
     {
         SettingsSpec spec;
         spec.host = portal.Host();
         PortalClientOptions o = TestOptions(portal.Port(), m_update);
         o.download_timeout_ms = download_timeout_ms;
+        o.download_connect_wait_ms = connect_wait_ms;
         return PortalClient(ParsedSettings(spec), o);
     }
     PortalClient Client() const { return Client(*s_portal); }
@@ -291,7 +293,7 @@ TEST_F(PortalTransfers, RefusedPeersAndAnswers)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FakePortal portal(s_settingsPath, c.cert);
-        const PortalClient client = Client(portal);
+        const PortalClient client = Client(portal, 1000, 2);
         const bool reached = c.cert == FakePortal::Cert::Portal;
         portal.Answer("*", std::vector<std::string>(10, c.answer));
 
