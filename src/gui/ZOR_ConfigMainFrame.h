@@ -190,14 +190,25 @@ protected:
     // (ZOR_ConfigMainFrameTypes.cpp)
     // =====================================================================
 public:
+    // GUI thread only: these apply the lookups' answers to the controls. The
+    // worker calls the GUI-free lookups of ControllerTypes.h instead.
     bool IsSpeedcontroller(std::uint32_t type, std::uint32_t variant, std::uint32_t hw_version);
+    // For the connected controller's firmware header: its name, and its
+    // model's settings on the pages.
     wxString GetTypeString(std::uint32_t type, std::uint32_t fw_variant);
+    // For an update file's firmware header: its name only; the connected
+    // controller's settings stay. Shows the "unknown model" box where the
+    // table asks for it.
+    wxString GetUpdateFileTypeString(std::uint32_t type, std::uint32_t fw_variant);
     wxString GetTypeStringHw(std::uint32_t type, std::uint32_t variant, std::uint32_t hw_version);
     void ShowUpdateNotification();
     void EnableAllPanels(bool enable);
     bool CheckCompat();
     void EnableBecSettings(bool ena);
     void DisplayAllSettings(bool val);
+
+private:
+    void ApplyTypeSettings(const struct TypeSettings& settings);
 
     // =====================================================================
     // Parameter editing: record to controls and back, flight modes

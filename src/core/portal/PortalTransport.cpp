@@ -1,6 +1,6 @@
 #include "PortalTransport.h"
 
-#include "AtomicWriteFile.h"
+#include "AtomicFile.h"
 #include "HomeDir.h"
 
 #include <curl/curl.h>

@@ -1,6 +1,6 @@
 #include "CommConfigFile.h"
 
-#include "AtomicWriteFile.h"
+#include "AtomicFile.h"
 
 #include <cstdio>
 
@@ -60,6 +60,5 @@ bool WriteCommConfig(const std::string& path, const std::string& name, std::stri
             *error = "no home folder";
         return false;
     }
-    const std::string content = CutUtf8(FirstLine(name), COMM_CFG_MAX_NAME_BYTES);
-    return AtomicWriteFile(path, content.data(), content.size(), error);
+    return AtomicWriteFile(path, CutUtf8(FirstLine(name), COMM_CFG_MAX_NAME_BYTES), error);
 }
