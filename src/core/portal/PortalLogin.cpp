@@ -1,5 +1,6 @@
 #include "PortalLogin.h"
 
+#include "ControllerTypes.h"
 #include "PortalLinks.h"
 #include "PortalRequests.h"
 #include "TextCrypt.h"
@@ -57,6 +58,17 @@ std::string MakeAccessKey(const PortalSettings& settings, const std::string& rec
     char result[TextCrypt::FIELD_SIZE + 1] = {};
     crypt.LightASCIICrypt(random_database_key, settings.private_key.c_str(), result, PORTAL_KEY_LENGTH);
     return result;
+}
+
+LoginInput LoginInputFor(bool online_connect_active, const Boot_Header_t& hw, const FW_Header_t& fw)
+{
+    LoginInput in;
+    in.online_connect_active = online_connect_active;
+    in.serial = hw.HW_SerialNumber;
+    in.hw_id = hw.HW_ID;
+    in.fw_version = fw.FW_Version;
+    in.type_name = HardwareTypeName(hw);
+    return in;
 }
 
 RegisterButtonAction RegisterButtonFor(const std::string& status_word, bool lock_the_portal_button,

@@ -10,6 +10,8 @@
 // thread.
 #pragma once
 
+#include "Boot_Header.h"
+#include "FW_Header.h"
 #include "PortalTransport.h"
 
 #include <cstdint>
@@ -24,6 +26,11 @@ struct LoginInput {
     std::uint32_t fw_version = 0;        // m_FW_FileheaderTarget.FW_Version
     std::string type_name;               // GetTypeStringHw(HW_Type, HW_Variant, HW_Version), UTF-8
 };
+
+// The login's inputs from the window's members: m_OnlineConnectActive, the
+// hardware header and the controller's firmware header; the type name is
+// the hardware lookup's (HardwareTypeName, as GetTypeStringHw shows it).
+LoginInput LoginInputFor(bool online_connect_active, const Boot_Header_t& hw, const FW_Header_t& fw);
 
 // What the register button does in the display step.
 enum class RegisterButtonAction {

@@ -1,6 +1,7 @@
 // The portal client's parts that need no portal: settings, the key
 // scrambler, the device key, the record's hexadecimal text, the news
 // decision, the register button's rule and the browser and mail addresses.
+#include "ControllerTypes.h"
 #include "PortalLinks.h"
 #include "PortalLogin.h"
 #include "PortalRequests.h"
@@ -261,6 +262,24 @@ TEST(AccessKey, DeviceKeyIsSerialAndIdInTenDigitsEach)
 {
     EXPECT_EQ(DeviceKey(1234, 7), "00000012340000000007");
     EXPECT_EQ(DeviceKey(4294967295u, 0), "42949672950000000000");
+}
+
+TEST(AccessKey, LoginInputComesFromTheHeaders)
+{
+    Boot_Header_t hw{};
+    hw.HW_ID = 7;
+    hw.HW_SerialNumber = 1234;
+    hw.HW_Type = 0x2A;
+    FW_Header_t fw{};
+    fw.FW_Version = 103300;
+    const LoginInput in = LoginInputFor(true, hw, fw);
+    EXPECT_TRUE(in.online_connect_active);
+    EXPECT_EQ(in.serial, 1234u);
+    EXPECT_EQ(in.hw_id, 7u);
+    EXPECT_EQ(in.fw_version, 103300u);
+    EXPECT_EQ(in.type_name, HardwareTypeName(hw));
+    EXPECT_FALSE(in.type_name.empty());
+    EXPECT_FALSE(LoginInputFor(false, hw, fw).online_connect_active);
 }
 
 TEST(AccessKey, LengthFollowsTheReceivedKey)
