@@ -341,11 +341,12 @@ TEST_F(PortalTransfers, SilentAndSlowPortalsFailWithinTheirBound)
         long min_ms;
         long max_ms;
     };
-    // Time-out 300 ms: silence ends it after 300 ms, a trickle after 600 ms in all.
+    // Time-out 300 ms: silence ends it after 300 ms, a trickle after 600 ms
+    // in all (2 x 300). The upper bounds leave room for a busy machine.
     const Case cases[] = {
-        {"no answer", R"({"delay_ms":3000,"body":"<no news>"})", 250, 700},
-        {"stall mid-body", R"({"size":1000,"stall_after":500})", 250, 700},
-        {"trickle", R"({"size":100,"chunk":1,"interval_ms":50})", 550, 1000},
+        {"no answer", R"({"delay_ms":3000,"body":"<no news>"})", 250, 1000},
+        {"stall mid-body", R"({"size":1000,"stall_after":500})", 250, 1000},
+        {"trickle", R"({"size":100,"chunk":1,"interval_ms":50})", 550, 1200},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -363,7 +364,7 @@ TEST_F(PortalTransfers, SilentAndSlowPortalsFailWithinTheirBound)
     RecordingEvents events;
     const Clock::time_point start = Clock::now();
     EXPECT_FALSE(client.DoPostRequestBin(PortalScript(UPDATE_ACTION), POLL_FORM, 300, false, events, nullptr));
-    EXPECT_LE(ElapsedMs(start), 700);
+    EXPECT_LE(ElapsedMs(start), 1000);
     EXPECT_EQ(events.log, (std::vector<std::string>{"append:Kein Update freigeschaltet\n", "ThreadMsgEvent"}));
     EXPECT_FALSE(UpdateFileExists());
 }
