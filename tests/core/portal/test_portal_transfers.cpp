@@ -124,6 +124,21 @@ TEST_F(PortalTransfers, PollSavesBodiesOverTheThreshold)
     }
 }
 
+TEST_F(PortalTransfers, TheFakePortalServesAFile)
+{
+    // An update file: a 4096-byte header block and an image of 58905 bytes,
+    // just over the poll's threshold as a whole.
+    std::string zfw(4096 + 58905, '\0');
+    for (std::size_t i = 0; i < zfw.size(); ++i)
+        zfw[i] = static_cast<char>((i * 13) >> 3);
+    const std::string source = m_home->file("served.zfw");
+    zortest::WriteFileBytes(source, zfw);
+    s_portal->Answer(UPDATE_ACTION, {"{\"file\":" + JsonString(source) + "}"});
+    RecordingEvents events;
+    EXPECT_TRUE(Poll(Client(), events));
+    EXPECT_EQ(UpdateFile(), zfw);
+}
+
 TEST_F(PortalTransfers, PollAfterAnUpdateKeepsTheMessage)
 {
     const PortalClient client = Client();
