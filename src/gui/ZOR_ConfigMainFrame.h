@@ -20,7 +20,10 @@
 #include "BlueConfig.h"
 #include "Boot_Header.h"
 #include "ComThread.h"
+#include "ControlRules.h"
 #include "FW_Header.h"
+#include "RcSystemPresets.h"
+#include "SpinUpModel.h"
 
 #include <wx/bitmap.h>
 #include <wx/statbmp.h>
@@ -238,10 +241,34 @@ protected:
     // telemetry and signal input, log page (ZOR_ConfigMainFrameRules.cpp)
     // =====================================================================
 public:
+    // Reads the throttle-response controls and shows the run-up time on the
+    // spin-up button.
     void EvalSpinUp();
+    // Runs the spin-up model into m_spinup_step, labels the button with the
+    // time and returns the step count.
+    int EvaluateSpinUp(int start, int run, int expo, int stick_range, float period);
     void EnableMultiChannelFunc();
     void DisableMultiChannelFunc();
     void OpenSpinUpCalculator();
+
+    // Per-step increments of the latest run-up evaluation.
+    std::uint16_t m_spinup_step[SPINUP_MAX_STEPS]{};
+
+private:
+    // A rule set this control's value: the write-back stores its field
+    // (not while a record is being shown, which sets every control anyway).
+    void MarkRuleSet(wxWindow* control);
+    void SetTextByRule(wxTextCtrl* text, const std::string& utf8);
+    void SetSpinByRule(wxSpinCtrl* spin, int value);
+    wxWindow* RuleControl(RuleCtl ctl);
+    void ApplyCtlSteps(const CtlSteps& steps);
+    void ApplyBatteryChoice(BatteryChoice battery);
+    void ApplyRcSystemPreset(const RcSystemPreset& preset);
+    void ApplyPowerBoxStep(PowerBoxStep step);
+    void ApplyMotorData();
+    void KeepRunNotBelowStart();
+    void EnableThrottleSpins(bool enable);
+    std::uint32_t TargetFirmwareVersion() const;
 
 protected:
     void OnCheckBoxUserViewClicked(wxCommandEvent& event) override;
