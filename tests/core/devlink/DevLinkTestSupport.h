@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -113,11 +114,17 @@ private:
 // Slack added to every upper time bound: the tests run on loaded machines.
 constexpr long long kSlackMs = 1500;
 
-// The scale of the protocol tests' sessions.
+// The scale of the protocol tests' sessions: a tenth of the design's times,
+// except that no answer is given less than 200 ms (the simulator's thread
+// may wait long for the processor on a loaded machine). A test that waits
+// for silence sets a shorter time itself.
 constexpr double kTestScale = 0.1;
 inline ComTiming TestTiming()
 {
-    return ComTiming{}.Scaled(kTestScale);
+    ComTiming t = ComTiming{}.Scaled(kTestScale);
+    t.link_check_timeout_ms = std::max(t.link_check_timeout_ms, 100L);
+    t.unlock_timeout_ms = std::max(t.unlock_timeout_ms, 100L);
+    return t;
 }
 
 inline std::vector<uint8_t> RecordBytes(const EEConfig& c)
@@ -188,6 +195,22 @@ protected:
     StopFlag stop;
     std::unique_ptr<RecordingCom> com;
 };
+
+// Writes to the port's descriptor until the pseudo-terminal takes nothing
+// more, also after the kernel has moved what it had to the other side's
+// buffer: a send then waits for room that never comes (nobody reads).
+inline void FillUntilStalled(int h)
+{
+    std::vector<uint8_t> chunk(4096, 0xAA);
+    int quiet_rounds = 0;
+    while (quiet_rounds < 3) {
+        bool took = false;
+        while (write(h, chunk.data(), chunk.size()) > 0)
+            took = true;
+        quiet_rounds = took ? 0 : quiet_rounds + 1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+}
 
 // A temporary file that is removed at the end of the test.
 class TempFile {

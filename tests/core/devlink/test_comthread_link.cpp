@@ -189,9 +189,10 @@ TEST_F(Link, OpeningAndClosing)
 TEST_F(Link, EachSessionRunsAtItsOwnTiming)
 {
     sim.SetLoginState(zorsim::LoginState::Off); // nobody answers the link check
+    timing.link_check_timeout_ms = 30;
     Open(115200, false);
     ComTiming slower = timing;
-    slower.link_check_timeout_ms = 5 * timing.link_check_timeout_ms;
+    slower.link_check_timeout_ms = 150;
     RecordingCom other(115200, path.c_str(), nullptr);
     other.SetTiming(slower);
     EXPECT_EQ(other.Timing(), slower);

@@ -119,6 +119,7 @@ TEST_F(Unlock, NoUnlockAnswerUsesUpTheBudget)
     zorsim::Faults f;
     f.no_unlock_answer = true;
     sim.SetFaults(f);
+    timing.unlock_timeout_ms = 30; // nothing comes anyway
     Open();
     Stopwatch sw;
     EXPECT_EQ(Run(13), WRITE_FILE_ERROR);

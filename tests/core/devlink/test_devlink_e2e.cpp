@@ -104,6 +104,9 @@ TEST_F(EndToEnd, ConnectReadWriteAndReconnect)
 TEST_F(EndToEnd, FirmwareImageLandsInFlashAtItsAddresses)
 {
     sim.SetPaced(true);
+    // A record of 2048 bytes spends 178 ms on the line before its answer can
+    // come; the answer wait of 2 * T must leave room for that.
+    timing.recv_timeout_ms = 500;
     Open(115200, true);
     std::vector<uint8_t> file(4096 + 9000);
     std::mt19937 rng(7);

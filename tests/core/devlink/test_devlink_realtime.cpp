@@ -190,9 +190,10 @@ TEST_F(RealTime, SendStallsForFiveSeconds)
         RecordingCom session(9600, name, nullptr);
         if (session.ComOpen() != 1)
             return;
-        const std::vector<uint8_t> lots(1 << 20, 0x55);
+        FillUntilStalled(session.UniFd.ifd);
+        const uint8_t more[16] = {};
         Stopwatch sw;
-        result = serdev->send(&session.UniFd, lots.data(), lots.size());
+        result = serdev->send(&session.UniFd, more, sizeof more);
         ms = sw.Ms();
         error = ser_last_error();
     });

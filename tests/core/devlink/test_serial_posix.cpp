@@ -294,6 +294,7 @@ TEST_F(PtyTest, DrainDiscardsAndEndsAfterTwiceItsTimeOutOfSilence)
 TEST_F(PtyTest, DrainGivesUpOnABabblingLine)
 {
     OpenPort();
+    serial_drain_timeout = 100; // a byte every 20 ms is babble, also on a loaded machine
     std::atomic<bool> done{false};
     std::thread babble([&] {
         while (!done) {
@@ -340,9 +341,10 @@ TEST_F(PtyTest, ASendThatStallsFails)
 {
     OpenPort();
     serial_send_stall = 200;
-    const std::vector<uint8_t> lots(1 << 20, 0x55);
+    devlinktest::FillUntilStalled(fd.ifd);
+    const uint8_t more[16] = {};
     Stopwatch sw;
-    EXPECT_EQ(serdev->send(&fd, lots.data(), lots.size()), SER_FAILED);
+    EXPECT_EQ(serdev->send(&fd, more, sizeof more), SER_FAILED);
     const long long ms = sw.Ms();
     EXPECT_EQ(ser_last_error(), ETIMEDOUT);
     EXPECT_GE(ms, 199);
