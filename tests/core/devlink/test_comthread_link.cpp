@@ -183,6 +183,34 @@ TEST_F(Link, OpeningAndClosing)
     EXPECT_TRUE(LayerAtDefaults());
 }
 
+// Scaled multiplies every time, rounds to whole milliseconds, never gives
+// less than 1 ms, and keeps the receive count.
+TEST(ComTimingScale, EveryTimeScaledTheCountKept)
+{
+    ComTiming base;
+    base.recv_timeout_ms = 1000;
+    base.link_check_timeout_ms = 300;
+    base.init_ee_timeout_ms = 3000;
+    base.unlock_timeout_ms = 300;
+    base.start_wait_receives = 10;
+    base.baud_switch_wait_ms = 90;
+    base.drain_timeout_ms = 250;
+    base.drain_limit_ms = 2000;
+    base.send_stall_ms = 5000;
+    const struct {
+        double factor;
+        ComTiming expected;
+    } cases[] = {
+        {1.0, base},
+        {0.1, {100, 30, 300, 30, 10, 9, 25, 200, 500}},
+        {0.25, {250, 75, 750, 75, 10, 23, 63, 500, 1250}}, // 22.5 and 62.5 round up
+        {2.0, {2000, 600, 6000, 600, 10, 180, 500, 4000, 10000}},
+        {0.0001, {1, 1, 1, 1, 10, 1, 1, 1, 1}},
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(base.Scaled(k.factor), k.expected) << k.factor;
+}
+
 // Two sessions on one thread, each with its own timing: each operation runs
 // at its own session's values, and the thread's serial layer is as it was
 // after every one of them.
