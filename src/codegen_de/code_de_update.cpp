@@ -95,7 +95,7 @@ wxSizer* MainFrame::BuildPageUpdate()
     m_hyperlinkMailTo->SetFont(wxFont(11, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, true, wxT("Sans")));
     const wxSize label = m_hyperlinkMailTo->GetTextExtent(mailLinkLabel);
     m_hyperlinkMailTo->SetMinSize(wxSize(plainLink.x - plainLabelWidth + label.x, wxMax(plainLink.y, label.y)));
-    m_hyperlinkMailTo->SetToolTip(Tr("Sollte der Klick nicht funktioneiren schreiben sie an ") + wxString::FromUTF8(update_mail_address) + Tr(" mit Angabe der Seriennummer und des Typs"));
+    m_hyperlinkMailTo->SetToolTip(Tr("Sollte der Klick nicht funktioneiren schreiben sie an ") + wxString::FromUTF8(PortalSettingsAtStart().update_mail_address) + Tr(" mit Angabe der Seriennummer und des Typs"));
 
     fgSizerUpdate->Add(m_hyperlinkMailTo, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
 

@@ -1,39 +1,228 @@
-// Controller type tables, panels, views, compatibility and feature gates.
-// Placeholder bodies until the area is built.
+// Controller type tables, panels, views and compatibility: the window side.
+// The answers come from the core library (ControllerTypes, PanelGates); the
+// methods here only apply them to the controls, in the order the window has
+// always applied them.
 #include "ZOR_ConfigMainFrame.h"
 
-bool ZOR_ConfigMainFrame::IsSpeedcontroller(std::uint32_t /*type*/, std::uint32_t /*variant*/, std::uint32_t /*hw_version*/)
+#include "ControllerTypes.h"
+#include "PanelGates.h"
+#include "UserPrompts.h"
+
+namespace {
+
+wxString FromUtf8(const std::string& s)
 {
-    return false;
+    return wxString::FromUTF8(s.c_str());
 }
 
-wxString ZOR_ConfigMainFrame::GetTypeString(std::uint32_t /*type*/, std::uint32_t /*fw_variant*/)
-{
-    return wxString();
-}
+}  // namespace
 
-wxString ZOR_ConfigMainFrame::GetTypeStringHw(std::uint32_t /*type*/, std::uint32_t /*variant*/, std::uint32_t /*hw_version*/)
+bool ZOR_ConfigMainFrame::IsSpeedcontroller(std::uint32_t type, std::uint32_t variant, std::uint32_t hw_version)
 {
-    return wxString();
+    const SpeedcontrollerAnswer a = LookupSpeedcontroller(type, variant, hw_version);
+    if (a.untickPreserve)
+        m_checkBoxPreserveConfig->SetValue(false);
+    return a.speedcontroller;
 }
 
 void ZOR_ConfigMainFrame::ShowUpdateNotification()
 {
+    PromptBox("Dieses Tool konnte den angeschlossenen Regler nicht zuordnen!\n Prüfen Sie die Aktualität des Tools\n und  aktualisieren sie ggf.",
+              "Fehler Erkennung des Regler-Typs", PromptButtons::Ok, PromptIcon::Information, static_cast<wxWindow*>(this));
 }
 
-void ZOR_ConfigMainFrame::EnableAllPanels(bool /*enable*/)
+// One family's or one row's settings, in the order the table names them.
+// The ranges are set once per lookup, from its answer as a whole.
+void ZOR_ConfigMainFrame::ApplyTypeSettings(const TypeSettings& s)
 {
+    if (s.bec != EnableSetting::Keep)
+        EnableBecSettings(s.bec == EnableSetting::On);
+    if (s.fan) {
+        m_sliderFANVoltage->Enable(true);
+        m_textCtrlFanVoltage->Enable(true);
+    }
+    if (s.enaRev != EnableSetting::Keep)
+        m_checkBoxEnaRev->Enable(s.enaRev == EnableSetting::On);
+    if (s.modeRadio != EnableSetting::Keep)
+        m_radioBoxModeSetting->Enable(s.modeRadio == EnableSetting::On);
+    if (s.curLimitFakt)
+        m_CurLimitFakt = s.curLimitFakt;
+    if (s.rekupPossible)
+        m_RekupPossible = 1;
+    if (s.untickPreserve)
+        m_checkBoxPreserveConfig->SetValue(false);
+}
+
+wxString ZOR_ConfigMainFrame::GetTypeString(std::uint32_t type, std::uint32_t fw_variant)
+{
+    const FwTypeAnswer a = LookupFirmwareType(type, fw_variant, m_HW_Fileheader);
+
+    m_CurLimitFakt = 1;
+    m_sliderFANVoltage->Enable(false);
+    m_textCtrlFanVoltage->Enable(false);
+
+    // Both ranges are set by every lookup: a model that names none gets the
+    // layout's, so nothing of a previous controller carries over. A lookup
+    // for the same controller sets the same ranges and so changes nothing.
+    m_spinCtrlCurLimit->SetRange(kCurLimitMin, a.CurLimitMax());
+    m_sliderBECVoltage->SetMax(a.BecSliderMax());
+
+    ApplyTypeSettings(a.family);
+    if (a.notification)
+        ShowUpdateNotification();
+    ApplyTypeSettings(a.row);
+
+    switch (a.nameKind) {
+    case FwName::Hardware:
+        return GetTypeStringHw(m_HW_Fileheader.HW_Type, m_HW_Fileheader.HW_Variant, m_HW_Fileheader.HW_Version);
+    case FwName::HexText:
+        m_TypeStr = FromUtf8(a.text);
+        return m_TypeStr;
+    case FwName::Model:
+    case FwName::Unknown:
+    case FwName::BoardText:
+        break;
+    }
+    return FromUtf8(a.text);
+}
+
+wxString ZOR_ConfigMainFrame::GetUpdateFileTypeString(std::uint32_t type, std::uint32_t fw_variant)
+{
+    const FwTypeName name = FirmwareTypeName(type, fw_variant, m_HW_Fileheader);
+    if (name.notification)
+        ShowUpdateNotification();
+    return FromUtf8(name.text);
+}
+
+wxString ZOR_ConfigMainFrame::GetTypeStringHw(std::uint32_t type, std::uint32_t variant, std::uint32_t hw_version)
+{
+    const HwTypeAnswer a = LookupHardwareType(type, variant, hw_version, m_HW_Fileheader.HW_Type);
+    if (a.untickPreserve)
+        m_checkBoxPreserveConfig->SetValue(false);
+    if (a.nameKind == HwName::KoText || a.nameKind == HwName::NkText) {
+        m_str = FromUtf8(a.text);
+        return m_str;
+    }
+    return FromUtf8(a.text);
+}
+
+void ZOR_ConfigMainFrame::EnableAllPanels(bool enable)
+{
+    // The "Update" page stays usable: a controller without a usable record
+    // can still be updated.
+    m_panelGeneral->Enable(enable);
+    m_panelAdvanced->Enable(enable);
+    m_panelSpecial->Enable(enable);
+    m_panelLog->Enable(enable);
+
+    fgSizerNegCurrentControl->Show(false);
+    if (ShowsNegativeCurrentGroup(m_FW_FileheaderTarget.FW_Type)) {
+        fgSizerNegCurrentControl->Show(enable);
+        m_panelAdvanced->Layout();
+    }
+
+    bSizerTeleAddrs->Show(false);
+
+    Refresh();
 }
 
 bool ZOR_ConfigMainFrame::CheckCompat()
 {
+    m_textCtrlUBatAlarmMin->Enable(false);
+    m_textCtrlCurrentAlarmHigh->Enable(false);
+    m_spinCtrlTelemAhAlarm->Enable(false);
+
+    const std::uint32_t fwVersion = m_FW_FileheaderTarget.FW_Version;
+    const TelemetryAlarmFields alarms = TelemetryAlarmsFor(m_choiceTeleType->GetSelection(), fwVersion);
+    if (alarms.capacityAlarm)
+        m_spinCtrlTelemAhAlarm->Enable(true);
+    if (alarms.voltageAndCurrentAlarms) {
+        m_textCtrlUBatAlarmMin->Enable(true);
+        m_textCtrlCurrentAlarmHigh->Enable(true);
+    }
+    if (alarms.addressGroup) {
+        bSizerTeleAddrs->Show(true);
+        bSizerTeleAddrs->Layout();
+    }
+
+    const char* caption = nullptr;
+    switch (CheckCompatVerdict(Config.DataSetVersion, fwVersion)) {
+    case CompatVerdict::Editable:
+        return true;
+    case CompatVerdict::ToolTooOld:
+        caption = "Bitte PC-Tool Aktualisieren!";
+        break;
+    case CompatVerdict::ControllerTooOld:
+        caption = "Bitte aktualisieren Sie den Regler!";
+        break;
+    }
+    PromptBox(" Diese Reglersoftware passt nicht zu diesem Konfigurationstool", caption, PromptButtons::Ok,
+              PromptIcon::Error, nullptr);
     return false;
 }
 
-void ZOR_ConfigMainFrame::EnableBecSettings(bool /*ena*/)
+void ZOR_ConfigMainFrame::EnableBecSettings(bool ena)
 {
+    wxWindow* const group[] = {
+        m_staticText54,       m_textCtrlBecVoltage, m_staticTextBecVoltage, m_staticTextBECVoltage,
+        m_textCtrlBECSpgMin,  m_textCtrlBECSpgMax,  m_sliderBECVoltage,     m_staticTextBECTemp,
+        m_textCtrlTempBecMin, m_textCtrlTempBecMax,
+    };
+    for (wxWindow* w : group)
+        w->Enable(ena);
+
+    if (!ena) {
+        m_textCtrlTempBecMin->Clear();
+        m_textCtrlTempBecMax->Clear();
+        m_textCtrlBECSpgMin->Clear();
+        m_textCtrlBECSpgMax->Clear();
+    }
+    // 0 lies below the slider's range; the toolkit holds it at its minimum.
+    m_sliderBECVoltage->SetValue(ena ? Config.BecVoltage : 0);
 }
 
-void ZOR_ConfigMainFrame::DisplayAllSettings(bool /*val*/)
+void ZOR_ConfigMainFrame::DisplayAllSettings(bool val)
 {
+    m_hyperlinkMailTo->Hide();
+
+    bSizerID2Func->Show(val);
+    bSizerID2Func->Layout();
+    bSizerSetpComType->Show(val);
+    bSizerSetpComType->Layout();
+    fgSizerRpmCalc->Show(val);
+    fgSizerRpmCalc->Layout();
+    bSizerPwmAndFreewheel->Show(val);
+    bSizerPwmAndFreewheel->Layout();
+    fgSizerCheckboxCurControl->Show(val);
+    fgSizerCheckboxCurControl->Layout();
+    fgSizerNegCurrentControl->Show(val);
+    fgSizerCheckboxCurControl->Layout();
+    fgSizerUsageTime->Show(val);
+    fgSizerUsageTime->Layout();
+
+    m_buttonRegisterUpdateOnline->Enable(val && m_OnlineUpdateActive);
+
+    m_hyperlinkMailTo->Hide();
+    sbSizerOnlineVerbindung->Show(true);
+    sbSizerOnlineVerbindung->Layout();
+
+    m_staticTextAmpCalib->Show(val);
+    m_staticTextAmpCalib->Layout();
+    m_staticTextHW_AmpCalib->Show(val);
+    m_staticTextHW_AmpCalib->Layout();
+    m_textCtrlHW_AmpCalib->Show(val);
+    m_textCtrlHW_AmpCalib->Layout();
+    fgSizerGovExpertParams->Show(val);
+    fgSizerPanelAdvanced->Layout();
+    fgSizerBrakeLimit->Show(val);
+    fgSizerBrakeLimit->Layout();
+
+    m_spinCtrlPpmPeriod->Enable(val);
+
+    sbSizerMotorSpecific->Show(val);
+    sbSizerMotorSpecific->Layout();
+    fgSizerSpecial->Layout();
+    fgSizer19->Layout();
+
+    Refresh();
 }

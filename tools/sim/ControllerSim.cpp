@@ -145,6 +145,30 @@ EEConfig DefaultRecord()
     return c;
 }
 
+EEConfig FactoryRecord()
+{
+    EEConfig c = DefaultRecord();
+    c.PpmPeriod = 18000;
+    c.StickRange = 800;
+    c.BrakePwm = 26;
+    c.SoftAccel = 35;
+    c.PGain = 10;
+    c.IGain = 5;
+    c.BecVoltage = 50;
+    c.ProgrammedMode = 0x7F;
+    c.PeakValues = peak_values_t{};
+    c.WorkHours_L = 0;
+    c.WorkHours_H = 0;
+    return c;
+}
+
+std::vector<uint8_t> FactoryArea(uint16_t eesize)
+{
+    std::vector<uint8_t> area = BytesOf(FactoryRecord());
+    area.resize(eesize, 0xFF);
+    return area;
+}
+
 struct ControllerSim::Impl {
     enum class Mode { Command, WriteData, Download };
     struct Pending {
@@ -183,6 +207,10 @@ struct ControllerSim::Impl {
     bool silent = false;
     bool hung_up = false;
     std::function<void(const std::string&)> logger;
+    bool new_firmware_pending = false;
+    FW_Header_t new_fw{};
+    std::vector<uint8_t> new_area;
+    int completed_downloads = 0;
 
     Mode mode = Mode::Command;
     int unlock_matched = 0;
@@ -505,6 +533,7 @@ struct ControllerSim::Impl {
             expect_addr += len;
         }
         last_was_repeat = answer == COM_REC_REPEAT;
+        const bool completed = take && answer == COM_REC_DONE && RecordDataType(f.LenType) == RECORD_TYPE_LAST;
         f.answer = answer;
         frames.push_back(std::move(f));
         Emit(answer, now);
@@ -515,6 +544,19 @@ struct ControllerSim::Impl {
             mode = Mode::Command;
             Log("download ended with '%c' after %d records", answer, frames_seen);
         }
+        if (completed)
+            InstallNewFirmware();
+    }
+
+    void InstallNewFirmware()
+    {
+        ++completed_downloads;
+        if (!new_firmware_pending)
+            return;
+        new_firmware_pending = false;
+        fw = new_fw;
+        area = new_area;
+        Log("new firmware %u with a %zu-byte configuration area", fw.FW_Version, area.size());
     }
 
     // One pass of the serving loop under the lock; returns the time to sleep.
@@ -879,6 +921,27 @@ void ControllerSim::SetLogger(std::function<void(const std::string&)> logger)
 {
     std::lock_guard<std::mutex> lock(d->mu);
     d->logger = std::move(logger);
+}
+
+void ControllerSim::SetFirmwareAfterDownload(const FW_Header_t& header, std::vector<uint8_t> area)
+{
+    std::lock_guard<std::mutex> lock(d->mu);
+    d->new_firmware_pending = true;
+    d->new_fw = header;
+    d->new_area = std::move(area);
+}
+
+void ControllerSim::ClearFirmwareAfterDownload()
+{
+    std::lock_guard<std::mutex> lock(d->mu);
+    d->new_firmware_pending = false;
+    d->new_area.clear();
+}
+
+int ControllerSim::CompletedDownloads() const
+{
+    std::lock_guard<std::mutex> lock(d->mu);
+    return d->completed_downloads;
 }
 
 std::vector<Frame> ControllerSim::Frames() const

@@ -43,6 +43,11 @@
 // line going away (the simulator closes its side of the pty). Record indexes
 // count every record received, repeats included, from 0.
 //
+// New firmware (SetFirmwareAfterDownload): once a download has completed
+// (the controller took the last record and answered 'd'), 'F' reports the new
+// firmware header and 'R' / 'W' work on the new configuration area, as a
+// controller does after it has started the firmware it was given.
+//
 // All methods are thread-safe. The logger, when set, is called on the
 // simulator's thread for each command and must not call back into it.
 #pragma once
@@ -115,6 +120,12 @@ struct Frame {
 Boot_Header_t DefaultHwHeader();
 FW_Header_t DefaultFwHeader();
 EEConfig DefaultRecord();
+// The record a freshly flashed firmware starts with: the default record with
+// factory values where a user would have changed something.
+EEConfig FactoryRecord();
+// A configuration area of eesize bytes holding the factory record (cut, or
+// filled with 0xFF past the record's 386 bytes).
+std::vector<uint8_t> FactoryArea(uint16_t eesize);
 
 constexpr std::size_t FLASH_SIZE = 0x10000;
 
@@ -168,6 +179,14 @@ public:
     void SetFaults(const Faults& faults);
     Faults GetFaults() const;
     void SetLogger(std::function<void(const std::string&)> logger);
+
+    // New firmware: after the next completed download the firmware header
+    // becomes `header` and the configuration area `area` (for instance
+    // FactoryArea(header.FW_EESize)). It applies once; Clear... drops it.
+    void SetFirmwareAfterDownload(const FW_Header_t& header, std::vector<uint8_t> area);
+    void ClearFirmwareAfterDownload();
+    // Downloads completed since Start (the last record taken, 'd').
+    int CompletedDownloads() const;
 
     // What happened.
     std::vector<Frame> Frames() const;

@@ -38,6 +38,10 @@ void Usage()
                  "  --save-record FILE  write the configuration area there on exit\n"
                  "  --save-flash FILE   write the 64 KiB flash image there on exit\n"
                  "  --quiet             do not log the commands\n");
+    std::fprintf(stderr,
+                 "New firmware after a completed download (either option turns it on):\n"
+                 "  --new-version N     the firmware version it then reports\n"
+                 "  --new-eesize N      its configuration area length (1..2047), factory record\n");
 }
 
 bool ReadFile(const char* name, std::vector<uint8_t>* out)
@@ -67,6 +71,8 @@ int main(int argc, char** argv)
     int announce_ms = 0;
     int beacon_ms = -1;
     zorsim::ControllerSim sim;
+    long new_version = -1;
+    long new_eesize = -1;
 
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -77,6 +83,18 @@ int main(int argc, char** argv)
             }
             return argv[++i];
         };
+        if (arg == "--new-version" || arg == "--new-eesize") {
+            const char* text = value();
+            char* end = nullptr;
+            const long n = std::strtol(text, &end, 0);
+            const bool eesize = arg == "--new-eesize";
+            if (*text == '\0' || *end != '\0' || n < (eesize ? 1 : 0) || n > (eesize ? 2047 : 0x7FFFFFFFL)) {
+                std::fprintf(stderr, "zor-sim: %s %s is out of range\n", arg.c_str(), text);
+                return 2;
+            }
+            (eesize ? new_eesize : new_version) = n;
+            continue;
+        }
         if (arg == "--link") {
             link = value();
         } else if (arg == "--paced") {
@@ -109,6 +127,14 @@ int main(int argc, char** argv)
             Usage();
             return 2;
         }
+    }
+    if (new_version >= 0 || new_eesize >= 0) {
+        FW_Header_t fw = sim.FwHeader();
+        if (new_version >= 0)
+            fw.FW_Version = static_cast<uint32_t>(new_version);
+        if (new_eesize >= 0)
+            fw.FW_EESize = static_cast<uint16_t>(new_eesize);
+        sim.SetFirmwareAfterDownload(fw, zorsim::FactoryArea(fw.FW_EESize));
     }
     if (!quiet)
         sim.SetLogger([](const std::string& line) { std::fprintf(stderr, "zor-sim: %s\n", line.c_str()); });

@@ -28,6 +28,6 @@ std::optional<std::string> ReadCommConfig(const std::string& path);
 // content of the file at `path`, without a line end. The content goes to a
 // new file beside it which then replaces the old one, so a failed write
 // leaves the old file as it was and no half-written file. Returns false on
-// any failure and puts a short English reason into *error when given.
+// any failure and puts the system's reason into *error when given.
 bool WriteCommConfig(const std::string& path, const std::string& name,
                      std::string* error = nullptr);

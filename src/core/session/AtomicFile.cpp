@@ -1,0 +1,216 @@
+#include "AtomicFile.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+struct Failure {
+    std::string* error;
+    AtomicWriteStep* failed;
+
+    bool operator()(AtomicWriteStep step, int err, const std::string& prefix = std::string()) const
+    {
+        if (error)
+            *error = prefix + std::strerror(err);
+        if (failed)
+            *failed = step;
+        return false;
+    }
+};
+
+std::string DirectoryOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return path.substr(0, slash);
+}
+
+// A name beside `path` that the program never uses otherwise.
+std::string TempNameBeside(const std::string& path)
+{
+    static std::atomic<unsigned> counter{0};
+    return path + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
+}
+
+// Creates a new file beside `path` that no one else uses.
+int CreateTempBeside(const std::string& path, std::string& tmp_path, int& err)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tmp_path = TempNameBeside(path);
+        const int fd = ::open(tmp_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            return fd;
+        if (errno != EEXIST) {
+            err = errno;
+            return -1;
+        }
+    }
+    err = EEXIST;
+    return -1;
+}
+
+bool WriteAll(int fd, const char* data, std::size_t size, int& err)
+{
+    while (size > 0) {
+        const ssize_t w = ::write(fd, data, size);
+        if (w < 0) {
+            if (errno == EINTR)
+                continue;
+            err = errno;
+            return false;
+        }
+        data += w;
+        size -= static_cast<std::size_t>(w);
+    }
+    return true;
+}
+
+// Writes the content into a new file beside `path` and flushes it to the
+// disk. On failure the new file is gone again.
+bool WriteTemp(const std::string& path, const void* data, std::size_t size, std::string& tmp_path,
+               const Failure& fail)
+{
+    if (path.empty())
+        return fail(AtomicWriteStep::Create, ENOENT);
+    int err = 0;
+    const int fd = CreateTempBeside(path, tmp_path, err);
+    if (fd < 0)
+        return fail(AtomicWriteStep::Create, err);
+
+    bool ok = WriteAll(fd, static_cast<const char*>(data), size, err);
+    if (ok && ::fsync(fd) != 0) {
+        err = errno;
+        ok = false;
+    }
+    if (::close(fd) != 0 && ok) {
+        err = errno;
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(tmp_path.c_str());
+        return fail(AtomicWriteStep::Write, err);
+    }
+    return true;
+}
+
+// Makes the new directory entries durable as well.
+void SyncDirectoryOf(const std::string& path)
+{
+    const int dfd = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+}
+
+// A second name for the file at `path`, beside `near`; empty when the file
+// system has no hard links (err then says why).
+std::string HardLinkBeside(const std::string& path, const std::string& near, int& err)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = TempNameBeside(near);
+        if (::link(path.c_str(), name.c_str()) == 0)
+            return name;
+        if (errno != EEXIST) {
+            err = errno;
+            return std::string();
+        }
+    }
+    err = EEXIST;
+    return std::string();
+}
+
+bool NoHardLinks(int err)
+{
+    return err == EPERM || err == EOPNOTSUPP || err == ENOTSUP || err == EMLINK;
+}
+
+}  // namespace
+
+bool AtomicWriteFile(const std::string& path, const void* data, std::size_t size, std::string* error,
+                     AtomicWriteStep* failed)
+{
+    const Failure fail{error, failed};
+    if (failed)
+        *failed = AtomicWriteStep::None;
+    std::string tmp_path;
+    if (!WriteTemp(path, data, size, tmp_path, fail))
+        return false;
+    if (std::rename(tmp_path.c_str(), path.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(tmp_path.c_str());
+        return fail(AtomicWriteStep::Rename, err);
+    }
+    SyncDirectoryOf(path);
+    return true;
+}
+
+bool AtomicWriteFile(const std::string& path, std::string_view bytes, std::string* error,
+                     AtomicWriteStep* failed)
+{
+    return AtomicWriteFile(path, bytes.data(), bytes.size(), error, failed);
+}
+
+bool AtomicWriteFileKeepingPrevious(const std::string& path, const std::string& previous_path,
+                                    const void* data, std::size_t size, std::string* error,
+                                    AtomicWriteStep* failed)
+{
+    const Failure fail{error, failed};
+    if (failed)
+        *failed = AtomicWriteStep::None;
+    std::string tmp_path;
+    if (!WriteTemp(path, data, size, tmp_path, fail))
+        return false;
+    auto give_up = [&](int err, const std::string& prefix = std::string()) {
+        ::unlink(tmp_path.c_str());
+        return fail(AtomicWriteStep::Rename, err, prefix);
+    };
+
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            return give_up(EISDIR);
+        // The current content gets a second name first and then becomes the
+        // earlier generation; the current name keeps pointing at it until
+        // the new file takes that name.
+        int err = 0;
+        const std::string hold = HardLinkBeside(path, previous_path, err);
+        if (!hold.empty()) {
+            if (std::rename(hold.c_str(), previous_path.c_str()) != 0) {
+                err = errno;
+                ::unlink(hold.c_str());
+                return give_up(err, previous_path + ": ");
+            }
+        } else if (NoHardLinks(err) && S_ISREG(st.st_mode)) {
+            // A file system without hard links: move the current file
+            // aside; the new one takes its name right after.
+            if (std::rename(path.c_str(), previous_path.c_str()) != 0)
+                return give_up(errno, previous_path + ": ");
+            if (std::rename(tmp_path.c_str(), path.c_str()) != 0) {
+                err = errno;
+                std::rename(previous_path.c_str(), path.c_str());
+                return give_up(err);
+            }
+            SyncDirectoryOf(path);
+            return true;
+        } else {
+            return give_up(err);
+        }
+    } else if (errno != ENOENT) {
+        return give_up(errno);
+    }
+
+    if (std::rename(tmp_path.c_str(), path.c_str()) != 0)
+        return give_up(errno);
+    SyncDirectoryOf(path);
+    return true;
+}

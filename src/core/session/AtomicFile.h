@@ -1,0 +1,38 @@
+// Writing a whole file so that it is either replaced completely or not at
+// all: the content goes into a new file beside the target (same folder),
+// is flushed to the disk, and only then takes the target's name. A failed
+// write leaves the old file as it was and no temporary file behind.
+//
+// Used for comm.cfg, the parameter files and backups, and the downloaded
+// update file.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// The step at which a write failed.
+enum class AtomicWriteStep {
+    None,    // no failure
+    Create,  // the new file could not be created (missing or closed folder)
+    Write,   // writing, flushing or closing the new file failed (disk full, size limit)
+    Rename,  // the new file could not take the target's name (or keep the previous one)
+};
+
+// Writes `size` bytes at `data` as the whole content of the file at `path`.
+// True on success. On failure: false, the system's reason in *error (e.g.
+// "No such file or directory") and the failed step in *failed, when given.
+bool AtomicWriteFile(const std::string& path, const void* data, std::size_t size,
+                     std::string* error = nullptr, AtomicWriteStep* failed = nullptr);
+bool AtomicWriteFile(const std::string& path, std::string_view bytes,
+                     std::string* error = nullptr, AtomicWriteStep* failed = nullptr);
+
+// As AtomicWriteFile, and the content that `path` held before moves to
+// `previous_path` (replacing what was there), so that one earlier
+// generation is kept. The new content is on the disk before any name
+// changes; at every moment `path` holds either its old or its new content.
+// A failure before the new file takes its name leaves both files as they
+// were. When `path` does not exist yet, `previous_path` is left alone.
+bool AtomicWriteFileKeepingPrevious(const std::string& path, const std::string& previous_path,
+                                    const void* data, std::size_t size,
+                                    std::string* error = nullptr, AtomicWriteStep* failed = nullptr);

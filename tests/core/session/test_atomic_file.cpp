@@ -1,0 +1,141 @@
+// The atomic file writer: whole content or nothing, the step that failed
+// with the system's reason, no temporary file left, and the variant that
+// keeps the previous content under a second name.
+#include "AtomicFile.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using zortest::ReadFileBytes;
+using zortest::TempDir;
+using zortest::WriteFileBytes;
+
+std::vector<std::string> Sorted(std::vector<std::string> v)
+{
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+// Runs `write` with the file-size limit set to `limit` bytes (SIGXFSZ
+// ignored, so an oversized write fails with EFBIG instead of ending us).
+template <typename F>
+bool WithFileSizeLimit(rlim_t limit, F write)
+{
+    rlimit old_limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &old_limit) != 0)
+        return false;
+    rlimit small = old_limit;
+    small.rlim_cur = limit;
+    auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    if (::setrlimit(RLIMIT_FSIZE, &small) != 0)
+        return false;
+    const bool ok = write();
+    ::setrlimit(RLIMIT_FSIZE, &old_limit);
+    std::signal(SIGXFSZ, old_handler);
+    return ok;
+}
+
+TEST(AtomicFile, WritesAndReplacesWholeContent)
+{
+    TempDir dir("zor_atomic");
+    const std::string path = dir.file("a.bin");
+    const std::string binary("\x00\x01\xFF\n\r", 5);
+    for (const std::string& content : {std::string("first, the longer one"), binary, std::string()}) {
+        std::string error;
+        AtomicWriteStep step = AtomicWriteStep::Rename;
+        ASSERT_TRUE(AtomicWriteFile(path, content, &error, &step)) << error;
+        EXPECT_EQ(step, AtomicWriteStep::None);
+        EXPECT_EQ(ReadFileBytes(path), content);
+        EXPECT_EQ(dir.Entries(), std::vector<std::string>{"a.bin"});
+    }
+}
+
+TEST(AtomicFile, FailuresNameTheirStepAndLeaveTheOldFile)
+{
+    TempDir dir("zor_atomic");
+    const std::string path = dir.file("a.bin");
+    WriteFileBytes(path, "old content");
+    fs::create_directory(dir.file("folder"));
+    WriteFileBytes(dir.file("folder") + "/keep", "x");
+
+    struct Case {
+        const char* what;
+        std::string path;
+        AtomicWriteStep step;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"missing folder", dir.file("missing") + "/a.bin", AtomicWriteStep::Create, "No such file or directory"},
+        {"empty path", "", AtomicWriteStep::Create, "No such file or directory"},
+        {"a folder in the file's place", dir.file("folder"), AtomicWriteStep::Rename, "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        AtomicWriteStep step = AtomicWriteStep::None;
+        EXPECT_FALSE(AtomicWriteFile(c.path, std::string(2000, 'n'), &error, &step));
+        EXPECT_EQ(step, c.step);
+        EXPECT_EQ(error, c.reason);
+    }
+    // Stopped half-way by a file-size limit, as a full disk would.
+    std::string error;
+    AtomicWriteStep step = AtomicWriteStep::None;
+    EXPECT_FALSE(WithFileSizeLimit(100, [&] { return AtomicWriteFile(path, std::string(2000, 'n'), &error, &step); }));
+    EXPECT_EQ(step, AtomicWriteStep::Write);
+    EXPECT_EQ(error, "File too large");
+
+    EXPECT_EQ(ReadFileBytes(path), "old content");
+    EXPECT_EQ(ReadFileBytes(dir.file("folder") + "/keep"), "x");
+    EXPECT_EQ(Sorted(dir.Entries()), (std::vector<std::string>{"a.bin", "folder"}));
+}
+
+TEST(AtomicFile, KeepingPreviousRotatesOnlyAfterTheNewContentIsWritten)
+{
+    TempDir dir("zor_atomic");
+    const std::string cur = dir.file("c");
+    const std::string prev = dir.file("c_old");
+
+    ASSERT_TRUE(AtomicWriteFileKeepingPrevious(cur, prev, "one", 3));
+    EXPECT_EQ(ReadFileBytes(cur), "one");
+    EXPECT_FALSE(fs::exists(prev)) << "no earlier generation yet";
+
+    for (const char* next : {"two", "three"}) {
+        const std::string before = ReadFileBytes(cur);
+        ASSERT_TRUE(AtomicWriteFileKeepingPrevious(cur, prev, next, std::char_traits<char>::length(next)));
+        EXPECT_EQ(ReadFileBytes(cur), next);
+        EXPECT_EQ(ReadFileBytes(prev), before);
+        EXPECT_EQ(fs::hard_link_count(cur), 1u);
+        EXPECT_EQ(fs::hard_link_count(prev), 1u);
+    }
+    EXPECT_EQ(Sorted(dir.Entries()), (std::vector<std::string>{"c", "c_old"}));
+
+    // Failures: both generations stay as they were.
+    std::string error;
+    AtomicWriteStep step = AtomicWriteStep::None;
+    EXPECT_FALSE(WithFileSizeLimit(2, [&] { return AtomicWriteFileKeepingPrevious(cur, prev, "four", 4, &error, &step); }));
+    EXPECT_EQ(step, AtomicWriteStep::Write);
+    EXPECT_EQ(ReadFileBytes(cur), "three");
+    EXPECT_EQ(ReadFileBytes(prev), "two");
+
+    fs::remove(prev);
+    fs::create_directory(prev);
+    EXPECT_FALSE(AtomicWriteFileKeepingPrevious(cur, prev, "four", 4, &error, &step));
+    EXPECT_EQ(step, AtomicWriteStep::Rename);
+    EXPECT_EQ(error, prev + ": Is a directory");
+    EXPECT_EQ(ReadFileBytes(cur), "three");
+    EXPECT_TRUE(fs::is_directory(prev));
+    EXPECT_EQ(Sorted(dir.Entries()), (std::vector<std::string>{"c", "c_old"}));
+}
+
+}  // namespace
