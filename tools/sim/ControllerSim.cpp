@@ -199,6 +199,7 @@ struct ControllerSim::Impl {
     int beacon_ms = 0;
     Clock::time_point next_beacon{};
     Clock::time_point announce_until{}; // deaf and sending '@' until then
+    Clock::time_point next_announce{};
     int init_answer = COM_ANS_INIT_EE;
     Faults faults;
     int login_wrong_left = 0;
@@ -566,9 +567,10 @@ struct ControllerSim::Impl {
         *want_write = false;
 
         if (Announcing(now)) {
-            if (out.empty() && !silent) {
-                const Clock::time_point when = now + std::max<Clock::duration>(ByteTime(baud), milliseconds(1));
-                out.push_back({COM_LOGIN_READY, when});
+            // One '@' after the other, as fast as the line takes them.
+            if (out.empty() && !silent && now >= next_announce) {
+                out.push_back({COM_LOGIN_READY, now});
+                next_announce = now + std::max<Clock::duration>(ByteTime(baud), milliseconds(1));
             }
             next_beacon = announce_until + milliseconds(beacon_ms);
         } else if ((login == LoginState::Waiting || login == LoginState::Announced) && beacon_ms > 0
@@ -620,6 +622,8 @@ struct ControllerSim::Impl {
         Clock::time_point next = now + MAX_SLEEP;
         if (!in.empty())
             next = std::min(next, in.front().when);
+        if (Announcing(now) && out.empty())
+            next = std::min(next, std::max(now, next_announce));
         if (blocked)
             *want_write = true;
         else if (!out.empty())
