@@ -10,6 +10,38 @@
 
 namespace {
 
+// Applies a session's timing to the serial layer of the calling thread for
+// one operation, and puts back what the thread had on every way out.
+class LineTimingScope {
+public:
+    explicit LineTimingScope(const ComTiming& timing)
+        : m_recv(serial_recv_timeout),
+          m_drain(serial_drain_timeout),
+          m_limit(serial_drain_limit),
+          m_stall(serial_send_stall)
+    {
+        serial_recv_timeout = timing.recv_timeout_ms;
+        serial_drain_timeout = timing.drain_timeout_ms;
+        serial_drain_limit = timing.drain_limit_ms;
+        serial_send_stall = timing.send_stall_ms;
+    }
+    ~LineTimingScope()
+    {
+        serial_recv_timeout = m_recv;
+        serial_drain_timeout = m_drain;
+        serial_drain_limit = m_limit;
+        serial_send_stall = m_stall;
+    }
+    LineTimingScope(const LineTimingScope&) = delete;
+    LineTimingScope& operator=(const LineTimingScope&) = delete;
+
+private:
+    long m_recv;
+    long m_drain;
+    long m_limit;
+    long m_stall;
+};
+
 // Sets serial_recv_timeout for one exchange and restores it on every way out.
 class RecvTimeoutGuard {
 public:
@@ -25,23 +57,35 @@ private:
     long m_saved;
 };
 
-constexpr long LINK_CHECK_TIMEOUT_MS = 300;
-constexpr long INIT_EE_TIMEOUT_MS = 3000;
-constexpr long UNLOCK_TIMEOUT_MS = 300;
-constexpr int BAUD_SWITCH_WAIT_MS = 90;
 constexpr uint32_t LOWEST_SWITCH_RATE = 9600;
 constexpr uint32_t HIGHEST_SWITCH_RATE = 115200;
-constexpr int START_WAIT_BUDGET = 10; // receives for the unlock answer and 'f'
-constexpr int REPEAT_LIMIT = 20;      // 'l' answers a download may get
+constexpr int REPEAT_LIMIT = 20; // 'l' answers a download may get
 constexpr uint32_t ADDRESS_SPACE = 0x10000;
 
+long ScaleMs(long ms, double factor)
+{
+    const double scaled = static_cast<double>(ms) * factor + 0.5;
+    return scaled < 1.0 ? 1 : static_cast<long>(scaled);
+}
+
 } // namespace
+
+ComTiming ComTiming::Scaled(double factor) const
+{
+    ComTiming t = *this;
+    for (long ComTiming::*ms :
+         {&ComTiming::recv_timeout_ms, &ComTiming::link_check_timeout_ms, &ComTiming::init_ee_timeout_ms,
+          &ComTiming::unlock_timeout_ms, &ComTiming::baud_switch_wait_ms, &ComTiming::drain_timeout_ms,
+          &ComTiming::drain_limit_ms, &ComTiming::send_stall_ms})
+        t.*ms = ScaleMs(this->*ms, factor);
+    return t;
+}
 
 ComThread::ComThread(unsigned int baud, const char* devicename, StopRequestSource* thread)
     : File("default.txt"),
       m_worker_thread(thread),
       WindowHandle(0),
-      DeviceName(devicename),
+      DeviceName(devicename ? devicename : ""),
       ReceiveCount(0),
       TransmitCount(0),
       Baud(baud),
@@ -66,7 +110,17 @@ void ComThread::InformProgress_cb(int) {}
 
 int ComThread::LastSystemError() const
 {
-    return ser_last_error();
+    return m_last_error;
+}
+
+void ComThread::SetTiming(const ComTiming& timing)
+{
+    m_timing = timing;
+}
+
+const ComTiming& ComThread::Timing() const
+{
+    return m_timing;
 }
 
 bool ComThread::StopRequested()
@@ -74,24 +128,72 @@ bool ComThread::StopRequested()
     return m_worker_thread != nullptr && m_worker_thread->TestDestroy();
 }
 
+int ComThread::Failed(int result)
+{
+    m_last_error = ser_last_error();
+    return result;
+}
+
 bool ComThread::Drain()
 {
-    return serdev->drain(&UniFd) == 0;
+    const int r = serdev->drain(&UniFd);
+    if (r == SER_FAILED)
+        Failed(r);
+    return r == 0;
+}
+
+bool ComThread::LoginDrain()
+{
+    // A controller may announce itself without pause for seconds after
+    // power-on. Input that keeps coming is then the announcement the login
+    // waits for, not a line that hangs: the login goes on (the stop request
+    // ends it), where every other drain gives up.
+    const int r = serdev->drain(&UniFd);
+    if (r == SER_FAILED)
+        Failed(r);
+    return r == 0 || r == SER_BABBLE;
+}
+
+int ComThread::Discard()
+{
+    const int r = serdev->discard(&UniFd);
+    return r == SER_FAILED ? Failed(r) : r;
+}
+
+void ComThread::Progress(int percent)
+{
+    if (percent == m_progress)
+        return;
+    m_progress = percent;
+    InformProgress_cb(percent);
 }
 
 int ComThread::SendByte(uint8_t b)
 {
-    return serdev->send(&UniFd, &b, 1);
+    return SendBytes(&b, 1);
 }
 
 int ComThread::SendBytes(const uint8_t* data, std::size_t n)
 {
-    return serdev->send(&UniFd, data, n);
+    const int r = serdev->send(&UniFd, data, n);
+    return r == SER_FAILED ? Failed(r) : r;
 }
 
 int ComThread::RecvByte(uint8_t* b)
 {
-    return serdev->recv(&UniFd, b, 1, nullptr);
+    return Recv(b, 1, nullptr);
+}
+
+int ComThread::Recv(uint8_t* buf, std::size_t n, std::size_t* got)
+{
+    const int r = serdev->recv(&UniFd, buf, n, got);
+    return r == SER_FAILED ? Failed(r) : r;
+}
+
+int ComThread::SetSpeed(long baud)
+{
+    const int r = serdev->setspeed(&UniFd, baud);
+    return r != 0 ? Failed(r) : r;
 }
 
 int ComThread::ComOpen()
@@ -100,7 +202,8 @@ int ComThread::ComOpen()
         return 0;
     if (UniFd.ifd != -1)
         serdev->close(&UniFd); // a second open would be refused by our own lock
-    return serdev->open(DeviceName, static_cast<long>(Baud), &UniFd);
+    const int r = serdev->open(DeviceName.c_str(), static_cast<long>(Baud), &UniFd);
+    return r != 1 ? Failed(r) : r;
 }
 
 int ComThread::ComClose()
@@ -111,8 +214,13 @@ int ComThread::ComClose()
 
 int ComThread::Login()
 {
+    LineTimingScope line(m_timing);
     ComPostMessage(WindowHandle, 0x53, 0, "Warte auf LOGIN ...");
-    if (!Drain() || SendByte(COM_LOGIN) != 0)
+    if (!LoginDrain())
+        return LOGIN_TARGET_ERROR;
+    if (StopRequested())
+        return LOGIN_TARGET_ABORT;
+    if (SendByte(COM_LOGIN) != 0)
         return LOGIN_TARGET_ERROR;
 
     for (;;) {
@@ -125,15 +233,19 @@ int ComThread::Login()
         if (r != 0 || (answer != COM_LOGIN_READY && answer != COM_LOGIN_ACK))
             continue; // nothing is sent while waiting
 
-        if (SendByte(COM_LOGIN) != 0)
+        // Announcements that are still pending would be taken for the
+        // answer to this 0xEA, and the drain after it would swallow the '#'.
+        if (Discard() != 0 || SendByte(COM_LOGIN) != 0)
             return LOGIN_TARGET_ERROR;
         r = RecvByte(&answer); // keeps the earlier byte when nothing arrives
-        if (r == SER_FAILED || !Drain())
+        if (r == SER_FAILED || !LoginDrain())
             return LOGIN_TARGET_ERROR;
         if (r == 0 && answer == COM_LOGIN_ACK) {
             ComPostMessage(WindowHandle, 0x53, 0, "Verbindungsaufbau...");
             return LOGIN_TARGET_DONE;
         }
+        if (StopRequested())
+            return LOGIN_TARGET_ABORT;
         char text[96];
         std::snprintf(text, sizeof text, "Falsche Antwort: 0x%02X, ret: %d -> Login wird wiederholt\n",
                       static_cast<unsigned>(answer), r);
@@ -143,14 +255,16 @@ int ComThread::Login()
 
 int ComThread::SetBaudHostOnly(int baud)
 {
-    const int set = serdev->setspeed(&UniFd, baud);
+    LineTimingScope line(m_timing);
+    const int set = SetSpeed(baud);
     const bool drained = Drain();
     return (set == 0 && drained) ? 0 : -1;
 }
 
 int ComThread::CheckLink()
 {
-    RecvTimeoutGuard timeout(LINK_CHECK_TIMEOUT_MS);
+    LineTimingScope line(m_timing);
+    RecvTimeoutGuard timeout(m_timing.link_check_timeout_ms);
     if (!Drain() || SendByte(COM_LOGIN) != 0)
         return LINK_CHECK_ERROR;
     uint8_t answer = 0;
@@ -161,9 +275,10 @@ int ComThread::CheckLink()
 
 int ComThread::CheckFirmwareInitEE()
 {
+    LineTimingScope line(m_timing);
     if (!Drain())
         return CHECK_FIRMWARE_INIT_EE_ERROR;
-    RecvTimeoutGuard timeout(INIT_EE_TIMEOUT_MS);
+    RecvTimeoutGuard timeout(m_timing.init_ee_timeout_ms);
     if (SendByte(COM_CMD_INIT_EE) != 0)
         return CHECK_FIRMWARE_INIT_EE_ERROR;
     uint8_t answer = 0;
@@ -178,11 +293,12 @@ int ComThread::CheckFirmwareInitEE()
 
 bool ComThread::ReadHeader(uint8_t command, void* header, std::size_t size)
 {
+    LineTimingScope line(m_timing);
     if (header == nullptr || !Drain() || SendByte(command) != 0)
         return false;
     std::array<uint8_t, 64> buf{};
     std::size_t got = 0;
-    const int r = serdev->recv(&UniFd, buf.data(), size, &got);
+    const int r = Recv(buf.data(), size, &got);
     if (r == SER_FAILED)
         return false;
     const bool drained = Drain();
@@ -208,11 +324,12 @@ int ComThread::ReadHwInfo(Boot_Header_t* header)
 
 int ComThread::ChangeBaudTarget()
 {
+    LineTimingScope line(m_timing);
     if (SendByte(COM_CMD_BAUD_QUERY) != 0)
         return -1;
     uint8_t raw[4] = {};
     std::size_t got = 0;
-    if (serdev->recv(&UniFd, raw, sizeof raw, &got) != 0 || got != sizeof raw)
+    if (Recv(raw, sizeof raw, &got) != 0 || got != sizeof raw)
         return -1; // the line stays as it is
     uint32_t rate = static_cast<uint32_t>(raw[0]) | static_cast<uint32_t>(raw[1]) << 8
         | static_cast<uint32_t>(raw[2]) << 16 | static_cast<uint32_t>(raw[3]) << 24;
@@ -227,8 +344,8 @@ int ComThread::ChangeBaudTarget()
     } else {
         rate = LOWEST_SWITCH_RATE; // not offered to the controller: it stays
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(BAUD_SWITCH_WAIT_MS));
-    if (serdev->setspeed(&UniFd, static_cast<long>(rate)) != 0)
+    std::this_thread::sleep_for(std::chrono::milliseconds(m_timing.baud_switch_wait_ms));
+    if (SetSpeed(static_cast<long>(rate)) != 0)
         return -1;
     if (!Drain())
         return -1;
@@ -237,8 +354,10 @@ int ComThread::ChangeBaudTarget()
 
 int ComThread::ReadEeprom(EEConfig* config, unsigned short max_bytes)
 {
+    LineTimingScope line(m_timing);
+    m_progress = -1;
     auto fail = [this](bool drain) {
-        InformProgress_cb(0);
+        Progress(0);
         if (drain)
             Drain();
         return READ_EEPROM_ERROR;
@@ -262,7 +381,7 @@ int ComThread::ReadEeprom(EEConfig* config, unsigned short max_bytes)
             return fail(false);
         if (r != 0)
             break;
-        InformProgress_cb(static_cast<int>(pos * 100 / max_bytes));
+        Progress(static_cast<int>(pos * 100 / max_bytes));
         ++pos;
     }
     if (!Drain())
@@ -270,17 +389,19 @@ int ComThread::ReadEeprom(EEConfig* config, unsigned short max_bytes)
     if (pos < max_bytes)
         return fail(false); // a short record: the caller's copy stays as it was
     std::memcpy(config, buf.data(), std::min<std::size_t>(max_bytes, sizeof(EEConfig)));
-    InformProgress_cb(100);
+    Progress(100);
     return READ_EEPROM_DONE;
 }
 
 int ComThread::WriteEeprom(EEConfig* config, unsigned short max_bytes)
 {
+    LineTimingScope line(m_timing);
+    m_progress = -1;
     // Only bytes of the record are ever sent.
     if (config == nullptr || max_bytes == 0 || max_bytes > sizeof(EEConfig))
         return UNKNOW_RESULT;
     auto fail = [this](bool drain) {
-        InformProgress_cb(0);
+        Progress(0);
         if (drain)
             Drain();
         return WRITE_EEPROM_ERROR;
@@ -315,7 +436,7 @@ int ComThread::WriteEeprom(EEConfig* config, unsigned short max_bytes)
         uint8_t echo = 0;
         if (RecvByte(&echo) != 0 || echo != tx[i])
             break;
-        InformProgress_cb(static_cast<int>(((i + 1) * 100 + count / 2) / count));
+        Progress(static_cast<int>(((i + 1) * 100 + count / 2) / count));
     }
     const bool drained = Drain();
     return (i == count && drained) ? WRITE_EEPROM_DONE : WRITE_EEPROM_ERROR;
@@ -328,6 +449,8 @@ void ComThread::SetBootloaderVersion(unsigned int ver)
 
 int ComThread::WriteMemory(uint32_t start, int32_t remaining, int32_t headersize, int blocksize)
 {
+    LineTimingScope line(m_timing);
+    m_progress = -1;
     if (remaining < 0)
         return UNKNOW_RESULT;
     if (noHeader)
@@ -354,7 +477,7 @@ int ComThread::WriteMemory(uint32_t start, int32_t remaining, int32_t headersize
 
     if (BootloaderVersion >= BOOT_UNLOCK_FROM_VERSION) {
         {
-            RecvTimeoutGuard timeout(UNLOCK_TIMEOUT_MS);
+            RecvTimeoutGuard timeout(m_timing.unlock_timeout_ms);
             if (SendBytes(BOOT_UNLOCK_SEQUENCE, sizeof BOOT_UNLOCK_SEQUENCE) != 0)
                 return WRITE_FILE_ERROR;
             for (;;) {
@@ -366,9 +489,10 @@ int ComThread::WriteMemory(uint32_t start, int32_t remaining, int32_t headersize
                 if (r == SER_FAILED)
                     return WRITE_FILE_ERROR;
                 ++tryes;
-                // A missing answer leaves tryes above the budget, so the
-                // wait for 'f' below fails at once.
-                if (tryes > START_WAIT_BUDGET || (r == 0 && answer == BOOT_UNLOCK_ANSWER))
+                // A missing answer leaves tryes above the budget: 'S' is
+                // still sent below, and its wait ends after one receive with
+                // WRITE_FILE_ERROR, whatever that receive gets.
+                if (tryes > m_timing.start_wait_receives || (r == 0 && answer == BOOT_UNLOCK_ANSWER))
                     break;
             }
         }
@@ -376,7 +500,11 @@ int ComThread::WriteMemory(uint32_t start, int32_t remaining, int32_t headersize
             return WRITE_FILE_ERROR;
     }
 
-    if (SendByte(COM_CMD_START) != 0)
+    // An honest controller has nothing pending now or before a record: a
+    // stray byte (an answer sent twice) would otherwise be read as the
+    // answer to what comes next, and every later answer for the wrong
+    // record.
+    if (Discard() != 0 || SendByte(COM_CMD_START) != 0)
         return WRITE_FILE_ERROR;
     for (;;) {
         const int r = RecvByte(&answer);
@@ -385,7 +513,7 @@ int ComThread::WriteMemory(uint32_t start, int32_t remaining, int32_t headersize
         if (r == SER_FAILED)
             return WRITE_FILE_ERROR;
         ++tryes;
-        if (tryes > START_WAIT_BUDGET)
+        if (tryes > m_timing.start_wait_receives)
             return WRITE_FILE_ERROR;
         if (r == 0 && answer == COM_ANS_START)
             break;
@@ -413,7 +541,7 @@ int ComThread::WriteMemory(uint32_t start, int32_t remaining, int32_t headersize
         const std::size_t frame_len = EncodeRecordFrame(rec, frame.data());
 
         for (;;) {
-            if (SendBytes(frame.data(), frame_len) != 0)
+            if (Discard() != 0 || SendBytes(frame.data(), frame_len) != 0)
                 return WRITE_FILE_ERROR;
             const int r = RecvByte(&answer);
             if (StopRequested())
@@ -426,7 +554,7 @@ int ComThread::WriteMemory(uint32_t start, int32_t remaining, int32_t headersize
             if (answer == COM_REC_NEXT || (answer == COM_REC_DONE && last)) {
                 pos += n;
                 left -= n;
-                InformProgress_cb(static_cast<int>((size - left) * 100 / size));
+                Progress(static_cast<int>((size - left) * 100 / size));
                 if (StopRequested())
                     return UNKNOW_RESULT;
                 break;

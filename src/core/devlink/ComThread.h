@@ -7,7 +7,9 @@
 //
 // A failing port (adapter unplugged, I/O error) never ends the process: the
 // operation returns its own error result, and LastSystemError() keeps the
-// system's reason. Receive time-outs are those of serial_recv_timeout (T).
+// system's reason. Every time-out and wait of the session comes from its
+// ComTiming (Timing()), which the session applies to the serial layer for
+// the length of each operation only.
 #pragma once
 
 #include "BlueConfig.h"
@@ -17,6 +19,8 @@
 #include "TFile.h"
 #include "serial.h"
 #include "types.h"
+
+#include <string>
 
 // Results of device operations and of worker runs.
 typedef enum {
@@ -89,6 +93,38 @@ constexpr std::size_t EE_RECEIVE_BUFFER_SIZE = 2048;
 // Size of the file header buffer of the download.
 constexpr int FILE_HEADER_BUFFER_SIZE = 4096;
 
+// The time-outs and waits of one session, in milliseconds. The defaults are
+// the values the controller's bootloader is built for, and the program
+// always uses them. Tests of the protocol's logic run a session at a smaller
+// scale (ComTiming{}.Scaled(0.1)) so that they do not wait for nothing.
+struct ComTiming {
+    // T: the receive time-out of every exchange without one of its own
+    // (login, headers, rate answer, record read and write, download answers);
+    // a one-byte receive waits up to 2 * T.
+    long recv_timeout_ms = SER_RECV_TIMEOUT_MS;
+    // The link check's receive time-out (CheckLink waits up to twice this).
+    long link_check_timeout_ms = 300;
+    // The configuration-area check's receive time-out.
+    long init_ee_timeout_ms = 3000;
+    // The receive time-out while waiting for the unlock answer.
+    long unlock_timeout_ms = 300;
+    // The receives that the waits for the unlock answer and for 'f' share
+    // (a count: Scaled keeps it).
+    int start_wait_receives = 10;
+    // Pause between 'b' and setting the PC side to the controller's new rate.
+    long baud_switch_wait_ms = 90;
+    // The drain: a silence of twice drain_timeout_ms ends it; input that
+    // keeps arriving for drain_limit_ms ends it as babble.
+    long drain_timeout_ms = SER_DRAIN_TIMEOUT_MS;
+    long drain_limit_ms = SER_DRAIN_LIMIT_MS;
+    // A send that cannot hand a byte to the port for this long fails.
+    long send_stall_ms = SER_SEND_STALL_MS;
+
+    // Every time multiplied by factor (rounded, at least 1 ms); counts stay.
+    ComTiming Scaled(double factor) const;
+    bool operator==(const ComTiming&) const = default;
+};
+
 // Where a long operation asks whether it should stop. The window's worker
 // thread implements it; TestDestroy is true once the worker is asked to stop.
 class StopRequestSource {
@@ -106,8 +142,8 @@ public:
 
 class ComThread : public TThread {
 public:
-    // Nothing is opened. devicename points into the caller's buffer, which
-    // must outlive the object; thread may be null (nothing ever stops).
+    // Nothing is opened. The device name is copied (null: none); thread may
+    // be null (nothing ever stops).
     ComThread(unsigned int baud, const char* devicename, StopRequestSource* thread);
     ComThread(const ComThread&) = delete;
     ComThread& operator=(const ComThread&) = delete;
@@ -117,7 +153,8 @@ public:
     // Closes the port if the owner has not done so.
     ~ComThread() override;
     // Progress hook (0..100), called on the calling thread by ReadEeprom,
-    // WriteEeprom and WriteMemory; does nothing here.
+    // WriteEeprom and WriteMemory when the percentage changes; does nothing
+    // here.
     virtual void InformProgress_cb(int percent);
 
     // 0 when Baud is 0 (nothing opened), 1 open, -1 failed (see LastSystemError).
@@ -125,8 +162,9 @@ public:
     // Releases the port; 0.
     int ComClose();
     // Waits without time limit for the bootloader: LOGIN_TARGET_DONE,
-    // LOGIN_TARGET_ABORT on a stop request, LOGIN_TARGET_ERROR when the
-    // port fails or the line keeps babbling.
+    // LOGIN_TARGET_ABORT on a stop request, LOGIN_TARGET_ERROR when the port
+    // fails. Input that keeps coming (a controller announcing itself for
+    // long) does not end it.
     int Login();
     // Sets the PC side's rate and drains; 0, or -1 when the rate was refused
     // or the port failed.
@@ -155,15 +193,21 @@ public:
     // request, negative remaining) or WRITE_FILE_DOES_NOT_FIT.
     int WriteMemory(uint32_t start, int32_t remaining, int32_t headersize, int blocksize);
 
-    // errno value of the serial layer's last failure (why an open failed or
-    // the link was lost); 0 when none.
+    // errno value of this session's last failure in the serial layer (why an
+    // open failed or the link was lost); 0 when none. Kept in the session, so
+    // the window reads it after the worker's run has ended.
     int LastSystemError() const;
+
+    // The session's time-outs and waits; default-constructed (the design's
+    // values) unless a test sets others.
+    void SetTiming(const ComTiming& timing);
+    const ComTiming& Timing() const;
 
     TFile File;
     StopRequestSource* m_worker_thread;
     int WindowHandle;
     union filedescriptor UniFd;
-    const char* DeviceName;
+    std::string DeviceName; // the session's own copy
     DWORD ReceiveCount;
     DWORD TransmitCount;
     unsigned int Baud;
@@ -171,10 +215,24 @@ public:
     unsigned int BootloaderVersion;
 
 private:
+    ComTiming m_timing;
+    int m_last_error = 0;
+    int m_progress = -1; // the percentage last reported in this operation
+
     bool StopRequested();
+    // The serial layer's calls; a failing port leaves its reason in m_last_error.
+    int Failed(int result);
     bool Drain();
+    // The login's drain: input that keeps coming ends it without an error.
+    bool LoginDrain();
+    // Drops input already received, without waiting.
+    int Discard();
+    // InformProgress_cb, only when the percentage changes.
+    void Progress(int percent);
     int SendByte(uint8_t b);
     int SendBytes(const uint8_t* data, std::size_t n);
     int RecvByte(uint8_t* b);
+    int Recv(uint8_t* buf, std::size_t n, std::size_t* got);
+    int SetSpeed(long baud);
     bool ReadHeader(uint8_t command, void* header, std::size_t size);
 };

@@ -2,7 +2,11 @@
 // serial_device table. Device names are used as given (/dev/ttyUSB0,
 // /dev/ttyACM0, /dev/serial/by-id/...). The line is 8N1, raw, without flow
 // control, with DTR and RTS cleared; the port is held for exclusive use
-// (TIOCEXCL and flock) while it is open.
+// (TIOCEXCL and flock) while it is open. After opening, the driver is asked
+// for low latency (USB-serial adapters otherwise hold received bytes for
+// their latency timer, 16 ms, which every echoed byte of a record write
+// would wait for); a driver that has no such setting (a pseudo-terminal) or
+// refuses it is no error, and closing puts the previous setting back.
 #pragma once
 
 #include "serial.h"
@@ -16,17 +20,22 @@ int ser_setspeed(union filedescriptor* fd, long baud);
 void ser_close(union filedescriptor* fd);
 int ser_send(union filedescriptor* fd, const unsigned char* buf, std::size_t buflen);
 int ser_recv(union filedescriptor* fd, unsigned char* buf, std::size_t buflen, std::size_t* received);
-// Discards input until the line has been silent for 500 ms (the table's drain).
+// Discards input until the line has been silent for 2 * serial_drain_timeout
+// ms (500 ms), or gives up with SER_BABBLE after serial_drain_limit ms of
+// input (the table's drain).
 int ser_flush_rx(union filedescriptor* fd);
 // Drops output not yet sent (the table's flush).
 int ser_flush(union filedescriptor* fd);
+// Drops input already received, without waiting (the table's discard).
+int ser_discard_rx(union filedescriptor* fd);
+
+// What became of the low-latency request for an open port.
+enum class SerialLowLatency {
+    NotOpen,    // no port open on this handle (or closed since)
+    Refused,    // the driver has no such setting or refused it
+    AlreadyOn,  // it was on before; closing leaves it on
+    SwitchedOn, // we switched it on; closing switches it off again
+};
+SerialLowLatency ser_low_latency(const union filedescriptor* fd);
 
 extern struct serial_device serial_serdev;
-
-// Time limits of the drain: each wait for a byte lasts up to two times
-// SER_DRAIN_TIMEOUT_MS; input that keeps arriving for SER_DRAIN_LIMIT_MS
-// ends the drain with SER_BABBLE.
-constexpr long SER_DRAIN_TIMEOUT_MS = 250;
-constexpr long SER_DRAIN_LIMIT_MS = 2000;
-// A send that cannot hand a byte to the port for this long fails.
-constexpr long SER_SEND_STALL_MS = 5000;

@@ -1,35 +1,28 @@
 #include "serial.h"
 #include "ser_posix.h"
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 
 struct serial_device* serdev = &serial_serdev;
 
-long serial_recv_timeout = 1000;
+constinit thread_local long serial_recv_timeout = SER_RECV_TIMEOUT_MS;
+constinit thread_local long serial_drain_timeout = SER_DRAIN_TIMEOUT_MS;
+constinit thread_local long serial_drain_limit = SER_DRAIN_LIMIT_MS;
+constinit thread_local long serial_send_stall = SER_SEND_STALL_MS;
 
 namespace {
-std::atomic<int> g_last_error{0};
-}
-
-bool serial_baud_supported(long baud)
-{
-    for (long rate : serial_baud_rates) {
-        if (rate == baud)
-            return true;
-    }
-    return false;
+constinit thread_local int t_last_error = 0;
 }
 
 int ser_last_error()
 {
-    return g_last_error.load();
+    return t_last_error;
 }
 
 void ser_set_last_error(int err)
 {
-    g_last_error.store(err);
+    t_last_error = err;
 }
 
 SerialErrorKind ser_error_kind(int err)

@@ -9,8 +9,10 @@
 //             the time-out, SER_FAILED when the port failed (adapter gone);
 //             *received (when given) gets the number of bytes that arrived
 //   drain     0 the line fell silent, SER_BABBLE when input kept arriving for
-//             about two seconds, SER_FAILED when the port failed
+//             serial_drain_limit ms, SER_FAILED when the port failed
 //   flush     0, SER_FAILED when the port failed
+//   discard   0 input already received was dropped (without waiting for
+//             more), SER_FAILED when the port failed
 // No operation ever ends the process; a failing port is reported as
 // SER_FAILED and the system's reason (an errno value) is kept for
 // ser_last_error().
@@ -42,22 +44,41 @@ struct serial_device {
     int (*drain)(union filedescriptor* fd);
     int (*flush)(union filedescriptor* fd);
     int flags;
+    int (*discard)(union filedescriptor* fd);
 };
 
 // The table in use; points at serial_serdev (ser_posix).
 extern struct serial_device* serdev;
 
-// Read time-out T in milliseconds that recv applies: a receive of n bytes
-// returns after at most T * n + T ms in all, and earlier once more than T ms
-// pass between two bytes after the first one. Operations save, set and
-// restore it around single exchanges.
-extern long serial_recv_timeout;
+// The layer's time limits. Each thread has its own copy, starting at the
+// values below: a session on the worker sets them for its own exchanges
+// (ComThread does so for every operation, from its ComTiming) without
+// touching what another thread sees, and nothing it sets outlives the call.
+//
+// serial_recv_timeout: the read time-out T in milliseconds that recv
+// applies: a receive of n bytes returns after at most T * n + T ms in all,
+// and earlier once more than T ms pass between two bytes after the first
+// one. Operations save, set and restore it around single exchanges.
+constexpr long SER_RECV_TIMEOUT_MS = 1000;
+extern thread_local constinit long serial_recv_timeout;
+// The drain: each wait for a byte lasts up to two times serial_drain_timeout;
+// input that keeps arriving for serial_drain_limit ms ends the drain with
+// SER_BABBLE.
+constexpr long SER_DRAIN_TIMEOUT_MS = 250;
+constexpr long SER_DRAIN_LIMIT_MS = 2000;
+extern thread_local constinit long serial_drain_timeout;
+extern thread_local constinit long serial_drain_limit;
+// A send that cannot hand a byte to the port for this long fails.
+constexpr long SER_SEND_STALL_MS = 5000;
+extern thread_local constinit long serial_send_stall;
 
-// The line rates the port can be set to; any other rate is refused.
-constexpr long serial_baud_rates[] = {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
+// True for the line rates the port can be set to (1200 to 115200, the rates
+// of the layer's baud_lookup_table); any other rate is refused.
 bool serial_baud_supported(long baud);
 
-// The errno value of the layer's last failure (0 when none since start).
+// The errno value of the calling thread's last failure in the layer (0 when
+// none since the thread started). Kept per thread: a failure on the worker
+// never changes what another thread reads.
 int ser_last_error();
 void ser_set_last_error(int err);
 
