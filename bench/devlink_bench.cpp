@@ -33,7 +33,10 @@ double WireMs(double bytes, double baud)
     return bytes * 10.0 * 1000.0 / baud;
 }
 
-constexpr double kDrainMs = 500; // a drain ends after 500 ms of silence
+// The design's times, which the program's sessions use.
+const ComTiming kTiming{};
+// A drain on a quiet line ends after twice its time-out of silence.
+const double kDrainMs = 2.0 * static_cast<double>(kTiming.drain_timeout_ms);
 
 void Report(const char* what, double measured, double wire, double floor)
 {
@@ -54,7 +57,7 @@ int main()
 {
     constexpr double kBaud = 115200;
     constexpr double kLoginBaud = 9600;
-    const double t = static_cast<double>(serial_recv_timeout);
+    const double t = static_cast<double>(kTiming.recv_timeout_ms);
 
     // --- Download, record read and write at 115200 -------------------------
     {
@@ -146,10 +149,10 @@ int main()
         // At 115200: 'H' + 44, 'F' + 48, 'I' + 'i', 'R' + 'r' + 386.
         const double wire = WireMs(4 + 5 + 1, kLoginBaud) + WireMs(45 + 49 + 2 + 388, kBaud);
         const double waits = kDrainMs                     // rate 115200
-            + kDrainMs + 2 * 300                          // link check without answer
+            + kDrainMs + 2.0 * kTiming.link_check_timeout_ms // link check without answer
             + kDrainMs                                    // rate 9600
             + 2 * kDrainMs                                // login
-            + 90 + kDrainMs                               // rate switch
+            + kTiming.baud_switch_wait_ms + kDrainMs      // rate switch
             + 2 * kDrainMs                                // hardware header
             + 2 * kDrainMs                                // firmware header
             + 2 * kDrainMs                                // area check

@@ -14,6 +14,8 @@ PACKAGES="
   googletest
   xvfb
   xauth
+  python3
+  openssl
   locales-all
 "
 

@@ -1,11 +1,13 @@
 // zor-screenshot: shows the main window, selects a notebook page and writes
 // a PNG of the window's contents. Meant to run under Xvfb (tools/screenshot.sh).
 //
-//   zor-screenshot [--page N] [--out FILE.png] [--delay MS]
+//   zor-screenshot [--page PAGE] [--out FILE.png] [--delay MS]
 //
-// N is the page index (0 "Generelles" ... 4 "Update"). The window starts
-// quiet: offline without asking the portal, and without its first worker
-// run, so it shows no box and talks to no device.
+// PAGE is the page's index (0 "Generelles" ... 4 "Update") or its title, or
+// the start of it, in any case ("log" for "Log und Alarme"). Without --out
+// the file is zor-page<index>.png. The window starts quiet: offline without
+// asking the portal, and without its first worker run, so it shows no box
+// and talks to no device.
 #include "Resources.h"
 #include "ZOR_ConfigMainFrame.h"
 
@@ -23,17 +25,15 @@ public:
     bool OnInit() override
     {
         wxCmdLineParser parser(argc, argv);
-        parser.AddOption("p", "page", "notebook page index", wxCMD_LINE_VAL_NUMBER);
+        parser.AddOption("p", "page", "notebook page: index 0-4 or title (or its start)");
         parser.AddOption("o", "out", "output PNG file");
         parser.AddOption("d", "delay", "milliseconds to wait before the shot", wxCMD_LINE_VAL_NUMBER);
         if (parser.Parse() != 0)
             return false;
-        long page = 0;
+        wxString pageArg = wxT("0");
         long delay = 800;
-        parser.Found("page", &page);
+        parser.Found("page", &pageArg);
         parser.Found("delay", &delay);
-        if (!parser.Found("out", &m_out))
-            m_out = wxString::Format("zor-page%ld.png", page);
 
         wxInitAllImageHandlers();
         // Quiet: no news request, no first worker run (nothing opens a port),
@@ -44,11 +44,19 @@ public:
         SetTopWindow(m_frame);
         m_frame->Show(true);
         wxNotebook* nb = FindNotebook(m_frame);
-        if (!nb || page < 0 || page >= static_cast<long>(nb->GetPageCount())) {
-            std::fprintf(stderr, "no notebook page %ld\n", page);
+        const int page = nb ? FindPage(nb, pageArg) : -1;
+        if (page < 0) {
+            const wxScopedCharBuffer name = pageArg.utf8_str();
+            std::fprintf(stderr, "no notebook page \"%s\"; the pages are:", name.data());
+            for (size_t i = 0; nb && i < nb->GetPageCount(); ++i)
+                std::fprintf(stderr, " %zu \"%s\"", i, static_cast<const char*>(nb->GetPageText(i).utf8_str()));
+            std::fprintf(stderr, "\n");
+            m_frame->Destroy();
             return false;
         }
         nb->SetSelection(static_cast<size_t>(page));
+        if (!parser.Found("out", &m_out))
+            m_out = wxString::Format("zor-page%d.png", page);
 
         m_timer.Bind(wxEVT_TIMER, &ScreenshotApp::OnTimer, this);
         m_timer.StartOnce(static_cast<int>(delay));
@@ -56,6 +64,26 @@ public:
     }
 
 private:
+    // The page an argument names: its index, its title or the start of its
+    // title (in any case, when only one title starts so); -1 for none.
+    static int FindPage(wxNotebook* nb, const wxString& arg)
+    {
+        const int count = static_cast<int>(nb->GetPageCount());
+        long index = -1;
+        if (arg.ToLong(&index))
+            return index >= 0 && index < count ? static_cast<int>(index) : -1;
+        const wxString wanted = arg.Lower();
+        int found = -1;
+        for (int i = 0; i < count; ++i) {
+            const wxString title = nb->GetPageText(static_cast<size_t>(i)).Lower();
+            if (title == wanted)
+                return i;
+            if (!wanted.empty() && title.StartsWith(wanted))
+                found = found == -1 ? i : -2;
+        }
+        return found >= 0 ? found : -1;
+    }
+
     static wxNotebook* FindNotebook(wxWindow* w)
     {
         for (wxWindow* child : w->GetChildren()) {

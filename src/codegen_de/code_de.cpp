@@ -6,6 +6,9 @@
 #include "code_de.h"
 
 #include "Tr.h"
+#include "wxHelperFuncs.h"
+
+#include <wx/display.h>
 
 // The provider must be in place before any help text is set.
 static wxFBContextSensitiveHelpSetter s_wxFBSetTheHelpProvider;
@@ -55,6 +58,7 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxString& title,
 
     fgSizerAll = new wxFlexGridSizer(1, 2, 0, 0);
     fgSizerAll->AddGrowableRow(0);
+    fgSizerAll->AddGrowableCol(0);
     fgSizerAll->SetFlexibleDirection(wxBOTH);
     fgSizerAll->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_NONE);
 
@@ -62,10 +66,15 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxString& title,
     fgSizer64 = new wxFlexGridSizer(2, 2, 0, 0);
     fgSizer64->SetFlexibleDirection(wxBOTH);
     fgSizer64->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_SPECIFIED);
+    // The left panel reaches the bottom of the window, the notebook fills
+    // the rest of it.
+    fgSizer64->AddGrowableRow(0);
+    fgSizer64->AddGrowableCol(1);
 
     wxFlexGridSizer* fgSizer36;
     fgSizer36 = new wxFlexGridSizer(3, 1, 0, 0);
     fgSizer36->AddGrowableCol(0);
+    fgSizer36->AddGrowableRow(0);
     fgSizer36->SetFlexibleDirection(wxBOTH);
     fgSizer36->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_ALL);
 
@@ -73,52 +82,84 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxString& title,
     m_panel8->SetForegroundColour(wxColour(255, 255, 255));
     m_panel8->SetBackgroundColour(wxColour(0, 0, 0));
     BuildLeftPanel();
-    fgSizer36->Add(m_panel8, 0, 0, 5);
+    fgSizer36->Add(m_panel8, 0, wxEXPAND, 5);
 
     fgSizer64->Add(fgSizer36, 1, wxEXPAND, 5);
 
     m_notebook = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0);
     m_notebook->SetBackgroundColour(wxColour(209, 235, 255));
 
-    m_panelGeneral = new wxPanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
+    m_panelGeneral = new PagePanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
     m_panelGeneral->SetBackgroundColour(wxColour(209, 235, 255));
     AddNotebookPage(m_panelGeneral, BuildPageGeneral(), Tr("Generelles"), true);
 
-    m_panelSpecial = new wxPanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
+    m_panelSpecial = new PagePanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
     m_panelSpecial->SetBackgroundColour(wxColour(209, 235, 255));
     AddNotebookPage(m_panelSpecial, BuildPageSpecial(), Tr("Spezielles"), false);
 
-    m_panelAdvanced = new wxPanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
+    m_panelAdvanced = new PagePanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
     m_panelAdvanced->SetBackgroundColour(wxColour(209, 235, 255));
     AddNotebookPage(m_panelAdvanced, BuildPageAdvanced(), Tr("Erweitert"), false);
 
-    m_panelLog = new wxPanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
+    m_panelLog = new PagePanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
     m_panelLog->SetBackgroundColour(wxColour(209, 235, 255));
     AddNotebookPage(m_panelLog, BuildPageLog(), Tr("Log und Alarme"), false);
 
-    m_panelFWUpdate = new wxPanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
+    m_panelFWUpdate = new PagePanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
     m_panelFWUpdate->SetFont(wxFont(wxNORMAL_FONT->GetPointSize(), wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, wxEmptyString));
     m_panelFWUpdate->SetBackgroundColour(wxColour(209, 235, 255));
     AddNotebookPage(m_panelFWUpdate, BuildPageUpdate(), Tr("Update"), false);
 
-    fgSizer64->Add(m_notebook, 0, 0, 5);
+    fgSizer64->Add(m_notebook, 0, wxEXPAND, 5);
 
     fgSizerAll->Add(fgSizer64, 1, wxEXPAND, 5);
 
     this->SetSizer(fgSizerAll);
+    SetStartSize(size);
     this->Layout();
 
     ConnectEvents();
 }
 
+void PagePanel::ScrollWindow(int dx, int dy, const wxRect*)
+{
+    // The scroll position is not yet updated here: move the page's sizer by
+    // the distance scrolled.
+    if (wxSizer* sizer = GetSizer())
+        sizer->SetDimension(sizer->GetPosition() + wxPoint(dx, dy), sizer->GetSize());
+    Refresh();
+}
+
 // Sets the page's top sizer on its panel, lays the panel out, fits it and
 // adds it to the notebook.
-void MainFrame::AddNotebookPage(wxPanel* page, wxSizer* top, const wxString& title, bool select)
+void MainFrame::AddNotebookPage(PagePanel* page, wxSizer* top, const wxString& title, bool select)
 {
     page->SetSizer(top);
     page->Layout();
     top->Fit(page);
     m_notebook->AddPage(page, title, select);
+}
+
+// GTK's controls are larger than the design's, so at the designed size some
+// pages would be cut. The frame starts at the given size or, where that is
+// too small, at the size that shows the largest page whole; never larger
+// than the display's work area. Only then do the pages become scrollable:
+// where the work area is too small, or the user makes the window smaller,
+// a page scrolls instead of being cut.
+void MainFrame::SetStartSize(const wxSize& designed)
+{
+    // While no page scrolls, the frame's best size holds every page whole.
+    const wxSize whole = GetBestSize();
+    const wxRect workArea = wxDisplay(this).GetClientArea();
+    SetSize(FrameStartSize(designed, whole, workArea.GetSize()));
+
+    PagePanel* const pages[] = {m_panelGeneral, m_panelSpecial, m_panelAdvanced, m_panelLog, m_panelFWUpdate};
+    for (PagePanel* page : pages) {
+        page->SetScrollRate(10, 10);
+        page->FitInside();
+        LetNotebookPageShrink(page);
+    }
+    m_notebook->InvalidateBestSize();
 }
 
 void MainFrame::BuildLeftPanel()

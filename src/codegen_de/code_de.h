@@ -22,6 +22,7 @@
 #include <wx/panel.h>
 #include <wx/radiobox.h>
 #include <wx/radiobut.h>
+#include <wx/scrolwin.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/slider.h>
@@ -43,6 +44,18 @@ public:
     {
         wxHelpProvider::Set(new wxHelpControllerHelpProvider);
     }
+};
+
+// A notebook page: a panel that scrolls when the window is too small to
+// show all of it.
+class PagePanel : public wxScrolled<wxPanel> {
+public:
+    using wxScrolled<wxPanel>::wxScrolled;
+
+    // wxWidgets 3.2 on GTK scrolls a window by moving every child, hidden
+    // ones too, which GTK refuses (a critical per hidden control). The page
+    // lays its children out at the scrolled position instead.
+    void ScrollWindow(int dx, int dy, const wxRect* rect = NULL) override;
 };
 
 ///////////////////////////////////////////////////////////////////////////////
@@ -69,7 +82,8 @@ private:
     wxSizer* BuildPageLog();
     wxSizer* BuildPageUpdate();
     void BuildLeftPanel();
-    void AddNotebookPage(wxPanel* page, wxSizer* top, const wxString& title, bool select);
+    void AddNotebookPage(PagePanel* page, wxSizer* top, const wxString& title, bool select);
+    void SetStartSize(const wxSize& designed);
 
 protected:
     wxMenuBar* m_menubar;
@@ -91,7 +105,7 @@ protected:
     wxTextCtrl* m_textCtrlSerialNr;
     wxPanel* m_panelLogo;
     wxNotebook* m_notebook;
-    wxPanel* m_panelGeneral;
+    PagePanel* m_panelGeneral;
 
     // ---- page "Generelles" ------------------------------------------------
     wxRadioBox* m_radioBoxModeSetting = nullptr;
@@ -165,7 +179,7 @@ protected:
     wxSpinCtrl* m_spinCtrlBrakeLimit = nullptr;
     // ---- end of page "Generelles" -----------------------------------------
 
-    wxPanel* m_panelSpecial;
+    PagePanel* m_panelSpecial;
     // ---- page "Spezielles" ------------------------------------------------
     wxFlexGridSizer* fgSizerSpecial = nullptr;
     wxStaticBoxSizer* sbSizerSpeedControl = nullptr;
@@ -261,7 +275,7 @@ protected:
     wxStaticText* m_staticText139 = nullptr;
     // ---- end of page "Spezielles" -----------------------------------------
 
-    wxPanel* m_panelAdvanced;
+    PagePanel* m_panelAdvanced;
     // ---- page "Erweitert" -------------------------------------------------
     // fgSizerNegCurrentControl, sbSizerTeleOpt, sbSizerComOptions and
     // sbSizerAdvancedFeatures are public (below).
@@ -343,7 +357,7 @@ protected:
     wxSpinCtrl* m_spinCtrlMaxPeriod = nullptr;
     // ---- end of page "Erweitert" ------------------------------------------
 
-    wxPanel* m_panelLog;
+    PagePanel* m_panelLog;
     // ---- page "Log und Alarme" --------------------------------------------
     // m_textCtrlLastErrorCode is public (below).
     wxFlexGridSizer* fgSizer19 = nullptr;
@@ -422,7 +436,7 @@ protected:
     wxStaticText* m_staticText66 = nullptr;
     // ---- end of page "Log und Alarme" -------------------------------------
 
-    wxPanel* m_panelFWUpdate;
+    PagePanel* m_panelFWUpdate;
     // ---- page "Update" ----------------------------------------------------
     wxFlexGridSizer* fgSizerAppUpdateGlob = nullptr;
     wxStaticText* m_staticText112 = nullptr;

@@ -50,7 +50,6 @@ wxSizer* MainFrame::BuildPageAdvanced()
     bSizer4 = new wxBoxSizer(wxVERTICAL);
 
     m_staticTextMaxCurrent1 = new wxStaticText(panel, wxID_ANY, Tr("Max.Strom bei Vollgas"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticTextMaxCurrent1->Wrap(-1);
     bSizer4->Add(m_staticTextMaxCurrent1, 0, wxLEFT | wxRIGHT | wxTOP, 5);
 
     wxBoxSizer* bSizer5;
@@ -68,7 +67,6 @@ wxSizer* MainFrame::BuildPageAdvanced()
     bSizer5->Add(m_spinCtrlCurLimit, 0, wxLEFT | wxBOTTOM, 5);
 
     m_staticText31111 = new wxStaticText(panel, wxID_ANY, Tr("A"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticText31111->Wrap(-1);
     m_staticText31111->SetFont(wxFont(wxNORMAL_FONT->GetPointSize(), wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, wxEmptyString));
 
     bSizer5->Add(m_staticText31111, 1, wxRIGHT | wxTOP | wxBOTTOM | wxALIGN_CENTER_VERTICAL | wxALIGN_CENTER_HORIZONTAL, 5);
@@ -96,7 +94,6 @@ wxSizer* MainFrame::BuildPageAdvanced()
     bSizer20 = new wxBoxSizer(wxVERTICAL);
 
     m_staticTextMaxCurrent11 = new wxStaticText(panel, wxID_ANY, Tr("MaxStrom bei Gas-Minimum"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticTextMaxCurrent11->Wrap(-1);
     bSizer20->Add(m_staticTextMaxCurrent11, 0, wxLEFT | wxRIGHT | wxTOP, 5);
 
     wxBoxSizer* bSizer21;
@@ -111,7 +108,6 @@ wxSizer* MainFrame::BuildPageAdvanced()
     bSizer21->Add(m_spinCtrlCurMinTorque, 0, wxLEFT | wxBOTTOM | wxEXPAND, 5);
 
     m_staticText311111 = new wxStaticText(panel, wxID_ANY, Tr("A"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticText311111->Wrap(-1);
     m_staticText311111->SetFont(wxFont(wxNORMAL_FONT->GetPointSize(), wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, wxEmptyString));
 
     bSizer21->Add(m_staticText311111, 1, wxRIGHT | wxTOP | wxBOTTOM | wxALIGN_CENTER_VERTICAL | wxALIGN_CENTER_HORIZONTAL, 5);
@@ -130,7 +126,6 @@ wxSizer* MainFrame::BuildPageAdvanced()
     bSizer22 = new wxBoxSizer(wxVERTICAL);
 
     m_staticTextMaxCurrent111 = new wxStaticText(panel, wxID_ANY, Tr("Max. Rekup-Strom"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticTextMaxCurrent111->Wrap(-1);
     bSizer22->Add(m_staticTextMaxCurrent111, 0, wxLEFT | wxRIGHT | wxTOP, 5);
 
     wxBoxSizer* bSizer23;
@@ -143,7 +138,6 @@ wxSizer* MainFrame::BuildPageAdvanced()
     bSizer23->Add(m_spinCtrlCurTorqueNeg0, 0, wxLEFT | wxBOTTOM | wxEXPAND, 5);
 
     m_staticText3111111 = new wxStaticText(panel, wxID_ANY, Tr("A"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticText3111111->Wrap(-1);
     m_staticText3111111->SetFont(wxFont(wxNORMAL_FONT->GetPointSize(), wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, wxEmptyString));
 
     bSizer23->Add(m_staticText3111111, 1, wxRIGHT | wxTOP | wxBOTTOM | wxALIGN_CENTER_VERTICAL | wxALIGN_CENTER_HORIZONTAL, 5);
@@ -170,7 +164,6 @@ wxSizer* MainFrame::BuildPageAdvanced()
     fgSizerFineCalib->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_NONE);
 
     m_staticTextFineCalibrationIOffs = new wxStaticText(panel, wxID_ANY, Tr("Feinkalibrierung Strom-Nullwert"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticTextFineCalibrationIOffs->Wrap(-1);
     fgSizerFineCalib->Add(m_staticTextFineCalibrationIOffs, 0, wxLEFT | wxRIGHT | wxTOP | wxALIGN_CENTER_VERTICAL, 5);
 
     fgSizerFineCalibOffset = new wxFlexGridSizer(2, 4, 0, 0);
@@ -183,13 +176,11 @@ wxSizer* MainFrame::BuildPageAdvanced()
     fgSizerFineCalibOffset->Add(m_spinCtrlFineCalibrationIOffsetFract, 0, wxLEFT, 5);
 
     m_staticText751 = new wxStaticText(panel, wxID_ANY, Tr("mA"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticText751->Wrap(-1);
     fgSizerFineCalibOffset->Add(m_staticText751, 0, wxRIGHT | wxTOP | wxBOTTOM | wxALIGN_CENTER_VERTICAL, 5);
 
     fgSizerFineCalib->Add(fgSizerFineCalibOffset, 1, wxEXPAND, 5);
 
     m_staticTextFineCalIGain = new wxStaticText(panel, wxID_ANY, Tr("Feinkalibrierung Stromverstärkung"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticTextFineCalIGain->Wrap(-1);
     fgSizerFineCalib->Add(m_staticTextFineCalIGain, 0, wxLEFT | wxRIGHT | wxTOP | wxALIGN_CENTER_VERTICAL, 5);
 
     fgSizerFineCalibGain = new wxFlexGridSizer(2, 4, 0, 0);
@@ -202,13 +193,11 @@ wxSizer* MainFrame::BuildPageAdvanced()
     fgSizerFineCalibGain->Add(m_spinCtrlFineCalibrationIGain, 0, wxLEFT, 5);
 
     m_staticText75 = new wxStaticText(panel, wxID_ANY, Tr("%"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticText75->Wrap(-1);
     fgSizerFineCalibGain->Add(m_staticText75, 0, wxRIGHT | wxTOP | wxBOTTOM | wxALIGN_CENTER_VERTICAL, 5);
 
     fgSizerFineCalib->Add(fgSizerFineCalibGain, 1, 0, 5);
 
     m_staticTextHW_AmpCalib = new wxStaticText(panel, wxID_ANY, Tr("AmpCalGain"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticTextHW_AmpCalib->Wrap(-1);
     fgSizerFineCalib->Add(m_staticTextHW_AmpCalib, 0, wxLEFT | wxTOP | wxALIGN_CENTER_VERTICAL, 5);
 
     wxBoxSizer* bSizer17;
@@ -219,7 +208,6 @@ wxSizer* MainFrame::BuildPageAdvanced()
     bSizer17->Add(m_textCtrlHW_AmpCalib, 0, wxLEFT, 5);
 
     m_staticTextAmpCalib = new wxStaticText(panel, wxID_ANY, Tr("mA"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticTextAmpCalib->Wrap(-1);
     bSizer17->Add(m_staticTextAmpCalib, 0, wxRIGHT | wxTOP | wxBOTTOM, 5);
 
     fgSizerFineCalib->Add(bSizer17, 1, wxEXPAND, 5);
@@ -246,7 +234,6 @@ wxSizer* MainFrame::BuildPageAdvanced()
     bSizerTeleAddrs = new wxBoxSizer(wxVERTICAL);
 
     m_staticTextTeleAddrs = new wxStaticText(panel, wxID_ANY, Tr("MPX Adressen:"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticTextTeleAddrs->Wrap(-1);
     bSizerTeleAddrs->Add(m_staticTextTeleAddrs, 0, wxALL, 5);
 
     // Declared with 6 rows for 14 items: the rows are left for the sizer to
@@ -264,7 +251,6 @@ wxSizer* MainFrame::BuildPageAdvanced()
     const int addrNChoices = sizeof(addrChoices) / sizeof(wxString);
 
     m_staticTextU_BAT = new wxStaticText(panel, wxID_ANY, Tr("U_BAT"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticTextU_BAT->Wrap(-1);
     fgSizerTeleAddr->Add(m_staticTextU_BAT, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     m_choiceADDR_UBAT = new wxChoice(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, addrNChoices, addrChoices, 0);
@@ -272,7 +258,6 @@ wxSizer* MainFrame::BuildPageAdvanced()
     fgSizerTeleAddr->Add(m_choiceADDR_UBAT, 0, wxALL, 5);
 
     m_staticTextI_BAT = new wxStaticText(panel, wxID_ANY, Tr("I_BAT"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticTextI_BAT->Wrap(-1);
     fgSizerTeleAddr->Add(m_staticTextI_BAT, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     m_choiceADDR_IBAT = new wxChoice(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, addrNChoices, addrChoices, 0);
@@ -280,7 +265,6 @@ wxSizer* MainFrame::BuildPageAdvanced()
     fgSizerTeleAddr->Add(m_choiceADDR_IBAT, 0, wxALL, 5);
 
     m_staticTextRPM = new wxStaticText(panel, wxID_ANY, Tr("RPM"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticTextRPM->Wrap(-1);
     fgSizerTeleAddr->Add(m_staticTextRPM, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     m_choiceADDR_RPM = new wxChoice(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, addrNChoices, addrChoices, 0);
@@ -288,7 +272,6 @@ wxSizer* MainFrame::BuildPageAdvanced()
     fgSizerTeleAddr->Add(m_choiceADDR_RPM, 0, wxALL, 5);
 
     m_staticTextT_FET = new wxStaticText(panel, wxID_ANY, Tr("T_FET"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticTextT_FET->Wrap(-1);
     fgSizerTeleAddr->Add(m_staticTextT_FET, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     m_choiceADDR_T_FET = new wxChoice(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, addrNChoices, addrChoices, 0);
@@ -296,7 +279,6 @@ wxSizer* MainFrame::BuildPageAdvanced()
     fgSizerTeleAddr->Add(m_choiceADDR_T_FET, 0, wxALL, 5);
 
     m_staticTextCAP = new wxStaticText(panel, wxID_ANY, Tr("mAh"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticTextCAP->Wrap(-1);
     fgSizerTeleAddr->Add(m_staticTextCAP, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     m_choiceADDR_mAh = new wxChoice(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, addrNChoices, addrChoices, 0);
@@ -304,7 +286,6 @@ wxSizer* MainFrame::BuildPageAdvanced()
     fgSizerTeleAddr->Add(m_choiceADDR_mAh, 0, wxALL, 5);
 
     m_staticTextPWM = new wxStaticText(panel, wxID_ANY, Tr("PWM"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticTextPWM->Wrap(-1);
     fgSizerTeleAddr->Add(m_staticTextPWM, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     m_choiceADDR_PWM = new wxChoice(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, addrNChoices, addrChoices, 0);
@@ -312,7 +293,6 @@ wxSizer* MainFrame::BuildPageAdvanced()
     fgSizerTeleAddr->Add(m_choiceADDR_PWM, 0, wxALL, 5);
 
     m_staticTextSetp = new wxStaticText(panel, wxID_ANY, Tr("Setp."), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticTextSetp->Wrap(-1);
     fgSizerTeleAddr->Add(m_staticTextSetp, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     m_choiceADDR_Setp = new wxChoice(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, addrNChoices, addrChoices, 0);
@@ -329,7 +309,6 @@ wxSizer* MainFrame::BuildPageAdvanced()
     sbSizerComOptions = new wxStaticBoxSizer(new wxStaticBox(panel, wxID_ANY, Tr("Steuer/Tele Optionen")), wxVERTICAL);
 
     m_staticText311 = new wxStaticText(panel, wxID_ANY, Tr("ESC-Prim. BUS-Addr"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticText311->Wrap(-1);
     sbSizerComOptions->Add(m_staticText311, 0, wxLEFT | wxRIGHT | wxTOP, 5);
 
     m_spinCtrlEscAddr = new wxSpinCtrl(panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 255, 0);
@@ -343,7 +322,6 @@ wxSizer* MainFrame::BuildPageAdvanced()
     bSizerSetpComType = new wxBoxSizer(wxVERTICAL);
 
     m_staticTextComType = new wxStaticText(panel, wxID_ANY, Tr("Anst.-Type"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticTextComType->Wrap(-1);
     bSizerSetpComType->Add(m_staticTextComType, 0, wxLEFT | wxRIGHT | wxTOP, 5);
 
     wxString m_SigInTypeChoices[] = {
@@ -362,7 +340,6 @@ wxSizer* MainFrame::BuildPageAdvanced()
     bSizerID2Func = new wxBoxSizer(wxVERTICAL);
 
     m_staticText3111 = new wxStaticText(panel, wxID_ANY, Tr("Gaskanal"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticText3111->Wrap(-1);
     bSizerID2Func->Add(m_staticText3111, 0, wxLEFT | wxRIGHT | wxTOP, 5);
 
     m_spinCtrlID1 = new wxSpinCtrl(panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 32, 0);
@@ -372,7 +349,6 @@ wxSizer* MainFrame::BuildPageAdvanced()
     bSizerID2Func->Add(m_spinCtrlID1, 0, wxLEFT | wxRIGHT | wxBOTTOM, 5);
 
     m_staticText31112 = new wxStaticText(panel, wxID_ANY, Tr("Funktions KanalNr."), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticText31112->Wrap(-1);
     bSizerID2Func->Add(m_staticText31112, 0, wxLEFT | wxRIGHT | wxTOP, 5);
 
     m_spinCtrlID2 = new wxSpinCtrl(panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 32, 0);
@@ -382,7 +358,6 @@ wxSizer* MainFrame::BuildPageAdvanced()
     bSizerID2Func->Add(m_spinCtrlID2, 0, wxLEFT | wxRIGHT | wxBOTTOM, 5);
 
     m_staticTextFuncID2 = new wxStaticText(panel, wxID_ANY, Tr("Funktion"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticTextFuncID2->Wrap(-1);
     bSizerID2Func->Add(m_staticTextFuncID2, 0, wxLEFT | wxRIGHT | wxTOP, 5);
 
     wxString m_choiceFuncID2Choices[] = {Tr("OFF"), Tr("Schubumkehr/Rück."), Tr("Torque/Current")};
@@ -396,7 +371,6 @@ wxSizer* MainFrame::BuildPageAdvanced()
     // Centring vertically along a vertical box asserts on wxWidgets 3.2 (it
     // had no effect before): dropped for the two labels below.
     m_staticTextStZeroID2 = new wxStaticText(panel, wxID_ANY, Tr("Funkt. Knüppelnull(µs)"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticTextStZeroID2->Wrap(-1);
     bSizerID2Func->Add(m_staticTextStZeroID2, 0, wxLEFT | wxRIGHT | wxTOP, 5);
 
     m_spinCtrlStZeroID2 = new wxSpinCtrl(panel, wxID_ANY, wxT("1000"), wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 600, 1900, 1000);
@@ -405,7 +379,6 @@ wxSizer* MainFrame::BuildPageAdvanced()
     bSizerID2Func->Add(m_spinCtrlStZeroID2, 0, wxLEFT | wxRIGHT | wxBOTTOM | wxEXPAND, 5);
 
     m_staticTextStRangeID2 = new wxStaticText(panel, wxID_ANY, Tr("Funkt. Knüppelweg(µs)"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticTextStRangeID2->Wrap(-1);
     bSizerID2Func->Add(m_staticTextStRangeID2, 0, wxLEFT | wxRIGHT | wxTOP, 5);
 
     m_spinCtrlStRangeID2 = new wxSpinCtrl(panel, wxID_ANY, wxT("1000"), wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 300, 1500, 1000);
@@ -421,7 +394,6 @@ wxSizer* MainFrame::BuildPageAdvanced()
     sbSizerAdvancedFeatures = new wxStaticBoxSizer(new wxStaticBox(panel, wxID_ANY, Tr("Erweiterungen")), wxVERTICAL);
 
     m_staticTextPoSpeed = new wxStaticText(panel, wxID_ANY, Tr("Positionier Geschw."), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticTextPoSpeed->Wrap(-1);
     sbSizerAdvancedFeatures->Add(m_staticTextPoSpeed, 0, wxLEFT | wxRIGHT | wxTOP, 5);
 
     // The initial value 0 lies below the minimum (GTK raises it to 4); the
@@ -432,7 +404,6 @@ wxSizer* MainFrame::BuildPageAdvanced()
     sbSizerAdvancedFeatures->Add(m_spinCtrlPosSpeed, 0, wxLEFT | wxRIGHT | wxBOTTOM, 5);
 
     m_staticTextPosHold = new wxStaticText(panel, wxID_ANY, Tr("Positionier Haltezeit (s)"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticTextPosHold->Wrap(-1);
     sbSizerAdvancedFeatures->Add(m_staticTextPosHold, 0, wxLEFT | wxRIGHT | wxTOP, 5);
 
     m_spinCtrlPosHold = new wxSpinCtrl(panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 60, 2);
@@ -441,7 +412,6 @@ wxSizer* MainFrame::BuildPageAdvanced()
     sbSizerAdvancedFeatures->Add(m_spinCtrlPosHold, 0, wxLEFT | wxRIGHT | wxBOTTOM, 5);
 
     m_staticText85 = new wxStaticText(panel, wxID_ANY, Tr("Positionier-Leistung"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticText85->Wrap(-1);
     sbSizerAdvancedFeatures->Add(m_staticText85, 0, wxLEFT | wxRIGHT | wxTOP, 5);
 
     m_spinCtrlPropPosPower = new wxSpinCtrl(panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 2000, 0);
@@ -473,7 +443,6 @@ wxSizer* MainFrame::BuildPageAdvanced()
     fgSizerInternal1->Add(m_checkBoxLockRCSetup, 0, wxALL, 5);
 
     m_staticTextMaxPeriod1 = new wxStaticText(panel, wxID_ANY, Tr("Min Period"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticTextMaxPeriod1->Wrap(-1);
     m_staticTextMaxPeriod1->Enable(false);
     m_staticTextMaxPeriod1->Hide();
 
@@ -487,7 +456,6 @@ wxSizer* MainFrame::BuildPageAdvanced()
     fgSizerInternal1->Add(m_spinCtrlMinPeriod, 0, wxLEFT | wxRIGHT | wxBOTTOM, 5);
 
     m_staticTextMaxPeriod = new wxStaticText(panel, wxID_ANY, Tr("Max Period"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticTextMaxPeriod->Wrap(-1);
     m_staticTextMaxPeriod->Enable(false);
     m_staticTextMaxPeriod->Hide();
 

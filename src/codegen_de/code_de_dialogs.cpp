@@ -23,7 +23,6 @@ DialogComm::DialogComm(wxWindow* parent, wxWindowID id, const wxString& title,
     sbSizer23 = new wxStaticBoxSizer(new wxStaticBox(this, wxID_ANY, Tr("Kommunikation")), wxVERTICAL);
 
     m_staticText15 = new wxStaticText(this, wxID_ANY, Tr("Schnittstellen Name"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticText15->Wrap(-1);
     sbSizer23->Add(m_staticText15, 0, wxRIGHT | wxLEFT | wxTOP, 5);
 
     m_textCtrlComm = new wxTextCtrl(this, wxID_ANY, Tr("/dev/ttyS0"), wxDefaultPosition, wxDefaultSize, 0);
@@ -31,7 +30,6 @@ DialogComm::DialogComm(wxWindow* parent, wxWindowID id, const wxString& title,
     sbSizer23->Add(m_textCtrlComm, 0, wxEXPAND | wxRIGHT | wxLEFT | wxBOTTOM, 5);
 
     m_staticText34 = new wxStaticText(this, wxID_ANY, Tr("Schnittstellenauswahl"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticText34->Wrap(-1);
     sbSizer23->Add(m_staticText34, 0, wxALL, 5);
 
     wxFlexGridSizer* fgSizer37;
@@ -55,9 +53,11 @@ DialogComm::DialogComm(wxWindow* parent, wxWindowID id, const wxString& title,
     sbSizer23->Add(fgSizer37, 1, wxEXPAND, 5);
 
     m_sdbSizer1 = new wxStdDialogButtonSizer();
-    m_sdbSizer1OK = new wxButton(this, wxID_OK);
+    // The stock buttons get their German labels from us: on GTK the toolkit
+    // would label them in the system's language.
+    m_sdbSizer1OK = new wxButton(this, wxID_OK, Tr("OK"));
     m_sdbSizer1->AddButton(m_sdbSizer1OK);
-    m_sdbSizer1Cancel = new wxButton(this, wxID_CANCEL);
+    m_sdbSizer1Cancel = new wxButton(this, wxID_CANCEL, Tr("Abbrechen"));
     m_sdbSizer1->AddButton(m_sdbSizer1Cancel);
     m_sdbSizer1->Realize();
 
@@ -97,7 +97,6 @@ DialogRCSystem::DialogRCSystem(wxWindow* parent, wxWindowID id, const wxString& 
     sbSizer24 = new wxStaticBoxSizer(new wxStaticBox(this, wxID_ANY, Tr("RC-System")), wxVERTICAL);
 
     m_staticText15 = new wxStaticText(this, wxID_ANY, Tr("Auswahl: RC-System"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticText15->Wrap(-1);
     sbSizer24->Add(m_staticText15, 0, wxRIGHT | wxLEFT | wxTOP, 5);
 
     wxFlexGridSizer* fgSizer38;
@@ -117,9 +116,11 @@ DialogRCSystem::DialogRCSystem(wxWindow* parent, wxWindowID id, const wxString& 
     fgSizer38->Add(0, 0, 1, wxEXPAND, 5);
 
     m_sdbSizer1 = new wxStdDialogButtonSizer();
-    m_sdbSizer1OK = new wxButton(this, wxID_OK);
+    // The stock buttons get their German labels from us: on GTK the toolkit
+    // would label them in the system's language.
+    m_sdbSizer1OK = new wxButton(this, wxID_OK, Tr("OK"));
     m_sdbSizer1->AddButton(m_sdbSizer1OK);
-    m_sdbSizer1Cancel = new wxButton(this, wxID_CANCEL);
+    m_sdbSizer1Cancel = new wxButton(this, wxID_CANCEL, Tr("Abbrechen"));
     m_sdbSizer1->AddButton(m_sdbSizer1Cancel);
     m_sdbSizer1->Realize();
 
@@ -170,7 +171,6 @@ MyDialogSpinUpCalculator::MyDialogSpinUpCalculator(wxWindow* parent, wxWindowID 
     gSizer4 = new wxGridSizer(6, 2, 0, 0);
 
     m_staticTextStartResp = new wxStaticText(m_panelCanvas, wxID_ANY, Tr("Gasannahme zu Begin:"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticTextStartResp->Wrap(-1);
     gSizer4->Add(m_staticTextStartResp, 0, wxALL | wxALIGN_RIGHT | wxALIGN_BOTTOM, 5);
 
     m_slider_Start = new wxSlider(m_panelCanvas, 1000, 1, 0, 100, wxDefaultPosition, wxSize(250, -1), wxSL_HORIZONTAL | wxSL_LABELS);
@@ -178,7 +178,6 @@ MyDialogSpinUpCalculator::MyDialogSpinUpCalculator(wxWindow* parent, wxWindowID 
     gSizer4->Add(m_slider_Start, 0, wxALL, 5);
 
     m_staticText761 = new wxStaticText(m_panelCanvas, wxID_ANY, Tr("Gasannahme Endwert/Bailout:"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticText761->Wrap(-1);
     gSizer4->Add(m_staticText761, 0, wxALL | wxALIGN_RIGHT | wxALIGN_BOTTOM, 5);
 
     m_slider_Run = new wxSlider(m_panelCanvas, 1000, 15, 1, 200, wxDefaultPosition, wxSize(250, -1), wxSL_HORIZONTAL | wxSL_LABELS);
@@ -186,7 +185,6 @@ MyDialogSpinUpCalculator::MyDialogSpinUpCalculator(wxWindow* parent, wxWindowID 
     gSizer4->Add(m_slider_Run, 0, wxALL, 5);
 
     m_staticText762 = new wxStaticText(m_panelCanvas, wxID_ANY, Tr("Übergangs-Geschwindigkeit:"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticText762->Wrap(-1);
     gSizer4->Add(m_staticText762, 0, wxALL | wxALIGN_RIGHT | wxALIGN_BOTTOM, 5);
 
     m_slider_Fade = new wxSlider(m_panelCanvas, 1000, 210, 0, 250, wxDefaultPosition, wxSize(250, -1), wxSL_HORIZONTAL | wxSL_LABELS);
@@ -216,7 +214,6 @@ MyDialogSpinUpCalculator::MyDialogSpinUpCalculator(wxWindow* parent, wxWindowID 
     bSizerC = new wxBoxSizer(wxHORIZONTAL);
 
     m_staticText7621 = new wxStaticText(m_panelCanvas, wxID_ANY, Tr("Knüppelweg:"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticText7621->Wrap(-1);
     m_staticText7621->Enable(false);
     bSizerC->Add(m_staticText7621, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
@@ -230,7 +227,6 @@ MyDialogSpinUpCalculator::MyDialogSpinUpCalculator(wxWindow* parent, wxWindowID 
     bSizerD = new wxBoxSizer(wxHORIZONTAL);
 
     m_staticText7622 = new wxStaticText(m_panelCanvas, wxID_ANY, Tr("Imp. Periode:"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticText7622->Wrap(-1);
     m_staticText7622->Enable(false);
     bSizerD->Add(m_staticText7622, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 

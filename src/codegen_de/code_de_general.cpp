@@ -73,7 +73,6 @@ wxSizer* MainFrame::BuildPageGeneral()
     fgSizer15->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_NONE);
 
     m_staticTextPerCell = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("Pro Zelle:"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticTextPerCell->Wrap(-1);
     m_staticTextPerCell->SetToolTip(Tr("Einzelzellenspannung bei der abgeregelt/Abgeschaltet wird, wirksam wenn eine der Lithium-Zellen-Arten ausgewählt ist"));
 
     fgSizer15->Add(m_staticTextPerCell, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
@@ -108,7 +107,6 @@ wxSizer* MainFrame::BuildPageGeneral()
     fgSizerFixedVoltage->Add(m_textCtrlFixedVoltage, 0, wxALL, 5);
 
     m_staticText22 = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("V"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticText22->Wrap(-1);
     fgSizerFixedVoltage->Add(m_staticText22, 0, wxRIGHT | wxTOP | wxBOTTOM | wxALIGN_CENTER_VERTICAL, 5);
 
     sbSizer131->Add(fgSizerFixedVoltage, 1, wxEXPAND, 5);
@@ -151,7 +149,6 @@ wxSizer* MainFrame::BuildPageGeneral()
     // Vertical centring in a vertical box asserts on wxWidgets 3.2 (and had
     // no effect): dropped.
     m_staticTextCellCount = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("Zellenzahl"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticTextCellCount->Wrap(-1);
     sbSizer112->Add(m_staticTextCellCount, 0, wxLEFT | wxRIGHT | wxTOP, 5);
 
     wxString m_choiceCellCountChoices[] = {Tr("Auto"), Tr("2"), Tr("3"), Tr("4"), Tr("5"), Tr("6"), Tr("7"), Tr("8"), Tr("9"), Tr("10"), Tr("11"), Tr("12"), Tr("13"), Tr("14"), Tr("15")};
@@ -179,7 +176,6 @@ wxSizer* MainFrame::BuildPageGeneral()
     sbSizer2 = new wxStaticBoxSizer(new wxStaticBox(m_panelGeneral, wxID_ANY, Tr("Motor Betrieb")), wxVERTICAL);
 
     m_staticTextTiming = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("FixTiming"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticTextTiming->Wrap(-1);
     sbSizer2->Add(m_staticTextTiming, 0, wxLEFT | wxRIGHT | wxTOP, 5);
 
     wxString m_choiceTimingChoices[] = {Tr("0°"), Tr("6°"), Tr("12°"), Tr("18°"), Tr("24°"), Tr("30°")};
@@ -205,7 +201,6 @@ wxSizer* MainFrame::BuildPageGeneral()
     bSizerPwmAndFreewheel = new wxBoxSizer(wxVERTICAL);
 
     m_staticTextStartPwmFreq = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("Start PWM Freq."), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticTextStartPwmFreq->Wrap(-1);
     bSizerPwmAndFreewheel->Add(m_staticTextStartPwmFreq, 0, wxALL, 5);
 
     // Designed 80 x -1: narrower than GTK's spin button, natural width.
@@ -215,7 +210,6 @@ wxSizer* MainFrame::BuildPageGeneral()
     bSizerPwmAndFreewheel->Add(m_spinCtrlStartPwmFreq, 0, wxALL, 5);
 
     m_staticTextPwmFreq = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("Ref./Betr. PWM Freq."), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticTextPwmFreq->Wrap(-1);
     bSizerPwmAndFreewheel->Add(m_staticTextPwmFreq, 0, wxLEFT | wxRIGHT | wxTOP, 5);
 
     // Designed 80 x -1: narrower than GTK's spin button, natural width.
@@ -247,7 +241,6 @@ wxSizer* MainFrame::BuildPageGeneral()
     bSizerPwmAndFreewheel1 = new wxBoxSizer(wxVERTICAL);
 
     m_staticTextBeepLoud = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("Beep Lautstärke"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticTextBeepLoud->Wrap(-1);
     bSizerPwmAndFreewheel1->Add(m_staticTextBeepLoud, 0, wxALL, 5);
 
     // Designed 80 x -1: narrower than GTK's spin button, natural width.
@@ -283,7 +276,6 @@ wxSizer* MainFrame::BuildPageGeneral()
     bSizer11 = new wxBoxSizer(wxHORIZONTAL);
 
     m_staticText971 = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("FW Ver.:"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticText971->Wrap(-1);
     bSizer11->Add(m_staticText971, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     m_textCtrlFWVersion = new wxTextCtrl(m_panelGeneral, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0);
@@ -298,7 +290,6 @@ wxSizer* MainFrame::BuildPageGeneral()
     bSizer12 = new wxBoxSizer(wxHORIZONTAL);
 
     m_staticText97 = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("Typ:"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticText97->Wrap(-1);
     m_staticText97->SetMinSize(wxSize(30, -1));
     m_staticText97->SetMaxSize(wxSize(30, -1));
 
@@ -317,7 +308,6 @@ wxSizer* MainFrame::BuildPageGeneral()
     fgSizer11->Add(fgSizer10, 1, wxEXPAND, 5);
 
     m_staticTextStatus = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("Aktionen/Meldungen"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticTextStatus->Wrap(-1);
     fgSizer11->Add(m_staticTextStatus, 0, wxLEFT | wxRIGHT | wxTOP | wxEXPAND, 5);
 
     // Multi-line: GTK's text view has no length limit (no SetMaxLength).
@@ -356,7 +346,6 @@ wxSizer* MainFrame::BuildPageGeneral()
     fgSizer311->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_ALL);
 
     m_staticTextPwmMin = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("Min:"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticTextPwmMin->Wrap(-1);
     m_staticTextPwmMin->SetToolTip(Tr("die Mindestleistung des Motors um ihn loszudrehen"));
 
     fgSizer311->Add(m_staticTextPwmMin, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
@@ -379,7 +368,6 @@ wxSizer* MainFrame::BuildPageGeneral()
     fgSizer321->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_ALL);
 
     m_staticTextPwmMax = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("Max:"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticTextPwmMax->Wrap(-1);
     fgSizer321->Add(m_staticTextPwmMax, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     fgSizer321->Add(35, 0, 1, wxEXPAND, 5);
@@ -401,7 +389,6 @@ wxSizer* MainFrame::BuildPageGeneral()
     fgSizer55->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_SPECIFIED);
 
     m_staticTextStartupBehave = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("Anlauftyp"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticTextStartupBehave->Wrap(-1);
     m_staticTextStartupBehave->SetToolTip(Tr("Verhalten der ersten Motorbewegung nach Start"));
 
     fgSizer55->Add(m_staticTextStartupBehave, 0, wxALL | wxALIGN_BOTTOM, 5);
@@ -434,7 +421,6 @@ wxSizer* MainFrame::BuildPageGeneral()
     fgSizer443->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_NONE);
 
     m_staticText753 = new wxStaticText(m_panelGeneral, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0);
-    m_staticText753->Wrap(-1);
     fgSizer443->Add(m_staticText753, 0, wxALL, 5);
 
     wxString m_choiceSpinnUpChoices[] = {Tr("Slow"), Tr("Middle"), Tr("Fast"), Tr("User def."), Tr("Scale")};
@@ -452,7 +438,6 @@ wxSizer* MainFrame::BuildPageGeneral()
     fgSizerThResStart->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_NONE);
 
     m_staticTextThrRespStart = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("Gasannahme zu Beginn:"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticTextThrRespStart->Wrap(-1);
     m_staticTextThrRespStart->Enable(false);
 
     fgSizerThResStart->Add(m_staticTextThrRespStart, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
@@ -475,7 +460,6 @@ wxSizer* MainFrame::BuildPageGeneral()
     fgSizerThResRun->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_ALL);
 
     m_staticTextThrRespRun = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("Gasannahme Endwert/Bailout:"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticTextThrRespRun->Wrap(-1);
     m_staticTextThrRespRun->Enable(false);
 
     fgSizerThResRun->Add(m_staticTextThrRespRun, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
@@ -498,7 +482,6 @@ wxSizer* MainFrame::BuildPageGeneral()
     fgSizerThResExpo->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_ALL);
 
     m_staticTextThrRespExpo = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("Übergangs-Geschwindigkeit:"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticTextThrRespExpo->Wrap(-1);
     m_staticTextThrRespExpo->Enable(false);
 
     fgSizerThResExpo->Add(m_staticTextThrRespExpo, 0, wxALL, 5);
@@ -520,7 +503,6 @@ wxSizer* MainFrame::BuildPageGeneral()
     fgSizer37->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_ALL);
 
     m_staticText68 = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("zeitlicher Verlauf  0-100%"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticText68->Wrap(-1);
     fgSizer37->Add(m_staticText68, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     m_buttonSpinUp = new wxButton(m_panelGeneral, wxID_ANY, Tr("Grafik"), wxDefaultPosition, wxDefaultSize, 0);
@@ -552,7 +534,6 @@ wxSizer* MainFrame::BuildPageGeneral()
     fgSizerBecVoltage->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_SPECIFIED);
 
     m_staticTextBecVoltage = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("BEC Spannung"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticTextBecVoltage->Wrap(-1);
     fgSizerBecVoltage->Add(m_staticTextBecVoltage, 0, wxALL, 5);
 
     m_sliderBECVoltage = new wxSlider(m_panelGeneral, wxID_ANY, 50, 48, 84, wxDefaultPosition, wxSize(100, -1), wxSL_HORIZONTAL);
@@ -570,7 +551,6 @@ wxSizer* MainFrame::BuildPageGeneral()
     fgSizer522->Add(m_textCtrlBecVoltage, 0, wxALL, 5);
 
     m_staticText54 = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("Volt"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticText54->Wrap(-1);
     fgSizer522->Add(m_staticText54, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     fgSizerBecVoltage->Add(fgSizer522, 1, wxEXPAND, 5);
@@ -582,7 +562,6 @@ wxSizer* MainFrame::BuildPageGeneral()
     fgSizerFanControl->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_SPECIFIED);
 
     m_staticTextFanVoltage = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("Lüfterausgang"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticTextFanVoltage->Wrap(-1);
     m_staticTextFanVoltage->Enable(false);
 
     fgSizerFanControl->Add(m_staticTextFanVoltage, 0, wxALL, 5);
@@ -621,7 +600,6 @@ wxSizer* MainFrame::BuildPageGeneral()
     sbSizer21->Add(m_radioBoxBrakeType, 0, wxLEFT | wxTOP | wxBOTTOM, 5);
 
     m_staticTextBrakeStrength = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("Bremshärte"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticTextBrakeStrength->Wrap(-1);
     sbSizer21->Add(m_staticTextBrakeStrength, 0, wxLEFT | wxRIGHT | wxTOP, 5);
 
     wxFlexGridSizer* fgSizer52;
@@ -636,7 +614,6 @@ wxSizer* MainFrame::BuildPageGeneral()
     fgSizer52->Add(m_spinCtrlBrakeStrength, 0, wxLEFT | wxRIGHT | wxBOTTOM, 5);
 
     m_staticText96 = new wxStaticText(m_panelGeneral, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0);
-    m_staticText96->Wrap(-1);
     fgSizer52->Add(m_staticText96, 0, wxALL, 5);
 
     sbSizer21->Add(fgSizer52, 0, 0, 5);
@@ -646,7 +623,6 @@ wxSizer* MainFrame::BuildPageGeneral()
     fgSizerBrakeLimit->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_SPECIFIED);
 
     m_staticTextBrakeSpeed = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("Bremse Limitierung (%)"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticTextBrakeSpeed->Wrap(-1);
     fgSizerBrakeLimit->Add(m_staticTextBrakeSpeed, 0, wxLEFT | wxRIGHT | wxTOP, 5);
 
     // Designed 80 x -1: narrower than GTK's spin button, natural width.

@@ -22,7 +22,6 @@ wxSizer* MainFrame::BuildPageLog()
     sbSizer17 = new wxStaticBoxSizer(new wxStaticBox(panel, wxID_ANY, Tr("Ereigniszähler")), wxVERTICAL);
 
     m_staticText31 = new wxStaticText(panel, wxID_ANY, Tr("Rx-Fehler"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticText31->Wrap(-1);
     sbSizer17->Add(m_staticText31, 0, wxALL, 5);
 
     m_textCtrlRxFails = new wxTextCtrl(panel, wxID_ANY, Tr("0"), wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
@@ -35,7 +34,6 @@ wxSizer* MainFrame::BuildPageLog()
     sbSizer17->Add(m_staticline8, 0, wxEXPAND | wxALL, 5);
 
     m_staticTextOverTemp = new wxStaticText(panel, wxID_ANY, Tr("ÜbertempEsc"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticTextOverTemp->Wrap(-1);
     sbSizer17->Add(m_staticTextOverTemp, 0, wxALL, 5);
 
     m_textCtrlOvertemp = new wxTextCtrl(panel, wxID_ANY, Tr("0"), wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
@@ -48,7 +46,6 @@ wxSizer* MainFrame::BuildPageLog()
     sbSizer17->Add(m_staticline9, 0, wxEXPAND | wxALL, 5);
 
     m_staticText33 = new wxStaticText(panel, wxID_ANY, Tr("Max. Strom"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticText33->Wrap(-1);
     sbSizer17->Add(m_staticText33, 0, wxALL, 5);
 
     m_textCtrlOverCurrents = new wxTextCtrl(panel, wxID_ANY, Tr("0"), wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
@@ -61,7 +58,6 @@ wxSizer* MainFrame::BuildPageLog()
     sbSizer17->Add(m_staticline10, 0, wxEXPAND | wxALL, 5);
 
     m_staticText332 = new wxStaticText(panel, wxID_ANY, Tr("Neustarts"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticText332->Wrap(-1);
     sbSizer17->Add(m_staticText332, 0, wxALL, 5);
 
     m_textCtrlBrownOutResets = new wxTextCtrl(panel, wxID_ANY, Tr("0"), wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
@@ -74,7 +70,6 @@ wxSizer* MainFrame::BuildPageLog()
     sbSizer17->Add(m_staticline101, 0, wxEXPAND | wxALL, 5);
 
     m_staticText3321 = new wxStaticText(panel, wxID_ANY, Tr("Unterspannung"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticText3321->Wrap(-1);
     m_staticText3321->SetToolTip(Tr("Die untere Spannungsgrenze wurde erreicht, zum Schutz des Akkus, hat der Regler ggf. eingegriffen.\nKann bei HV-REgler auch durch Abstecken verursacht werden."));
 
     sbSizer17->Add(m_staticText3321, 0, wxALL, 5);
@@ -89,7 +84,6 @@ wxSizer* MainFrame::BuildPageLog()
     sbSizer17->Add(m_staticline1011, 0, wxEXPAND | wxALL, 5);
 
     m_staticText332111 = new wxStaticText(panel, wxID_ANY, Tr("Überdrehz."), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticText332111->Wrap(-1);
     sbSizer17->Add(m_staticText332111, 0, wxALL, 5);
 
     m_textCtrlOverSpeeds = new wxTextCtrl(panel, wxID_ANY, Tr("0"), wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
@@ -99,7 +93,6 @@ wxSizer* MainFrame::BuildPageLog()
     sbSizer17->Add(m_textCtrlOverSpeeds, 0, wxALL, 5);
 
     m_staticText33211 = new wxStaticText(panel, wxID_ANY, Tr("SyncVerlustPrev"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticText33211->Wrap(-1);
     sbSizer17->Add(m_staticText33211, 0, wxALL, 5);
 
     m_textCtrlSyncLostPrev = new wxTextCtrl(panel, wxID_ANY, Tr("0"), wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
@@ -109,7 +102,6 @@ wxSizer* MainFrame::BuildPageLog()
     sbSizer17->Add(m_textCtrlSyncLostPrev, 0, wxALL, 5);
 
     m_staticText332112 = new wxStaticText(panel, wxID_ANY, Tr("Überspannung"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticText332112->Wrap(-1);
     sbSizer17->Add(m_staticText332112, 0, wxALL, 5);
 
     m_textCtrlOvrVolts = new wxTextCtrl(panel, wxID_ANY, Tr("0"), wxDefaultPosition, wxDefaultSize, 0);
@@ -135,28 +127,22 @@ wxSizer* MainFrame::BuildPageLog()
     fgSizer22->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_SPECIFIED);
 
     m_staticText312 = new wxStaticText(panel, wxID_ANY, Tr("Name"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticText312->Wrap(-1);
     fgSizer22->Add(m_staticText312, 0, wxALL, 5);
 
     m_staticText3123 = new wxStaticText(panel, wxID_ANY, Tr("Optionen"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticText3123->Wrap(-1);
     fgSizer22->Add(m_staticText3123, 0, wxALL, 5);
 
     m_staticText3121 = new wxStaticText(panel, wxID_ANY, Tr("Min"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticText3121->Wrap(-1);
     fgSizer22->Add(m_staticText3121, 0, wxALL, 5);
 
     m_staticText31211 = new wxStaticText(panel, wxID_ANY, Tr("Max"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticText31211->Wrap(-1);
     fgSizer22->Add(m_staticText31211, 0, wxALL, 5);
 
     m_staticTextAlarms = new wxStaticText(panel, wxID_ANY, Tr("Alarm bei"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticTextAlarms->Wrap(-1);
     fgSizer22->Add(m_staticTextAlarms, 0, wxALL, 5);
 
     // BEC voltage
     m_staticTextBECVoltage = new wxStaticText(panel, wxID_ANY, Tr("BEC Spannung (V)"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticTextBECVoltage->Wrap(-1);
     fgSizer22->Add(m_staticTextBECVoltage, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     m_textCtrlImplementVal = new wxTextCtrl(panel, wxID_ANY, Tr("0"), wxDefaultPosition, wxDefaultSize, 0);
@@ -177,7 +163,6 @@ wxSizer* MainFrame::BuildPageLog()
 
     // BEC temperature
     m_staticTextBECTemp = new wxStaticText(panel, wxID_ANY, Tr("BEC Temp. (°C)"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticTextBECTemp->Wrap(-1);
     fgSizer22->Add(m_staticTextBECTemp, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     m_textCtrlImplementVal1 = new wxTextCtrl(panel, wxID_ANY, Tr("0"), wxDefaultPosition, wxDefaultSize, 0);
@@ -198,7 +183,6 @@ wxSizer* MainFrame::BuildPageLog()
 
     // Battery voltage
     m_staticTextOverTemp1 = new wxStaticText(panel, wxID_ANY, Tr("Bat. Spannung (V)"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticTextOverTemp1->Wrap(-1);
     fgSizer22->Add(m_staticTextOverTemp1, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     fgSizer22->Add(0, 0, 1, wxEXPAND, 5);
@@ -219,7 +203,6 @@ wxSizer* MainFrame::BuildPageLog()
 
     // Speed
     m_staticText331 = new wxStaticText(panel, wxID_ANY, Tr("Drehzahl"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticText331->Wrap(-1);
     fgSizer22->Add(m_staticText331, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     wxString m_choiceFreqSiChoices[] = {Tr("Hz/2-Pol"), Tr("RPM/2-Pol"), Tr("RPM/Shaft"), Tr("RPM/Transm.")};
@@ -240,7 +223,6 @@ wxSizer* MainFrame::BuildPageLog()
 
     // Throttle
     m_staticText3311 = new wxStaticText(panel, wxID_ANY, Tr("Gasvorwahl (%)"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticText3311->Wrap(-1);
     fgSizer22->Add(m_staticText3311, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     fgSizer22->Add(0, 0, 1, wxEXPAND, 5);
@@ -257,7 +239,6 @@ wxSizer* MainFrame::BuildPageLog()
 
     // PWM
     m_staticText3312 = new wxStaticText(panel, wxID_ANY, Tr("PWM/Regleröffnung (%)"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticText3312->Wrap(-1);
     fgSizer22->Add(m_staticText3312, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     fgSizer22->Add(0, 0, 1, wxEXPAND, 5);
@@ -274,7 +255,6 @@ wxSizer* MainFrame::BuildPageLog()
 
     // Power stage temperature
     m_staticText33121 = new wxStaticText(panel, wxID_ANY, Tr("Temp. Endstufe (°C)"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticText33121->Wrap(-1);
     fgSizer22->Add(m_staticText33121, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     fgSizer22->Add(0, 0, 1, wxEXPAND, 5);
@@ -291,11 +271,9 @@ wxSizer* MainFrame::BuildPageLog()
 
     // Capacitor temperature
     m_staticTextTempCaps = new wxStaticText(panel, wxID_ANY, Tr("Kondensator Temp. (°C)"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticTextTempCaps->Wrap(-1);
     fgSizer22->Add(m_staticTextTempCaps, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     m_staticText113 = new wxStaticText(panel, wxID_ANY, Tr("(nicht Tessel/Brava)"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticText113->Wrap(-1);
     fgSizer22->Add(m_staticText113, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     m_textCtrlTempCapMin = new wxTextCtrl(panel, wxID_ANY, Tr("0"), wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
@@ -310,7 +288,6 @@ wxSizer* MainFrame::BuildPageLog()
 
     // Battery current
     m_staticTextCurPrim = new wxStaticText(panel, wxID_ANY, Tr("Akkustrom(A)"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticTextCurPrim->Wrap(-1);
     fgSizer22->Add(m_staticTextCurPrim, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     m_buttonCalibrateToMinimum = new wxButton(panel, wxID_ANY, Tr("Kal. auf Minimum."), wxDefaultPosition, wxDefaultSize, 0);
@@ -336,7 +313,6 @@ wxSizer* MainFrame::BuildPageLog()
 
     // Consumed capacity
     m_staticTextmAhCons = new wxStaticText(panel, wxID_ANY, Tr("mAh verbraucht"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticTextmAhCons->Wrap(-1);
     fgSizer22->Add(m_staticTextmAhCons, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     m_checkBoxmAhKeep = new wxCheckBox(panel, wxID_ANY, Tr("merke mAh bis Akku neu"), wxDefaultPosition, wxDefaultSize, 0);
@@ -357,7 +333,6 @@ wxSizer* MainFrame::BuildPageLog()
 
     // Battery internal resistance
     m_staticText67 = new wxStaticText(panel, wxID_ANY, Tr("Max. Akku Ri mΩ"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticText67->Wrap(-1);
     fgSizer22->Add(m_staticText67, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     fgSizer22->Add(0, 0, 1, wxEXPAND, 5);
@@ -388,7 +363,6 @@ wxSizer* MainFrame::BuildPageLog()
     fgSizerUsageTime->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_SPECIFIED);
 
     m_staticText115 = new wxStaticText(panel, wxID_ANY, Tr("Betriebs-Zeit:"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticText115->Wrap(-1);
     fgSizerUsageTime->Add(m_staticText115, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     m_textCtrlUsageTime = new wxTextCtrl(panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
@@ -396,7 +370,6 @@ wxSizer* MainFrame::BuildPageLog()
     fgSizerUsageTime->Add(m_textCtrlUsageTime, 0, wxALL, 5);
 
     m_staticText116 = new wxStaticText(panel, wxID_ANY, Tr("h"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticText116->Wrap(-1);
     fgSizerUsageTime->Add(m_staticText116, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     fgSizer22->Add(fgSizerUsageTime, 1, wxEXPAND, 5);
@@ -406,7 +379,6 @@ wxSizer* MainFrame::BuildPageLog()
     // Centring vertically along a vertical box asserts on wxWidgets 3.2 (it
     // had no effect before): dropped.
     m_staticText66 = new wxStaticText(panel, wxID_ANY, Tr("Letze Meldung:"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticText66->Wrap(-1);
     sbSizer172->Add(m_staticText66, 0, wxALL, 5);
 
     m_textCtrlLastErrorCode = new wxTextCtrl(panel, wxID_ANY, Tr("Ungültig bzw. noch nicht gesetzt."), wxDefaultPosition, wxDefaultSize, wxTE_READONLY);

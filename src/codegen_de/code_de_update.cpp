@@ -33,7 +33,6 @@ wxSizer* MainFrame::BuildPageUpdate()
     fgSizerUpdate->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_SPECIFIED);
 
     m_staticText112 = new wxStaticText(panel, wxID_ANY, Tr("Seriennummer"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticText112->Wrap(-1);
     fgSizerUpdate->Add(m_staticText112, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     m_textCtrlSerialU = new wxTextCtrl(panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0);
@@ -41,7 +40,6 @@ wxSizer* MainFrame::BuildPageUpdate()
     fgSizerUpdate->Add(m_textCtrlSerialU, 0, wxALL | wxEXPAND, 5);
 
     m_staticText110 = new wxStaticText(panel, wxID_ANY, Tr("Software-Type"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticText110->Wrap(-1);
     fgSizerUpdate->Add(m_staticText110, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     m_textCtrlFwType = new wxTextCtrl(panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0);
@@ -49,7 +47,6 @@ wxSizer* MainFrame::BuildPageUpdate()
     fgSizerUpdate->Add(m_textCtrlFwType, 0, wxALL | wxEXPAND, 5);
 
     m_staticText109 = new wxStaticText(panel, wxID_ANY, Tr("Neueste Version für dieses Gerät"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticText109->Wrap(-1);
     fgSizerUpdate->Add(m_staticText109, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     m_textCtrlVersionActual = new wxTextCtrl(panel, wxID_ANY, Tr("unbekannt"), wxDefaultPosition, wxDefaultSize, 0);
@@ -59,7 +56,6 @@ wxSizer* MainFrame::BuildPageUpdate()
     fgSizerUpdate->Add(m_textCtrlVersionActual, 0, wxALL, 5);
 
     m_staticText1091 = new wxStaticText(panel, wxID_ANY, Tr("Für das Gerät freigeschaltete Version"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticText1091->Wrap(-1);
     fgSizerUpdate->Add(m_staticText1091, 0, wxALL, 5);
 
     m_textCtrlVersionAvail = new wxTextCtrl(panel, wxID_ANY, Tr("nicht vorh."), wxDefaultPosition, wxDefaultSize, 0);
@@ -69,7 +65,6 @@ wxSizer* MainFrame::BuildPageUpdate()
     fgSizerUpdate->Add(m_textCtrlVersionAvail, 0, wxALL, 5);
 
     m_staticText108 = new wxStaticText(panel, wxID_ANY, Tr("Aktuell aufgespielte Version"), wxDefaultPosition, wxDefaultSize, 0);
-    m_staticText108->Wrap(-1);
     fgSizerUpdate->Add(m_staticText108, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     m_textCtrlVersionU = new wxTextCtrl(panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0);
@@ -95,7 +90,7 @@ wxSizer* MainFrame::BuildPageUpdate()
     m_hyperlinkMailTo->SetFont(wxFont(11, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, true, wxT("Sans")));
     const wxSize label = m_hyperlinkMailTo->GetTextExtent(mailLinkLabel);
     m_hyperlinkMailTo->SetMinSize(wxSize(plainLink.x - plainLabelWidth + label.x, wxMax(plainLink.y, label.y)));
-    m_hyperlinkMailTo->SetToolTip(Tr("Sollte der Klick nicht funktioneiren schreiben sie an ") + wxString::FromUTF8(update_mail_address) + Tr(" mit Angabe der Seriennummer und des Typs"));
+    m_hyperlinkMailTo->SetToolTip(Tr("Sollte der Klick nicht funktioneiren schreiben sie an ") + wxString::FromUTF8(PortalSettingsAtStart().update_mail_address) + Tr(" mit Angabe der Seriennummer und des Typs"));
 
     fgSizerUpdate->Add(m_hyperlinkMailTo, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
 

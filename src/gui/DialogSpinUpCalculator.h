@@ -41,7 +41,9 @@ private:
     void ApplySliderRule();
     void EndWith(int code);
 
-    wxWindow* m_parent;
+    // The window that opened the calculator (named apart from the
+    // toolkit's own m_parent, which it would hide).
+    wxWindow* m_parentWindow;
     int cur_start;
     int cur_run;
     int cur_expo;

@@ -8,7 +8,7 @@
 
 SpinUpWidget::SpinUpWidget(wxPanel* parent, int id)
     : wxPanel(parent, id, wxDefaultPosition, wxSize(-1, 305), wxSUNKEN_BORDER)
-    , m_parent(parent)
+    , m_parentPanel(parent)
 {
     Connect(wxEVT_PAINT, wxPaintEventHandler(SpinUpWidget::OnPaint));
     Connect(wxEVT_SIZE, wxSizeEventHandler(SpinUpWidget::OnSize));
@@ -58,7 +58,7 @@ void SpinUpWidget::Draw(wxDC& dc)
                       wxT("Courier 30 Pitch"), wxFONTENCODING_DEFAULT));
 
     // Only inside the calculator are there values to draw.
-    DialogSpinUpCalculator* cont = m_parent ? dynamic_cast<DialogSpinUpCalculator*>(m_parent->GetParent()) : nullptr;
+    DialogSpinUpCalculator* cont = m_parentPanel ? dynamic_cast<DialogSpinUpCalculator*>(m_parentPanel->GetParent()) : nullptr;
     if (!cont)
         return;
 

@@ -3,6 +3,7 @@
 #include "ZOR_ConfigMainFrame.h"
 
 #include "NewsProbe.h"
+#include "PortalSettings.h"
 #include "Resources.h"
 #include "RunBody.h"
 #include "UpdateFile.h"
@@ -16,37 +17,9 @@
 
 namespace {
 
-// PLACEHOLDER until the portal client's settings hold the host name
-// (online_upd_server_name): the constructor builds m_PortalURL from it.
-constexpr char kPortalHostPlaceholder[] = "portal.velorin.example";
-
 const wxColour kGreen(0, 255, 0);
 const wxColour kRed(255, 0, 0);
 const wxColour kWhite(255, 255, 255);
-
-// The preset tables the constructor fills (values of the flight-mode presets).
-constexpr SpinUpTripple_t kSpinUpChoices[9] = {
-    {1, 7, 52},    // HELI_SLOW_IDX
-    {2, 20, 22},   // HELI_MIDDLE_IDX
-    {4, 35, 4},    // HELI_FAST_IDX
-    {1, 50, 17},   // HELI_EXT_GOV_IDX
-    {8, 17, 14},   // PLANE_SLOW_IDX
-    {17, 35, 14},  // PLANE_MIDDLE_IDX
-    {50, 100, 14}, // PLANE_FAST_IDX
-    {0, 8, 52},    // CUSTOM_IDX
-    {0, 7, 26},    // HELI_SCALE_IDX
-};
-struct GovernorPreset {
-    GovernorSet_t p;
-    std::uint8_t i;
-};
-constexpr GovernorPreset kGovernorPresets[10] = {
-    {{40, 4, 78}, 2},    {{60, 8, 78}, 3},    {{80, 18, 78}, 4},   {{100, 28, 78}, 5},
-    {{130, 38, 78}, 6},  {{140, 50, 78}, 10}, {{150, 60, 78}, 16}, {{160, 80, 78}, 24},
-    {{180, 100, 78}, 32}, {{220, 150, 78}, 64},
-};
-constexpr std::uint8_t kTargetSpecificUserPGain = 4;
-constexpr std::uint8_t kTargetSpecificUserIGain = 3;
 
 } // namespace
 
@@ -127,13 +100,13 @@ ZOR_ConfigMainFrame::ZOR_ConfigMainFrame(wxWindow* parent)
     EnableAllPanels(false);
     // 16.
     m_force_firmware_update = false;
-    // 17.
+    // 17. The preset tables.
     FillPresetTables();
     // 18.
     m_reservedTeleType = -1;
     m_PowerBoxSysIntern = false;
     // 19.
-    m_PortalURL = wxString::FromUTF8(kPortalHostPlaceholder) + wxString::FromUTF8("/")
+    m_PortalURL = wxString::FromUTF8(PortalSettingsAtStart().online_upd_server_name) + wxString::FromUTF8("/")
         + wxString::FromUTF8("index.php?controller=Products&action=user_product_login&Id=");
     // 20.
     m_AccessKey.clear();
@@ -203,18 +176,6 @@ ZOR_ConfigMainFrame::~ZOR_ConfigMainFrame()
         delete m_Com;
         m_Com = nullptr;
     }
-}
-
-void ZOR_ConfigMainFrame::FillPresetTables()
-{
-    for (std::size_t i = 0; i < std::size(kSpinUpChoices); ++i)
-        SpinUpChoicesCompare[i] = kSpinUpChoices[i];
-    for (std::size_t i = 0; i < std::size(kGovernorPresets); ++i) {
-        GovernorSetP[i] = kGovernorPresets[i].p;
-        GovernorSetI[i] = kGovernorPresets[i].i;
-    }
-    TargetSpecificUserPGain = kTargetSpecificUserPGain;
-    TargetSpecificUserIGain = kTargetSpecificUserIGain;
 }
 
 void ZOR_ConfigMainFrame::ProbeNews(const std::optional<std::string>& answer)

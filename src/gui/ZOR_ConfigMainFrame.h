@@ -21,8 +21,13 @@
 #include "BlueConfig.h"
 #include "Boot_Header.h"
 #include "ComThread.h"
+#include "ControlRules.h"
 #include "FW_Header.h"
+#include "FlightModes.h"
+#include "RecordMapping.h"
+#include "RcSystemPresets.h"
 #include "RunState.h"
+#include "SpinUpModel.h"
 
 #include <wx/bitmap.h>
 #include <wx/statbmp.h>
@@ -135,7 +140,6 @@ public:
 
 private:
     void ProbeNews(const std::optional<std::string>& answer);
-    void FillPresetTables();
     // Sets a text control's content after emptying it.
     static void ShowText(wxTextCtrl* ctrl, const wxString& text);
 
@@ -407,33 +411,84 @@ private:
     // (ZOR_ConfigMainFrameParams.cpp)
     // =====================================================================
 public:
+    // Shows Config on the pages. Runs no change handler of a control; the
+    // handlers it calls itself see m_ShowingRecord true.
     void CopyValuesToWidgets();
-    // False when a control holds a value its field cannot take; the field
-    // then keeps its bytes and the user has been told.
+    // Reads the pages back into Config: a field is rewritten only when one of
+    // its controls changed since the record was last shown (the user changed
+    // it, or a rule set it: MarkControlChanged). False when a changed text
+    // does not fit its field: Config is then left as it was, the user has
+    // been told, and no write or save may start.
     bool CopyWidgetValuesToConfig();
     void SetCommonHeliSettings();
     void SetCommonPlaneSettings();
     void SetupSetDefaultMode();
     bool PerformModeSwitch(int sel);
+    // Fills the preset tables below with the program's presets; the
+    // constructor calls it once.
+    void FillPresetTables();
 
-    // A rule (not the user) set this control: the next write-back stores its
-    // field even when it shows what it showed before.
+    // The change-tracking contract of the parameter pages:
+    // - A handler or rule that sets a control's value (or selection, or text)
+    //   calls MarkControlChanged(control). The next write-back then stores
+    //   the control's field even when the control shows what it showed
+    //   before. Calls made while m_ShowingRecord is true are ignored, so a
+    //   handler may call it unconditionally.
+    // - A handler writes Config directly only for the user's own change,
+    //   never while m_ShowingRecord is true.
+    // - A rule that changes m_PowerBoxSysIntern marks m_choiceTeleType.
     void MarkControlChanged(wxWindow* control);
-    // True while a record is being shown: handlers then write no record.
+    // True while a record is being shown.
     bool m_ShowingRecord = false;
 
 protected:
     std::set<wxWindow*> m_RuleSetControls;
+    // What the controls showed right after the record was last shown.
+    ControlValues m_ShownControls;
+    bool m_HaveShownControls = false;
+
+    MappingContext CurrentMappingContext() const;
+    PresetContext CurrentPresetContext() const;
+    PresetTables CurrentPresetTables() const;
+    wxWindow* CtlWindow(Ctl ctl) const;
+    ControlValues ReadControls() const;
+    void WriteControl(Ctl ctl, const CtlValue& value);
+    void RunShowAction(const ShowAction& action);
+    CtlSet RuleSetCtls() const;
 
     // =====================================================================
     // Per-control rules, mode and RC-system presets, throttle response,
     // telemetry and signal input, log page (ZOR_ConfigMainFrameRules.cpp)
     // =====================================================================
 public:
+    // Reads the throttle-response controls and shows the run-up time on the
+    // spin-up button.
     void EvalSpinUp();
+    // Runs the spin-up model into m_spinup_step, labels the button with the
+    // time and returns the step count.
+    int EvaluateSpinUp(int start, int run, int expo, int stick_range, float period);
     void EnableMultiChannelFunc();
     void DisableMultiChannelFunc();
     void OpenSpinUpCalculator();
+
+    // Per-step increments of the latest run-up evaluation.
+    std::uint16_t m_spinup_step[SPINUP_MAX_STEPS]{};
+
+private:
+    // A rule set this control's value: the write-back stores its field
+    // (not while a record is being shown, which sets every control anyway).
+    void MarkRuleSet(wxWindow* control);
+    void SetTextByRule(wxTextCtrl* text, const std::string& utf8);
+    void SetSpinByRule(wxSpinCtrl* spin, int value);
+    wxWindow* RuleControl(RuleCtl ctl);
+    void ApplyCtlSteps(const CtlSteps& steps);
+    void ApplyBatteryChoice(BatteryChoice battery);
+    void ApplyRcSystemPreset(const RcSystemPreset& preset);
+    void ApplyPowerBoxStep(PowerBoxStep step);
+    void ApplyMotorData();
+    void KeepRunNotBelowStart();
+    void EnableThrottleSpins(bool enable);
+    std::uint32_t TargetFirmwareVersion() const;
 
 protected:
     void OnCheckBoxUserViewClicked(wxCommandEvent& event) override;

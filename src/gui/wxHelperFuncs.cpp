@@ -4,6 +4,8 @@
 #include <wx/spinctrl.h>
 #include <wx/window.h>
 
+#include <algorithm>
+
 #ifdef __WXGTK__
 #include <gtk/gtk.h>
 #endif
@@ -32,4 +34,25 @@ void SetSpinCtrlValueText(wxSpinCtrl* spin, const wxString& text)
         gtk_spin_button_set_numeric(GTK_SPIN_BUTTON(widget), FALSE);
 #endif
     spin->SetValue(text);
+}
+
+wxSize FrameStartSize(const wxSize& designed, const wxSize& needed, const wxSize& workArea)
+{
+    wxSize size = designed;
+    size.IncTo(needed);
+    if (workArea.x > 0)
+        size.x = std::min(size.x, workArea.x);
+    if (workArea.y > 0)
+        size.y = std::min(size.y, workArea.y);
+    return size;
+}
+
+void LetNotebookPageShrink(wxWindow* page)
+{
+    if (!page)
+        return;
+#ifdef __WXGTK__
+    if (GtkWidget* widget = static_cast<GtkWidget*>(page->GetHandle()))
+        gtk_widget_set_size_request(widget, -1, -1);
+#endif
 }

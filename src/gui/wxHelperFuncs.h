@@ -1,9 +1,11 @@
 // Small helpers for windows and sizers of the toolkit.
 #pragma once
 
+#include <wx/gdicmn.h>
 #include <wx/string.h>
 
 class wxSizer;
+class wxWindow;
 class wxSpinCtrl;
 
 // Enables or disables every window of a sizer tree: the sizer's items are
@@ -19,3 +21,15 @@ void EnableAllInSizer(wxSizer* sizer, bool enable);
 // digits, which would refuse such a text. Until a number is written into the
 // field, GetValue() gives the control's minimum.
 void SetSpinCtrlValueText(wxSpinCtrl* spin, const wxString& text);
+
+// The size a window starts at: the designed size, grown to what its content
+// needs, shrunk to the display's work area (a work area of zero or less in
+// a direction does not limit that direction).
+wxSize FrameStartSize(const wxSize& designed, const wxSize& needed, const wxSize& workArea);
+
+// Lets a notebook page become smaller than the size it was last given. On
+// GTK a page keeps that size as its minimum (a page fitted to its content
+// then never gets less than its whole size, and a smaller window cuts the
+// notebook instead of letting the page scroll); this forgets it, so the
+// notebook gives the page what room there is.
+void LetNotebookPageShrink(wxWindow* page);

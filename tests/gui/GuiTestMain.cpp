@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/apptrait.h>
+#include <wx/dialog.h>
 #include <wx/evtloop.h>
 #include <wx/init.h>
+#include <wx/modalhook.h>
 
 #include <glib.h>
 
@@ -74,6 +76,22 @@ public:
     void EndProcess(int exitCode) override { ADD_FAILURE() << "unscripted process end, code " << exitCode; }
 };
 
+// No real modal dialog opens in a test: one that a test did not allow with
+// ZorAllowModal (a message box or file picker shown past the seam, or a
+// dialog of ours run without the test asking for it) fails the test and is
+// refused at once, answering Cancel, so no test waits for a click.
+class RefuseModalDialogs : public wxModalDialogHook {
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (ZorModalAllowed())
+            return wxID_NONE;
+        ADD_FAILURE() << "a modal dialog opened: " << dialog->GetClassInfo()->GetClassName() << " '"
+                      << dialog->GetTitle().utf8_str() << "'";
+        return wxID_CANCEL;
+    }
+};
+
 }  // namespace
 
 // A test program that needs another application class (the start-up test
@@ -88,6 +106,8 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     static UnscriptedPrompts unscripted;
     SetPrompts(&unscripted);
+    static RefuseModalDialogs refuseModal;
+    refuseModal.Register();
     g_log_set_always_fatal(static_cast<GLogLevelFlags>(G_LOG_FATAL_MASK | G_LOG_LEVEL_CRITICAL));
     wxSetAssertHandler(FailOnWxAssert);
     testing::UnitTest::GetInstance()->listeners().Append(new AssertionListener);

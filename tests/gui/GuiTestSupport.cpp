@@ -43,3 +43,22 @@ bool ZorFireCommand(wxWindow* w, wxEventType type, int intValue)
     ev.SetInt(intValue);
     return w->GetEventHandler()->ProcessEvent(ev);
 }
+
+namespace {
+int g_modalAllowed = 0;
+}  // namespace
+
+ZorAllowModal::ZorAllowModal()
+{
+    ++g_modalAllowed;
+}
+
+ZorAllowModal::~ZorAllowModal()
+{
+    --g_modalAllowed;
+}
+
+bool ZorModalAllowed()
+{
+    return g_modalAllowed > 0;
+}

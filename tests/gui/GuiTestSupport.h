@@ -21,3 +21,15 @@ std::string U8(const wxString& s);
 // would (event object and id set), through the window's own handler chain.
 // Returns true when some handler processed it without skipping.
 bool ZorFireCommand(wxWindow* w, wxEventType type, int intValue = 0);
+
+// Within the life of one of these a test may run a dialog modally itself
+// (its ShowModal). Outside, every modal dialog that opens fails the test and
+// is refused with wxID_CANCEL without being shown (GuiTestMain).
+class ZorAllowModal {
+public:
+    ZorAllowModal();
+    ~ZorAllowModal();
+    ZorAllowModal(const ZorAllowModal&) = delete;
+    ZorAllowModal& operator=(const ZorAllowModal&) = delete;
+};
+bool ZorModalAllowed();

@@ -282,12 +282,15 @@ void CheckPageNotCutOff(const char* panelMember, int pageIndex)
     ASSERT_NE(nb, nullptr);
     nb->SetSelection(pageIndex);
     ZorPumpEvents();
-    EXPECT_EQ(f->GetSize(), wxSize(1074, 780));
 
     wxWindow* panel = f->Window(panelMember);
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(panel->IsShownOnScreen());
-    const wxRect area(panel->GetClientSize());
+    // What the window shows of the page, in the page's coordinates.
+    const wxRect client(f->ClientToScreen(wxPoint(0, 0)), f->GetClientSize());
+    wxRect area(panel->ClientToScreen(wxPoint(0, 0)), panel->GetClientSize());
+    area.Intersect(client);
+    area.SetPosition(panel->ScreenToClient(area.GetPosition()));
     for (wxWindow* c : panel->GetChildren()) {
         if (!c->IsShown())
             continue;
@@ -295,7 +298,8 @@ void CheckPageNotCutOff(const char* panelMember, int pageIndex)
         SCOPED_TRACE(name.empty() ? U8(c->GetLabel()) : name);
         const wxRect r = c->GetRect();
         EXPECT_TRUE(area.Contains(r)) << "at " << r.x << "," << r.y << " size " << r.width << "x" << r.height
-                                      << " outside the page's " << area.width << "x" << area.height;
+                                      << " outside the shown " << area.x << "," << area.y << " size "
+                                      << area.width << "x" << area.height;
         const bool labelled = dynamic_cast<wxStaticText*>(c) || dynamic_cast<wxButton*>(c)
             || dynamic_cast<wxCheckBox*>(c) || dynamic_cast<wxHyperlinkCtrl*>(c) || dynamic_cast<wxStaticBox*>(c);
         if (labelled) {

@@ -81,8 +81,9 @@ struct WireRow {
 // controls send reaches any handler from any control of the page.
 void CheckPageWiring(const char* panelMember, const std::vector<WireRow>& rows);
 
-// Shows the window at its designed size with the page selected: every shown
-// control of the page lies inside the page panel, and every label (of a
+// Shows the window at its start size with the page selected: every shown
+// control of the page lies inside what the window shows of the page, and
+// every label (of a
 // text, button, check box, link or group box) has room for its whole text
 // in the control's own font.
 void CheckPageNotCutOff(const char* panelMember, int pageIndex);

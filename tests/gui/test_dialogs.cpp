@@ -144,6 +144,7 @@ int ShowModalThen(wxDialog* d, std::function<void()> action)
         fallback.StartOnce(2000);
         action();
     });
+    ZorAllowModal allow;
     return d->ShowModal();
 }
 
@@ -160,6 +161,9 @@ TEST(ComPortDialog, LayoutTitleAndControls)
     EXPECT_EQ(d->GetParent(), nullptr);
     EXPECT_EQ(d->Ok()->GetId(), wxID_OK);
     EXPECT_EQ(d->Cancel()->GetId(), wxID_CANCEL);
+    // German whatever the system's language.
+    EXPECT_EQ(U8(d->Ok()->GetLabel()), "OK");
+    EXPECT_EQ(U8(d->Cancel()->GetLabel()), "Abbrechen");
     EXPECT_EQ(U8(d->Check()->GetLabel()), "Prüfen");
     EXPECT_EQ(U8(d->Check()->GetToolTipText()),
               "Stecken Sie den USB-Adapter in den PC und klicken Sie auf Prüfen, die neu hinzu gekommene "
@@ -600,6 +604,8 @@ TEST(RcSystemDialog, ElevenEntriesInOrderStartingAtGraupner)
     EXPECT_EQ(d.GetBackgroundColour(), wxColour(209, 235, 255));
     EXPECT_EQ(d.Ok()->GetId(), wxID_OK);
     EXPECT_EQ(d.Cancel()->GetId(), wxID_CANCEL);
+    EXPECT_EQ(U8(d.Ok()->GetLabel()), "OK");
+    EXPECT_EQ(U8(d.Cancel()->GetLabel()), "Abbrechen");
     ASSERT_EQ(d.m_choiceRCSystem->GetCount(), std::size(kRcSystems));
     for (unsigned i = 0; i < std::size(kRcSystems); ++i)
         EXPECT_EQ(U8(d.m_choiceRCSystem->GetString(i)), kRcSystems[i]);
@@ -691,8 +697,10 @@ TEST(SpinUpCalculator, LayoutIdsRangesAndInformationFields)
         EXPECT_EQ(r.s->GetMin(), r.min);
         EXPECT_EQ(r.s->GetMax(), r.max);
     }
+    // Default ids, so the labels are the layout's own and German.
     EXPECT_NE(d.Ok()->GetId(), wxID_OK);
     EXPECT_NE(d.Abort()->GetId(), wxID_CANCEL);
+    EXPECT_EQ(U8(d.Ok()->GetLabel()), "OK");
     EXPECT_EQ(U8(d.Abort()->GetLabel()), "Abbruch");
     EXPECT_EQ(U8(d.Abort()->GetToolTipText()), "Schließt das Berechnungs-Werkzeug wieder");
     for (wxWindow* w : std::initializer_list<wxWindow*>{d.Gov(), d.Range(), d.Period(), d.RangeLabel(), d.PeriodLabel()})

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <wx/accel.h>
 #include <wx/cshelp.h>
+#include <wx/display.h>
 
 #include <map>
 #include <memory>
@@ -35,7 +36,10 @@ TEST(MainFrameWindow, FrameTitleNameSizeStyleAndColours)
 
     EXPECT_EQ(U8(frame->GetTitle()), "Velorin");
     EXPECT_EQ(U8(frame->GetName()), "frame");
-    EXPECT_EQ(frame->GetSize(), wxSize(1074, 780));
+    // The window starts at the layout's start size for its designed size
+    // (MainFrameFit below says what that is).
+    FrameHolder<BareFrame> layout;
+    EXPECT_EQ(frame->GetSize(), layout->GetSize());
     // The toolkit's default frame style plus tab traversal.
     EXPECT_EQ(frame->GetWindowStyleFlag() & 0x20481E40L, 0x20481E40L);
     EXPECT_EQ(frame->GetBackgroundColour(), wxColour(209, 235, 255));
@@ -141,6 +145,187 @@ TEST(MainFrameWindow, FrameSizerTreePutsLeftPanelBeforeNotebook)
     ASSERT_EQ(grid36->GetItemCount(), 1u);
     EXPECT_EQ(grid36->GetItem(size_t(0))->GetWindow(), h.frame->Window("m_panel8"));
     EXPECT_EQ(grid64->GetItem(size_t(1))->GetWindow(), h.frame->Window("m_notebook"));
+
+    // Departures, so the left panel reaches the bottom of the window and the
+    // notebook fills the rest: the column of fgSizerAll, the row of
+    // fgSizer36 and the row and the notebook's column of fgSizer64 grow, and
+    // the left panel and the notebook expand.
+    EXPECT_TRUE(all->IsColGrowable(0));
+    EXPECT_TRUE(grid36->IsRowGrowable(0));
+    EXPECT_TRUE(grid64->IsRowGrowable(0));
+    EXPECT_FALSE(grid64->IsColGrowable(0));
+    EXPECT_TRUE(grid64->IsColGrowable(1));
+    EXPECT_TRUE(grid36->GetItem(size_t(0))->GetFlag() & wxEXPAND);
+    EXPECT_TRUE(grid64->GetItem(size_t(1))->GetFlag() & wxEXPAND);
+}
+
+// ---------------------------------------------------------------------------
+// The window's size: every page fits at the start size; a smaller window
+// scrolls its pages.
+// ---------------------------------------------------------------------------
+
+const char* const kPagePanels[] = {"m_panelGeneral", "m_panelSpecial", "m_panelAdvanced", "m_panelLog", "m_panelFWUpdate"};
+
+// Every window below `w`, depth first, with the shown state of each.
+void Descendants(wxWindow* w, std::vector<wxWindow*>& out)
+{
+    for (wxWindow* child : w->GetChildren()) {
+        out.push_back(child);
+        Descendants(child, out);
+    }
+}
+
+wxRect ScreenRect(wxWindow* w)
+{
+    return wxRect(w->GetScreenPosition(), w->GetSize());
+}
+
+// The part of the page that the window shows, in screen coordinates.
+wxRect VisiblePageArea(wxWindow* frame, wxWindow* page)
+{
+    const wxRect client(frame->ClientToScreen(wxPoint(0, 0)), frame->GetClientSize());
+    const wxRect pageArea(page->ClientToScreen(wxPoint(0, 0)), page->GetClientSize());
+    return pageArea.Intersect(client);
+}
+
+TEST(MainFrameFit, StartSizeIsTheDesignedSizeGrownToTheLargestPageWithinTheWorkArea)
+{
+    FrameHolder<BareFrame> h;
+    const wxSize size = h->GetSize();
+    const wxRect workArea = wxDisplay(h.frame).GetClientArea();
+    EXPECT_GE(size.x, 1074);
+    EXPECT_GE(size.y, 780);
+    EXPECT_LE(size.x, workArea.width);
+    EXPECT_LE(size.y, workArea.height);
+
+    h->Show();
+    ZorPumpEvents();
+    auto* nb = dynamic_cast<wxNotebook*>(h->Window("m_notebook"));
+    ASSERT_NE(nb, nullptr);
+    // Not larger than needed: where the window is larger than designed,
+    // some page fills the page area exactly in that direction.
+    bool fillsWidth = size.x == 1074;
+    bool fillsHeight = size.y == 780;
+    for (size_t i = 0; i < nb->GetPageCount(); ++i) {
+        nb->SetSelection(i);
+        ZorPumpEvents();
+        wxWindow* page = nb->GetPage(i);
+        const wxSize need = page->GetSizer()->GetMinSize();
+        fillsWidth = fillsWidth || need.x == page->GetClientSize().x;
+        fillsHeight = fillsHeight || need.y == page->GetClientSize().y;
+    }
+    EXPECT_TRUE(fillsWidth) << "wider than the largest page needs: " << size.x;
+    EXPECT_TRUE(fillsHeight) << "taller than the largest page needs: " << size.y;
+}
+
+TEST(MainFrameFit, EveryControlOfEveryPageLiesInsideTheWindowAtTheStartSize)
+{
+    FrameHolder<BareFrame> h;
+    h->Show();
+    ZorPumpEvents();
+    auto* nb = dynamic_cast<wxNotebook*>(h->Window("m_notebook"));
+    ASSERT_NE(nb, nullptr);
+    std::map<wxWindow*, std::string> names;
+    for (const auto& [name, w] : h->Windows())
+        names[w] = name;
+    for (size_t i = 0; i < std::size(kPagePanels); ++i) {
+        SCOPED_TRACE(kPagePanels[i]);
+        nb->SetSelection(i);
+        ZorPumpEvents();
+        wxWindow* page = h->Window(kPagePanels[i]);
+        ASSERT_TRUE(page->IsShownOnScreen());
+        const wxRect visible = VisiblePageArea(h.frame, page);
+        const wxSize need = page->GetSizer()->GetMinSize();
+        EXPECT_GE(visible.width, need.x) << "the page area is narrower than the page";
+        EXPECT_GE(visible.height, need.y) << "the page area is lower than the page";
+
+        std::vector<wxWindow*> controls;
+        Descendants(page, controls);
+        ASSERT_FALSE(controls.empty());
+        for (wxWindow* c : controls) {
+            if (!c->IsShown())
+                continue;
+            const auto it = names.find(c);
+            SCOPED_TRACE(it != names.end() ? it->second : U8(c->GetClassInfo()->GetClassName()) + " '" + U8(c->GetLabel()) + "'");
+            const wxRect r = ScreenRect(c);
+            EXPECT_TRUE(visible.Contains(r)) << "at " << r.x << "," << r.y << " size " << r.width << "x" << r.height
+                                             << ", the window shows " << visible.x << "," << visible.y << " size "
+                                             << visible.width << "x" << visible.height;
+        }
+    }
+}
+
+TEST(MainFrameFit, LeftPanelReachesTheBottomAndTheNotebookTheRightEdge)
+{
+    FrameHolder<BareFrame> h;
+    h->Show();
+    ZorPumpEvents();
+    const wxSize client = h->GetClientSize();
+    for (const wxSize size : {client, wxSize(client.x + 150, client.y + 120)}) {
+        SCOPED_TRACE(std::to_string(size.x) + " x " + std::to_string(size.y));
+        h->SetClientSize(size);
+        ZorPumpEvents();
+        ASSERT_EQ(h->GetClientSize(), size);
+        const wxRect left = h->Window("m_panel8")->GetRect();
+        const wxRect nb = h->Window("m_notebook")->GetRect();
+        EXPECT_EQ(left.GetTop(), 0);
+        EXPECT_EQ(left.GetBottom(), size.y - 1);
+        EXPECT_EQ(nb.GetLeft(), left.GetRight() + 1);
+        EXPECT_EQ(nb.GetRight(), size.x - 1);
+        EXPECT_EQ(nb.GetBottom(), size.y - 1);
+    }
+}
+
+// A window smaller than the pages: each page scrolls, so that every control
+// can be brought into view: at the start of the scroll range no control lies
+// left of or above what the window shows, at its end none lies right of or
+// below it.
+TEST(MainFrameFit, PagesScrollInAWindowTooSmallForThem)
+{
+    FrameHolder<BareFrame> h;
+    h->Show();
+    h->SetSize(900, 740);
+    ZorPumpEvents();
+    auto* nb = dynamic_cast<wxNotebook*>(h->Window("m_notebook"));
+    ASSERT_NE(nb, nullptr);
+    std::map<wxWindow*, std::string> names;
+    for (const auto& [name, w] : h->Windows())
+        names[w] = name;
+    for (size_t i = 0; i < std::size(kPagePanels); ++i) {
+        SCOPED_TRACE(kPagePanels[i]);
+        nb->SetSelection(i);
+        ZorPumpEvents();
+        auto* page = dynamic_cast<PagePanel*>(h->Window(kPagePanels[i]));
+        ASSERT_NE(page, nullptr);
+        const wxSize need = page->GetSizer()->GetMinSize();
+        ASSERT_LT(page->GetClientSize().x, need.x) << "the window is meant to be too narrow for the page";
+        EXPECT_GE(page->GetVirtualSize().x, need.x);
+        EXPECT_GE(page->GetVirtualSize().y, need.y);
+
+        std::vector<wxWindow*> controls;
+        Descendants(page, controls);
+        for (const bool atEnd : {false, true}) {
+            SCOPED_TRACE(atEnd ? "scrolled to the end" : "scrolled to the start");
+            const wxSize end = page->GetVirtualSize();  // in pixels, more than enough scroll units
+            page->Scroll(atEnd ? end.x : 0, atEnd ? end.y : 0);
+            ZorPumpEvents();
+            const wxRect visible = VisiblePageArea(h.frame, page);
+            for (wxWindow* c : controls) {
+                if (!c->IsShown())
+                    continue;
+                const auto it = names.find(c);
+                SCOPED_TRACE(it != names.end() ? it->second : U8(c->GetClassInfo()->GetClassName()) + " '" + U8(c->GetLabel()) + "'");
+                const wxRect r = ScreenRect(c);
+                if (atEnd) {
+                    EXPECT_LE(r.GetRight(), visible.GetRight());
+                    EXPECT_LE(r.GetBottom(), visible.GetBottom());
+                } else {
+                    EXPECT_GE(r.GetLeft(), visible.GetLeft());
+                    EXPECT_GE(r.GetTop(), visible.GetTop());
+                }
+            }
+        }
+    }
 }
 
 // The left panel's controls as designed.
@@ -417,18 +602,6 @@ void AllWindows(wxWindow* w, std::vector<wxWindow*>& out)
 TEST(MainFrameWhole, TotalsOfTheWindow)
 {
     FrameHolder<RecordingFrame> h;
-    const std::vector<WireRow> wiring = Wiring();
-    EXPECT_EQ(wiring.size(), 87u);
-
-    std::set<std::string> handlers;
-    std::set<std::pair<std::string, wxEventType>> pairs;
-    for (const WireRow& r : wiring) {
-        handlers.insert(r.handler);
-        pairs.insert({std::string(r.control) + "#" + std::to_string(r.menuItem), r.type});
-    }
-    EXPECT_EQ(pairs.size(), 87u) << "a connection is listed twice";
-    EXPECT_EQ(handlers.size(), 62u);
-
     std::vector<wxWindow*> all;
     AllWindows(h.frame, all);
     int disabled = 0;
@@ -484,6 +657,7 @@ TEST(MainFrameWhole, NoEventOtherThanTheWiredOnesReachesAHandler)
     std::vector<wxWindow*> all;
     AllWindows(h.frame, all);
     std::set<std::pair<std::string, wxEventType>> reached;
+    std::set<std::string> handlers;
     for (wxWindow* w : all) {
         for (wxEventType type : kSweepTypes) {
             // Notebook events come from the notebook only (sent from one of
@@ -500,6 +674,7 @@ TEST(MainFrameWhole, NoEventOtherThanTheWiredOnesReachesAHandler)
             const std::string who = it != names.end() ? it->second : U8(w->GetClassInfo()->GetClassName()) + " '" + U8(w->GetLabel()) + "'";
             EXPECT_EQ(h.frame->calls.size(), 1u) << who << " reached " << h.frame->calls.size() << " handlers";
             reached.insert({who, type});
+            handlers.insert(h.frame->calls.begin(), h.frame->calls.end());
         }
     }
     EXPECT_EQ(reached, expected);
@@ -511,6 +686,16 @@ TEST(MainFrameWhole, NoEventOtherThanTheWiredOnesReachesAHandler)
         for (wxMenuItem* item : bar->GetMenu(m)->GetMenuItems())
             menuIds.insert(item->GetId());
     ASSERT_EQ(menuIds.size(), 5u);
+    for (int id : menuIds) {
+        h.frame->calls.clear();
+        ZorSendEvent(h.frame, nullptr, wxEVT_COMMAND_MENU_SELECTED, id);
+        ASSERT_EQ(h.frame->calls.size(), 1u) << "menu id " << id;
+        handlers.insert(h.frame->calls.front());
+    }
+    // What the sweep found in the window: 82 control connections and the
+    // five menu entries, 87 in all, reaching 62 different handlers.
+    EXPECT_EQ(reached.size() + menuIds.size(), 87u);
+    EXPECT_EQ(handlers.size(), 62u);
     const int otherIds[] = {wxID_ANY, wxID_OK, wxID_EXIT, wxID_ABOUT, *menuIds.begin() - 1, *menuIds.rbegin() + 1};
     for (int id : otherIds) {
         if (menuIds.count(id))

@@ -351,7 +351,7 @@ TEST(PageAdvanced, PublicMembersAreSet)
     EXPECT_EQ(f->Window("m_panelAdvanced")->GetSizer(), f->Sizer("fgSizerPanelAdvanced"));
 }
 
-TEST(PageAdvanced, NothingIsCutOffAtTheDesignedWindowSize)
+TEST(PageAdvanced, NothingIsCutOffAtTheStartSize)
 {
     CheckPageNotCutOff("m_panelAdvanced", 2);
 }

@@ -3,7 +3,7 @@
 // every control with its texts, items, ranges, states, tooltip and help
 // text; the panel's children in creation order; the sizer tree with the
 // placement of every item; the wiring of every control event; the layout of
-// both pages in a window of 1074 x 780.
+// both pages in the window at its start size.
 #include "FrameAccess.h"
 #include "GuiTestSupport.h"
 
@@ -13,7 +13,6 @@
 #include <wx/statline.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 #include <optional>
 #include <set>
@@ -1106,13 +1105,12 @@ TEST(PagesGeneralSpecial, BatteryButtonsFormOneGroup)
 }
 
 // ---------------------------------------------------------------------------
-// Layout in the window of 1074 x 780
+// Layout in the window at its start size
 // ---------------------------------------------------------------------------
 
-TEST(PagesGeneralSpecialLayout, ShownAt1074x780NothingSqueezedOrOverlapping)
+TEST(PagesGeneralSpecialLayout, ShownAtTheStartSizeNothingCutSqueezedOrOverlapping)
 {
     FrameHolder<BareFrame> h;
-    h.frame->SetSize(1074, 780);
     h.frame->Show();
     ZorPumpEvents();
     auto* nb = dynamic_cast<wxNotebook*>(h.frame->Window("m_notebook"));
@@ -1124,9 +1122,10 @@ TEST(PagesGeneralSpecialLayout, ShownAt1074x780NothingSqueezedOrOverlapping)
         ZorPumpEvents();
         wxWindow* panel = h.frame->Window(page.panel);
         ASSERT_TRUE(panel->IsShownOnScreen());
+        // What the window shows of the page.
+        const wxRect shown = wxRect(panel->ClientToScreen(wxPoint(0, 0)), panel->GetClientSize()).Intersect(client);
 
         std::vector<std::pair<std::string, wxRect>> rects;
-        std::vector<std::string> cut;
         for (const ControlRow& r : page.controls()) {
             wxWindow* w = h.frame->Window(r.member);
             SCOPED_TRACE(r.member);
@@ -1137,25 +1136,18 @@ TEST(PagesGeneralSpecialLayout, ShownAt1074x780NothingSqueezedOrOverlapping)
             EXPECT_GE(size.x, bestW) << "narrower than its content";
             EXPECT_GE(size.y, best.y) << "lower than its content";
             const wxRect screen(w->GetScreenPosition(), size);
-            if (!client.Contains(screen))
-                cut.push_back(r.member);
+            if (w->IsShown()) {
+                EXPECT_TRUE(shown.Contains(screen))
+                    << "not fully inside the window: at " << screen.x << "," << screen.y << " size " << screen.width
+                    << "x" << screen.height << ", shown " << shown.x << "," << shown.y << " size " << shown.width
+                    << "x" << shown.height;
+            }
             rects.emplace_back(r.member, w->GetRect());
         }
         for (size_t i = 0; i < rects.size(); ++i)
             for (size_t j = i + 1; j < rects.size(); ++j)
                 EXPECT_FALSE(rects[i].second.Intersects(rects[j].second))
                     << rects[i].first << " overlaps " << rects[j].first;
-
-        // What the window of 1074 x 780 cannot show of the page.
-        const wxSize need = panel->GetSizer()->GetMinSize();
-        const wxRect shown = wxRect(panel->GetScreenPosition(), panel->GetSize()).Intersect(client);
-        std::string report = std::string(page.title) + ": needs " + std::to_string(need.x) + " x " + std::to_string(need.y)
-                             + ", visible " + std::to_string(shown.width) + " x " + std::to_string(shown.height)
-                             + "; not fully visible:";
-        for (const std::string& c : cut)
-            report += " " + c;
-        std::printf("%s\n", report.c_str());
-        RecordProperty(std::string("fit_") + page.panel, report);
     }
 }
 

@@ -343,7 +343,7 @@ TEST(PageLog, LastMessageFieldIsPublic)
     EXPECT_EQ(f->Window("m_panelLog")->GetSizer(), f->Sizer("fgSizer19"));
 }
 
-TEST(PageLog, NothingIsCutOffAtTheDesignedWindowSize)
+TEST(PageLog, NothingIsCutOffAtTheStartSize)
 {
     CheckPageNotCutOff("m_panelLog", 3);
 }

@@ -107,7 +107,8 @@ TEST(PageUpdate, MailLinkWithoutAddressInItsOwnFont)
     EXPECT_EQ(tip.substr(0, head.size()), head);
     EXPECT_EQ(tip.substr(tip.size() - tail.size()), tail);
     const std::string address = tip.substr(head.size(), tip.size() - head.size() - tail.size());
-    EXPECT_EQ(address, update_mail_address);
+    EXPECT_FALSE(address.empty());
+    EXPECT_EQ(address, PortalSettingsAtStart().update_mail_address);
 }
 
 TEST(PageUpdate, UpdateLogIsAtLeast270By150)
@@ -183,7 +184,7 @@ TEST(PageUpdate, UpdatePageIsTheFifth)
     EXPECT_EQ(f->Window("m_panelFWUpdate")->GetSizer(), f->Sizer("fgSizerAppUpdateGlob"));
 }
 
-TEST(PageUpdate, NothingIsCutOffAtTheDesignedWindowSize)
+TEST(PageUpdate, NothingIsCutOffAtTheStartSize)
 {
     CheckPageNotCutOff("m_panelFWUpdate", 4);
 }

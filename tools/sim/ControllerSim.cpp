@@ -198,6 +198,8 @@ struct ControllerSim::Impl {
     LoginState login = LoginState::Waiting;
     int beacon_ms = 0;
     Clock::time_point next_beacon{};
+    Clock::time_point announce_until{}; // deaf and sending '@' until then
+    Clock::time_point next_announce{};
     int init_answer = COM_ANS_INIT_EE;
     Faults faults;
     int login_wrong_left = 0;
@@ -358,14 +360,19 @@ struct ControllerSim::Impl {
         }
     }
 
+    bool Announcing(Clock::time_point now) const { return now < announce_until; }
+
     void HandleCommand(uint8_t b, Clock::time_point now)
     {
+        if (Announcing(now))
+            return; // deaf while announcing
         switch (login) {
         case LoginState::Off:
             return;
         case LoginState::Waiting:
             if (b == COM_LOGIN) {
-                Emit(faults.login_first_answer, now);
+                for (int i = 0; i <= faults.login_first_answer_repeats; ++i)
+                    Emit(faults.login_first_answer, now);
                 if (faults.login_first_answer == COM_LOGIN_READY || faults.login_first_answer == COM_LOGIN_ACK)
                     login = LoginState::Announced;
             }
@@ -468,6 +475,8 @@ struct ControllerSim::Impl {
             for (int i = 0; i < faults.start_answer_garbage; ++i)
                 Emit('?', now);
             Emit(COM_ANS_START, now);
+            if (faults.stray_after_start >= 0)
+                Emit(static_cast<uint8_t>(faults.stray_after_start), now);
             mode = Mode::Download;
             frame_buf.clear();
             expect_addr = StartAddress();
@@ -510,6 +519,8 @@ struct ControllerSim::Impl {
         } else if (k == faults.early_done_at_frame) {
             answer = COM_REC_DONE;
             take = true;
+        } else if (k == faults.repeat_at_frame) {
+            answer = COM_REC_REPEAT;
         } else if (repeats_left > 0 && !(faults.repeat_spread && last_was_repeat)) {
             --repeats_left;
             answer = COM_REC_REPEAT;
@@ -531,6 +542,9 @@ struct ControllerSim::Impl {
         f.answer = answer;
         frames.push_back(std::move(f));
         Emit(answer, now);
+        if (std::find(faults.stray_after_frames.begin(), faults.stray_after_frames.end(), k)
+            != faults.stray_after_frames.end())
+            Emit(faults.stray_byte, now);
         if (answer == COM_REC_ERROR || answer == COM_REC_DONE) {
             mode = Mode::Command;
             Log("download ended with '%c' after %d records", answer, frames_seen);
@@ -556,8 +570,15 @@ struct ControllerSim::Impl {
         const uint32_t pc = PcBaud();
         *want_write = false;
 
-        if ((login == LoginState::Waiting || login == LoginState::Announced) && beacon_ms > 0
-            && now >= next_beacon) {
+        if (Announcing(now)) {
+            // One '@' after the other, as fast as the line takes them.
+            if (out.empty() && !silent && now >= next_announce) {
+                out.push_back({COM_LOGIN_READY, now});
+                next_announce = now + std::max<Clock::duration>(ByteTime(baud), milliseconds(1));
+            }
+            next_beacon = announce_until + milliseconds(beacon_ms);
+        } else if ((login == LoginState::Waiting || login == LoginState::Announced) && beacon_ms > 0
+                   && now >= next_beacon) {
             Emit(COM_LOGIN_READY, now);
             login = LoginState::Announced;
             next_beacon = now + milliseconds(beacon_ms);
@@ -605,6 +626,8 @@ struct ControllerSim::Impl {
         Clock::time_point next = now + MAX_SLEEP;
         if (!in.empty())
             next = std::min(next, in.front().when);
+        if (Announcing(now) && out.empty())
+            next = std::min(next, std::max(now, next_announce));
         if (blocked)
             *want_write = true;
         else if (!out.empty())
@@ -831,7 +854,7 @@ LoginState ControllerSim::GetLoginState() const
     return d->login;
 }
 
-void ControllerSim::PowerOn()
+void ControllerSim::PowerOn(int announce_ms)
 {
     {
         std::lock_guard<std::mutex> lock(d->mu);
@@ -840,9 +863,18 @@ void ControllerSim::PowerOn()
         const auto now = Clock::now();
         d->Emit(COM_LOGIN_READY, now);
         d->login = LoginState::Announced;
-        d->next_beacon = now + milliseconds(d->beacon_ms);
+        d->announce_until = now + milliseconds(std::max(0, announce_ms));
+        d->next_beacon = d->announce_until + milliseconds(d->beacon_ms);
+        if (announce_ms > 0)
+            d->Log("announces for %d ms", announce_ms);
     }
     d->Wake();
+}
+
+bool ControllerSim::Announcing() const
+{
+    std::lock_guard<std::mutex> lock(d->mu);
+    return d->Announcing(Clock::now());
 }
 
 void ControllerSim::SetBeaconPeriod(int ms)

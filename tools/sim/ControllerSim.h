@@ -23,7 +23,9 @@
 // 13 or more), 'S' ('f', then download records: 'n' taken, 'l' bad CRC,
 // 'e' wrong address or length, 'd' the last record). With PowerOn() and a
 // beacon period it also announces itself unasked, as a controller does when
-// its battery is connected while the PC already waits.
+// its battery is connected while the PC already waits; PowerOn(ms) first
+// announces without pause for that long, deaf to what the PC sends, as some
+// controllers do for seconds after power-on.
 //
 // The line: the simulator reads the PC side's rate from the pty. Bytes sent
 // while the two rates differ are garbled: the controller drops what the PC
@@ -32,13 +34,14 @@
 // in both directions, so timings match a real line.
 //
 // Faults (Faults, SetFaults) make the controller misbehave on purpose:
-// silence from a command or a download record on, wrong login answers, a
-// babbling line, short headers or record, another 'W' count, a wrong echo,
-// odd baud answers, an ignored 'b', a missing unlock answer, extra bytes
-// before the unlock and start answers, 'l' answers, 'e' / 'd' / an unknown
-// byte at a given record, and the line going away (the simulator closes its
-// side of the pty). Record indexes count every record received, repeats
-// included, from 0.
+// silence from a command or a download record on, wrong or repeated login
+// answers, a babbling line, short headers or record, another 'W' count, a
+// wrong echo, odd baud answers, an ignored 'b', a missing unlock answer,
+// extra bytes before the unlock and start answers, 'l' answers, 'e' / 'd' /
+// an unknown byte at a given record, a stray byte after the answer to given
+// records or after 'f' (an answer sent twice, such as "nd" or "fn"), and the
+// line going away (the simulator closes its side of the pty). Record indexes
+// count every record received, repeats included, from 0.
 //
 // New firmware (SetFirmwareAfterDownload): once a download has completed
 // (the controller took the last record and answered 'd'), 'F' reports the new
@@ -73,6 +76,7 @@ struct Faults {
     int silent_from_command = -1;  // on this command byte: no answer and silence for good
     int silent_from_frame = -1;    // on this download record: no answer and silence for good
     uint8_t login_first_answer = 0x40; // answer to 0xEA while waiting ('@')
+    int login_first_answer_repeats = 0; // times the answer to the first 0xEA is sent again at once
     int login_wrong_answers = 0;   // times the completing 0xEA gets login_wrong_byte instead of '#'
     uint8_t login_wrong_byte = 'a';
     bool babble = false;           // sends babble_byte without pause
@@ -90,6 +94,10 @@ struct Faults {
     int start_answer_garbage = 0;  // bytes sent before 'f'
     int repeat_answers = 0;        // 'l' answers given to good records
     bool repeat_spread = false;    // false: all on one record; true: one per record
+    int repeat_at_frame = -1;      // 'l' to this record
+    std::vector<int> stray_after_frames; // these records' answers are followed by stray_byte
+    uint8_t stray_byte = 'd';
+    int stray_after_start = -1;    // a byte sent right after 'f' (-1: none)
     int error_at_frame = -1;       // 'e' to this record
     int early_done_at_frame = -1;  // 'd' to this record (also when it is not the last)
     int unknown_answer_at_frame = -1; // unknown_answer to this record
@@ -161,8 +169,11 @@ public:
     void SetLoginState(LoginState state);
     LoginState GetLoginState() const;
     // From Off or Waiting: sends '@' at once (Announced), and again every
-    // beacon period until the login completes.
-    void PowerOn();
+    // beacon period until the login completes. With announce_ms > 0 it first
+    // sends '@' without pause for that long and takes nothing it receives.
+    void PowerOn(int announce_ms = 0);
+    // True while the announcements of PowerOn(announce_ms) go on.
+    bool Announcing() const;
     void SetBeaconPeriod(int ms);   // 0: no beacons (default)
     void SetInitEEAnswer(int answer); // answer to 'I'; -1: none
     // Closes the simulator's side of the pty now: the line goes away.

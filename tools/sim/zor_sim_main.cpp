@@ -23,11 +23,17 @@ void Usage()
 {
     std::fprintf(stderr,
                  "usage: zor-sim [--link PATH] [--paced] [--bootloader N] [--max-baud N]\n"
+                 "               [--announce MS] [--beacon MS]\n"
                  "               [--record FILE] [--save-record FILE] [--save-flash FILE] [--quiet]\n"
                  "  --link PATH         also make PATH a symbolic link to the device\n"
                  "  --paced             every byte takes its time on the line\n"
                  "  --bootloader N      bootloader version (13 and above need the unlock)\n"
                  "  --max-baud N        highest rate offered (default 115200)\n"
+                 "  --announce MS       at start, announce '@' without pause for MS ms, deaf\n"
+                 "                      to the PC, then wait for the login (as a controller\n"
+                 "                      that was just switched on)\n"
+                 "  --beacon MS         while waiting for the login, announce '@' every MS ms\n"
+                 "                      (default 1000 with --announce, else none)\n"
                  "  --record FILE       start with this 386-byte record (raw bytes)\n"
                  "  --save-record FILE  write the configuration area there on exit\n"
                  "  --save-flash FILE   write the 64 KiB flash image there on exit\n"
@@ -62,6 +68,8 @@ int main(int argc, char** argv)
     std::string save_record;
     std::string save_flash;
     bool quiet = false;
+    int announce_ms = 0;
+    int beacon_ms = -1;
     zorsim::ControllerSim sim;
     long new_version = -1;
     long new_eesize = -1;
@@ -97,6 +105,10 @@ int main(int argc, char** argv)
             sim.SetHwHeader(hw);
         } else if (arg == "--max-baud") {
             sim.SetMaxBaud(static_cast<uint32_t>(std::strtoul(value(), nullptr, 0)));
+        } else if (arg == "--announce") {
+            announce_ms = std::atoi(value());
+        } else if (arg == "--beacon") {
+            beacon_ms = std::atoi(value());
         } else if (arg == "--record") {
             const char* name = value();
             std::vector<uint8_t> bytes;
@@ -140,6 +152,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "zor-sim: cannot create a pseudo-terminal: %s\n", error.c_str());
         return 1;
     }
+    if (beacon_ms < 0 && announce_ms > 0)
+        beacon_ms = 1000;
+    if (beacon_ms > 0)
+        sim.SetBeaconPeriod(beacon_ms);
+    if (announce_ms > 0)
+        sim.PowerOn(announce_ms);
     if (!link.empty()) {
         struct stat st;
         if (lstat(link.c_str(), &st) == 0) {

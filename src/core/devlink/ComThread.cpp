@@ -142,6 +142,32 @@ bool ComThread::Drain()
     return r == 0;
 }
 
+bool ComThread::LoginDrain()
+{
+    // A controller may announce itself without pause for seconds after
+    // power-on. Input that keeps coming is then the announcement the login
+    // waits for, not a line that hangs: the login goes on (the stop request
+    // ends it), where every other drain gives up.
+    const int r = serdev->drain(&UniFd);
+    if (r == SER_FAILED)
+        Failed(r);
+    return r == 0 || r == SER_BABBLE;
+}
+
+int ComThread::Discard()
+{
+    const int r = serdev->discard(&UniFd);
+    return r == SER_FAILED ? Failed(r) : r;
+}
+
+void ComThread::Progress(int percent)
+{
+    if (percent == m_progress)
+        return;
+    m_progress = percent;
+    InformProgress_cb(percent);
+}
+
 int ComThread::SendByte(uint8_t b)
 {
     return SendBytes(&b, 1);
@@ -190,7 +216,11 @@ int ComThread::Login()
 {
     LineTimingScope line(m_timing);
     ComPostMessage(WindowHandle, 0x53, 0, "Warte auf LOGIN ...");
-    if (!Drain() || SendByte(COM_LOGIN) != 0)
+    if (!LoginDrain())
+        return LOGIN_TARGET_ERROR;
+    if (StopRequested())
+        return LOGIN_TARGET_ABORT;
+    if (SendByte(COM_LOGIN) != 0)
         return LOGIN_TARGET_ERROR;
 
     for (;;) {
@@ -203,15 +233,19 @@ int ComThread::Login()
         if (r != 0 || (answer != COM_LOGIN_READY && answer != COM_LOGIN_ACK))
             continue; // nothing is sent while waiting
 
-        if (SendByte(COM_LOGIN) != 0)
+        // Announcements that are still pending would be taken for the
+        // answer to this 0xEA, and the drain after it would swallow the '#'.
+        if (Discard() != 0 || SendByte(COM_LOGIN) != 0)
             return LOGIN_TARGET_ERROR;
         r = RecvByte(&answer); // keeps the earlier byte when nothing arrives
-        if (r == SER_FAILED || !Drain())
+        if (r == SER_FAILED || !LoginDrain())
             return LOGIN_TARGET_ERROR;
         if (r == 0 && answer == COM_LOGIN_ACK) {
             ComPostMessage(WindowHandle, 0x53, 0, "Verbindungsaufbau...");
             return LOGIN_TARGET_DONE;
         }
+        if (StopRequested())
+            return LOGIN_TARGET_ABORT;
         char text[96];
         std::snprintf(text, sizeof text, "Falsche Antwort: 0x%02X, ret: %d -> Login wird wiederholt\n",
                       static_cast<unsigned>(answer), r);
@@ -321,8 +355,9 @@ int ComThread::ChangeBaudTarget()
 int ComThread::ReadEeprom(EEConfig* config, unsigned short max_bytes)
 {
     LineTimingScope line(m_timing);
+    m_progress = -1;
     auto fail = [this](bool drain) {
-        InformProgress_cb(0);
+        Progress(0);
         if (drain)
             Drain();
         return READ_EEPROM_ERROR;
@@ -346,7 +381,7 @@ int ComThread::ReadEeprom(EEConfig* config, unsigned short max_bytes)
             return fail(false);
         if (r != 0)
             break;
-        InformProgress_cb(static_cast<int>(pos * 100 / max_bytes));
+        Progress(static_cast<int>(pos * 100 / max_bytes));
         ++pos;
     }
     if (!Drain())
@@ -354,18 +389,19 @@ int ComThread::ReadEeprom(EEConfig* config, unsigned short max_bytes)
     if (pos < max_bytes)
         return fail(false); // a short record: the caller's copy stays as it was
     std::memcpy(config, buf.data(), std::min<std::size_t>(max_bytes, sizeof(EEConfig)));
-    InformProgress_cb(100);
+    Progress(100);
     return READ_EEPROM_DONE;
 }
 
 int ComThread::WriteEeprom(EEConfig* config, unsigned short max_bytes)
 {
     LineTimingScope line(m_timing);
+    m_progress = -1;
     // Only bytes of the record are ever sent.
     if (config == nullptr || max_bytes == 0 || max_bytes > sizeof(EEConfig))
         return UNKNOW_RESULT;
     auto fail = [this](bool drain) {
-        InformProgress_cb(0);
+        Progress(0);
         if (drain)
             Drain();
         return WRITE_EEPROM_ERROR;
@@ -400,7 +436,7 @@ int ComThread::WriteEeprom(EEConfig* config, unsigned short max_bytes)
         uint8_t echo = 0;
         if (RecvByte(&echo) != 0 || echo != tx[i])
             break;
-        InformProgress_cb(static_cast<int>(((i + 1) * 100 + count / 2) / count));
+        Progress(static_cast<int>(((i + 1) * 100 + count / 2) / count));
     }
     const bool drained = Drain();
     return (i == count && drained) ? WRITE_EEPROM_DONE : WRITE_EEPROM_ERROR;
@@ -414,6 +450,7 @@ void ComThread::SetBootloaderVersion(unsigned int ver)
 int ComThread::WriteMemory(uint32_t start, int32_t remaining, int32_t headersize, int blocksize)
 {
     LineTimingScope line(m_timing);
+    m_progress = -1;
     if (remaining < 0)
         return UNKNOW_RESULT;
     if (noHeader)
@@ -452,8 +489,9 @@ int ComThread::WriteMemory(uint32_t start, int32_t remaining, int32_t headersize
                 if (r == SER_FAILED)
                     return WRITE_FILE_ERROR;
                 ++tryes;
-                // A missing answer leaves tryes above the budget, so the
-                // wait for 'f' below fails at once.
+                // A missing answer leaves tryes above the budget: 'S' is
+                // still sent below, and its wait ends after one receive with
+                // WRITE_FILE_ERROR, whatever that receive gets.
                 if (tryes > m_timing.start_wait_receives || (r == 0 && answer == BOOT_UNLOCK_ANSWER))
                     break;
             }
@@ -462,7 +500,11 @@ int ComThread::WriteMemory(uint32_t start, int32_t remaining, int32_t headersize
             return WRITE_FILE_ERROR;
     }
 
-    if (SendByte(COM_CMD_START) != 0)
+    // An honest controller has nothing pending now or before a record: a
+    // stray byte (an answer sent twice) would otherwise be read as the
+    // answer to what comes next, and every later answer for the wrong
+    // record.
+    if (Discard() != 0 || SendByte(COM_CMD_START) != 0)
         return WRITE_FILE_ERROR;
     for (;;) {
         const int r = RecvByte(&answer);
@@ -499,7 +541,7 @@ int ComThread::WriteMemory(uint32_t start, int32_t remaining, int32_t headersize
         const std::size_t frame_len = EncodeRecordFrame(rec, frame.data());
 
         for (;;) {
-            if (SendBytes(frame.data(), frame_len) != 0)
+            if (Discard() != 0 || SendBytes(frame.data(), frame_len) != 0)
                 return WRITE_FILE_ERROR;
             const int r = RecvByte(&answer);
             if (StopRequested())
@@ -512,7 +554,7 @@ int ComThread::WriteMemory(uint32_t start, int32_t remaining, int32_t headersize
             if (answer == COM_REC_NEXT || (answer == COM_REC_DONE && last)) {
                 pos += n;
                 left -= n;
-                InformProgress_cb(static_cast<int>((size - left) * 100 / size));
+                Progress(static_cast<int>((size - left) * 100 / size));
                 if (StopRequested())
                     return UNKNOW_RESULT;
                 break;

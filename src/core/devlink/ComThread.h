@@ -153,7 +153,8 @@ public:
     // Closes the port if the owner has not done so.
     ~ComThread() override;
     // Progress hook (0..100), called on the calling thread by ReadEeprom,
-    // WriteEeprom and WriteMemory; does nothing here.
+    // WriteEeprom and WriteMemory when the percentage changes; does nothing
+    // here.
     virtual void InformProgress_cb(int percent);
 
     // 0 when Baud is 0 (nothing opened), 1 open, -1 failed (see LastSystemError).
@@ -161,8 +162,9 @@ public:
     // Releases the port; 0.
     int ComClose();
     // Waits without time limit for the bootloader: LOGIN_TARGET_DONE,
-    // LOGIN_TARGET_ABORT on a stop request, LOGIN_TARGET_ERROR when the
-    // port fails or the line keeps babbling.
+    // LOGIN_TARGET_ABORT on a stop request, LOGIN_TARGET_ERROR when the port
+    // fails. Input that keeps coming (a controller announcing itself for
+    // long) does not end it.
     int Login();
     // Sets the PC side's rate and drains; 0, or -1 when the rate was refused
     // or the port failed.
@@ -215,11 +217,18 @@ public:
 private:
     ComTiming m_timing;
     int m_last_error = 0;
+    int m_progress = -1; // the percentage last reported in this operation
 
     bool StopRequested();
     // The serial layer's calls; a failing port leaves its reason in m_last_error.
     int Failed(int result);
     bool Drain();
+    // The login's drain: input that keeps coming ends it without an error.
+    bool LoginDrain();
+    // Drops input already received, without waiting.
+    int Discard();
+    // InformProgress_cb, only when the percentage changes.
+    void Progress(int percent);
     int SendByte(uint8_t b);
     int SendBytes(const uint8_t* data, std::size_t n);
     int RecvByte(uint8_t* b);

@@ -3,6 +3,10 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <map>
+#include <mutex>
+
+#include <linux/serial.h>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -12,7 +16,7 @@
 #include <unistd.h>
 
 struct serial_device serial_serdev = {
-    ser_open, ser_setspeed, ser_close, ser_send, ser_recv, ser_flush_rx, ser_flush, 1,
+    ser_open, ser_setspeed, ser_close, ser_send, ser_recv, ser_flush_rx, ser_flush, 1, ser_discard_rx,
 };
 
 namespace {
@@ -22,7 +26,8 @@ struct BaudPair {
     speed_t speed;
 };
 
-// Requested rate -> termios speed, ended by {0, 0}.
+// The rates the port can be set to: requested rate -> termios speed, ended
+// by {0, 0}. The one list of rates of the layer.
 constexpr BaudPair baud_lookup_table[] = {
     {1200, B1200},   {2400, B2400},   {4800, B4800},   {9600, B9600},     {19200, B19200},
     {38400, B38400}, {57600, B57600}, {115200, B115200}, {0, 0},
@@ -106,6 +111,53 @@ long ReadAvailable(int h, int revents, unsigned char* buf, std::size_t len)
     return 0;
 }
 
+// The low-latency state of each open port whose driver was asked, with the
+// driver's flags from before when we switched it on.
+struct LatencyState {
+    SerialLowLatency state;
+    int flags_before;
+};
+std::mutex g_latency_mu;
+std::map<int, LatencyState> g_latency;
+
+void RequestLowLatency(int h)
+{
+    LatencyState st{SerialLowLatency::Refused, 0};
+    struct serial_struct ss = {};
+    if (ioctl(h, TIOCGSERIAL, &ss) == 0) {
+        if (ss.flags & ASYNC_LOW_LATENCY) {
+            st.state = SerialLowLatency::AlreadyOn;
+        } else {
+            st.flags_before = ss.flags;
+            ss.flags |= ASYNC_LOW_LATENCY;
+            if (ioctl(h, TIOCSSERIAL, &ss) == 0)
+                st.state = SerialLowLatency::SwitchedOn;
+        }
+    }
+    std::lock_guard<std::mutex> lock(g_latency_mu);
+    g_latency[h] = st;
+}
+
+void RestoreLatency(int h)
+{
+    LatencyState st{SerialLowLatency::NotOpen, 0};
+    {
+        std::lock_guard<std::mutex> lock(g_latency_mu);
+        const auto it = g_latency.find(h);
+        if (it == g_latency.end())
+            return;
+        st = it->second;
+        g_latency.erase(it);
+    }
+    if (st.state != SerialLowLatency::SwitchedOn)
+        return;
+    struct serial_struct ss = {};
+    if (ioctl(h, TIOCGSERIAL, &ss) == 0) {
+        ss.flags = (ss.flags & ~ASYNC_LOW_LATENCY) | (st.flags_before & ASYNC_LOW_LATENCY);
+        (void)ioctl(h, TIOCSSERIAL, &ss);
+    }
+}
+
 void ClearModemLines(int h)
 {
     // Not every device has modem lines (pseudo-terminals have none); a
@@ -115,6 +167,12 @@ void ClearModemLines(int h)
 }
 
 } // namespace
+
+bool serial_baud_supported(long baud)
+{
+    speed_t speed;
+    return LookupSpeed(baud, &speed);
+}
 
 int ser_setspeed(union filedescriptor* fd, long baud)
 {
@@ -198,6 +256,7 @@ int ser_open(const char* port, long baud, union filedescriptor* fdp)
         ser_set_last_error(err);
         return -1;
     }
+    RequestLowLatency(h);
     return 1;
 }
 
@@ -206,6 +265,7 @@ void ser_close(union filedescriptor* fd)
     const int h = Handle(fd);
     if (h < 0)
         return;
+    RestoreLatency(h);
     // Leave the tty open for the next program (exclusive mode stays with the
     // tty, not with our descriptor).
     (void)ioctl(h, TIOCNXCL);
@@ -326,4 +386,24 @@ int ser_flush(union filedescriptor* fd)
     if (tcflush(h, TCOFLUSH) != 0)
         return Fail(errno);
     return 0;
+}
+
+int ser_discard_rx(union filedescriptor* fd)
+{
+    const int h = Handle(fd);
+    if (h < 0)
+        return Fail(EBADF);
+    if (tcflush(h, TCIFLUSH) != 0)
+        return Fail(errno);
+    return 0;
+}
+
+SerialLowLatency ser_low_latency(const union filedescriptor* fd)
+{
+    const int h = Handle(fd);
+    if (h < 0)
+        return SerialLowLatency::NotOpen;
+    std::lock_guard<std::mutex> lock(g_latency_mu);
+    const auto it = g_latency.find(h);
+    return it == g_latency.end() ? SerialLowLatency::NotOpen : it->second.state;
 }

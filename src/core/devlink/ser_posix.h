@@ -2,7 +2,11 @@
 // serial_device table. Device names are used as given (/dev/ttyUSB0,
 // /dev/ttyACM0, /dev/serial/by-id/...). The line is 8N1, raw, without flow
 // control, with DTR and RTS cleared; the port is held for exclusive use
-// (TIOCEXCL and flock) while it is open.
+// (TIOCEXCL and flock) while it is open. After opening, the driver is asked
+// for low latency (USB-serial adapters otherwise hold received bytes for
+// their latency timer, 16 ms, which every echoed byte of a record write
+// would wait for); a driver that has no such setting (a pseudo-terminal) or
+// refuses it is no error, and closing puts the previous setting back.
 #pragma once
 
 #include "serial.h"
@@ -22,5 +26,16 @@ int ser_recv(union filedescriptor* fd, unsigned char* buf, std::size_t buflen, s
 int ser_flush_rx(union filedescriptor* fd);
 // Drops output not yet sent (the table's flush).
 int ser_flush(union filedescriptor* fd);
+// Drops input already received, without waiting (the table's discard).
+int ser_discard_rx(union filedescriptor* fd);
+
+// What became of the low-latency request for an open port.
+enum class SerialLowLatency {
+    NotOpen,    // no port open on this handle (or closed since)
+    Refused,    // the driver has no such setting or refused it
+    AlreadyOn,  // it was on before; closing leaves it on
+    SwitchedOn, // we switched it on; closing switches it off again
+};
+SerialLowLatency ser_low_latency(const union filedescriptor* fd);
 
 extern struct serial_device serial_serdev;

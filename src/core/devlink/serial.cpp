@@ -15,15 +15,6 @@ namespace {
 constinit thread_local int t_last_error = 0;
 }
 
-bool serial_baud_supported(long baud)
-{
-    for (long rate : serial_baud_rates) {
-        if (rate == baud)
-            return true;
-    }
-    return false;
-}
-
 int ser_last_error()
 {
     return t_last_error;

@@ -11,6 +11,8 @@
 //   drain     0 the line fell silent, SER_BABBLE when input kept arriving for
 //             serial_drain_limit ms, SER_FAILED when the port failed
 //   flush     0, SER_FAILED when the port failed
+//   discard   0 input already received was dropped (without waiting for
+//             more), SER_FAILED when the port failed
 // No operation ever ends the process; a failing port is reported as
 // SER_FAILED and the system's reason (an errno value) is kept for
 // ser_last_error().
@@ -42,6 +44,7 @@ struct serial_device {
     int (*drain)(union filedescriptor* fd);
     int (*flush)(union filedescriptor* fd);
     int flags;
+    int (*discard)(union filedescriptor* fd);
 };
 
 // The table in use; points at serial_serdev (ser_posix).
@@ -69,8 +72,8 @@ extern thread_local constinit long serial_drain_limit;
 constexpr long SER_SEND_STALL_MS = 5000;
 extern thread_local constinit long serial_send_stall;
 
-// The line rates the port can be set to; any other rate is refused.
-constexpr long serial_baud_rates[] = {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
+// True for the line rates the port can be set to (1200 to 115200, the rates
+// of the layer's baud_lookup_table); any other rate is refused.
 bool serial_baud_supported(long baud);
 
 // The errno value of the calling thread's last failure in the layer (0 when

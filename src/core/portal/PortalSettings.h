@@ -1,6 +1,59 @@
-// Settings of the maker's web portal, fixed when the program is built.
+// The settings of the maker's web portal, read once at start from one
+// settings file: the default installed with the program
+// (<prefix>/share/zor-config/portal.conf, beside the program's folder), or
+// the user's own file ($XDG_CONFIG_HOME/zor-config/portal.conf, else
+// ~/.config/zor-config/portal.conf), which replaces it when present.
+//
+// The file holds "name = value" lines; blank lines and lines beginning with
+// '#' are skipped. Every name below must appear once:
+//   online_upd_server_name  host name of the portal, optionally ":port"
+//   update_mail_address     the maker's address for update requests by mail
+//   private_key             the tool key: 20 characters of the alphabet
+//   alphabet                A-Z and 0-9, each once, in the key scrambler's order
+//   swap_pairs              three pairs "a:b" of positions below 20, blank separated
+//
+// The tool key, the alphabet and the swap pairs are never printed, logged
+// or shown; the loader's messages name the setting, not its value.
 #pragma once
 
-// The maker's e-mail address for update requests: the target of the mail
-// link on the "Update" page, and named in that link's tooltip.
-inline constexpr char update_mail_address[] = "update@velorin.example";
+#include <array>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+inline constexpr std::size_t PORTAL_KEY_LENGTH = 20;
+inline constexpr std::size_t PORTAL_ALPHABET_LENGTH = 36;
+
+struct PortalSettings {
+    std::string online_upd_server_name;
+    std::string update_mail_address;
+    std::string private_key;
+    std::string alphabet;
+    std::array<std::pair<unsigned, unsigned>, 3> swap_pairs{};
+};
+
+// A host name (letters, digits, '-', labels joined by '.') with an optional
+// ":port" (1 to 65535).
+bool IsValidPortalHost(std::string_view host);
+// local@domain with letters, digits and ". _ + -" in the local part and a
+// host name as domain.
+bool IsValidMailAddress(std::string_view address);
+
+// Reads settings from the text of a settings file. On failure `out` is left
+// as it was and *error names the first problem (line number or setting).
+bool ParsePortalSettings(std::string_view text, PortalSettings& out, std::string* error = nullptr);
+// The same from a file.
+bool LoadPortalSettings(const std::string& path, PortalSettings& out, std::string* error = nullptr);
+
+// Where the program looks, in this order: the user's file, then the
+// installed default. The first file that exists is the one read.
+std::vector<std::string> PortalSettingsSearchPaths();
+
+// The program's settings, read on the first call from the first existing
+// file of PortalSettingsSearchPaths(). When no file exists or the file is
+// not valid, the reason goes to standard output and every value is empty
+// (the portal then counts as unreachable).
+const PortalSettings& PortalSettingsAtStart();
+// True when PortalSettingsAtStart() holds a valid file's values.
+bool PortalSettingsLoaded();

@@ -1,6 +1,10 @@
 // Helpers for the device link tests: a ComThread that records its progress
 // and status texts, a stop request the test can set, a fixture that starts
 // the controller simulator, and a stopwatch.
+//
+// The protocol tests run their sessions at a tenth of the design's time-outs
+// and waits (TestTiming()); test_devlink_realtime shows, one by one, that a
+// session as the program makes it uses the design's values.
 #pragma once
 
 #include "ComThread.h"
@@ -9,14 +13,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -56,6 +63,41 @@ private:
     std::vector<std::string> messages;
 };
 
+// Runs action on its own thread after ms, unless Cancel() or the destructor
+// comes first; Cancel() waits for an action that has begun.
+class DelayedAction {
+public:
+    DelayedAction(int ms, std::function<void()> action)
+        : m_thread([this, ms, action = std::move(action)] {
+              std::unique_lock<std::mutex> lock(m_mu);
+              if (m_cv.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_cancelled; }))
+                  return;
+              lock.unlock();
+              action();
+          })
+    {
+    }
+    ~DelayedAction() { Cancel(); }
+    DelayedAction(const DelayedAction&) = delete;
+    DelayedAction& operator=(const DelayedAction&) = delete;
+    void Cancel()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mu);
+            m_cancelled = true;
+        }
+        m_cv.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    std::mutex m_mu;
+    std::condition_variable m_cv;
+    bool m_cancelled = false;
+    std::thread m_thread; // last: starts once the members above exist
+};
+
 class Stopwatch {
 public:
     Stopwatch() : m_start(std::chrono::steady_clock::now()) {}
@@ -72,6 +114,19 @@ private:
 // Slack added to every upper time bound: the tests run on loaded machines.
 constexpr long long kSlackMs = 1500;
 
+// The scale of the protocol tests' sessions: a tenth of the design's times,
+// except that no answer is given less than 200 ms (the simulator's thread
+// may wait long for the processor on a loaded machine). A test that waits
+// for silence sets a shorter time itself.
+constexpr double kTestScale = 0.1;
+inline ComTiming TestTiming()
+{
+    ComTiming t = ComTiming{}.Scaled(kTestScale);
+    t.link_check_timeout_ms = std::max(t.link_check_timeout_ms, 100L);
+    t.unlock_timeout_ms = std::max(t.unlock_timeout_ms, 100L);
+    return t;
+}
+
 inline std::vector<uint8_t> RecordBytes(const EEConfig& c)
 {
     std::vector<uint8_t> v(sizeof c);
@@ -79,15 +134,12 @@ inline std::vector<uint8_t> RecordBytes(const EEConfig& c)
     return v;
 }
 
-// Starts the simulator; Open() connects a RecordingCom to it.
+// Starts the simulator; Open() connects a RecordingCom to it, running at
+// the fixture's timing.
 class SimFixture : public ::testing::Test {
 protected:
-    // The receive time-out T these tests run with.
-    virtual long RecvTimeout() const { return 200; }
-
     void SetUp() override
     {
-        serial_recv_timeout = RecvTimeout();
         std::string error;
         ASSERT_TRUE(sim.Start(&error)) << error;
         path = sim.Path();
@@ -97,7 +149,21 @@ protected:
     {
         com.reset();
         sim.Stop();
-        serial_recv_timeout = 1000;
+    }
+
+    // The receive time-out T of the fixture's sessions.
+    long T() const { return timing.recv_timeout_ms; }
+    // What a drain on a quiet line costs.
+    long DrainMs() const { return 2 * timing.drain_timeout_ms; }
+    // Gives the simulator time to take what is already on the line before
+    // the test looks at what it received.
+    static void Settle() { std::this_thread::sleep_for(std::chrono::milliseconds(30)); }
+    // True when the calling thread's serial layer has its own values again
+    // (a session applies its timing only while one of its operations runs).
+    static bool LayerAtDefaults()
+    {
+        return serial_recv_timeout == SER_RECV_TIMEOUT_MS && serial_drain_timeout == SER_DRAIN_TIMEOUT_MS
+            && serial_drain_limit == SER_DRAIN_LIMIT_MS && serial_send_stall == SER_SEND_STALL_MS;
     }
 
     // Opens the PC side at baud. With logged_in the controller starts logged
@@ -109,8 +175,6 @@ protected:
             sim.SetLoginState(zorsim::LoginState::LoggedIn);
         }
         com = std::make_unique<RecordingCom>(baud, path.c_str(), &stop);
-        ComTiming timing;
-        timing.recv_timeout_ms = RecvTimeout();
         com->SetTiming(timing);
         ASSERT_EQ(com->ComOpen(), 1) << ser_error_text(com->LastSystemError());
     }
@@ -125,11 +189,28 @@ protected:
         return {};
     }
 
+    ComTiming timing = TestTiming();
     zorsim::ControllerSim sim;
     std::string path;
     StopFlag stop;
     std::unique_ptr<RecordingCom> com;
 };
+
+// Writes to the port's descriptor until the pseudo-terminal takes nothing
+// more, also after the kernel has moved what it had to the other side's
+// buffer: a send then waits for room that never comes (nobody reads).
+inline void FillUntilStalled(int h)
+{
+    std::vector<uint8_t> chunk(4096, 0xAA);
+    int quiet_rounds = 0;
+    while (quiet_rounds < 3) {
+        bool took = false;
+        while (write(h, chunk.data(), chunk.size()) > 0)
+            took = true;
+        quiet_rounds = took ? 0 : quiet_rounds + 1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+}
 
 // A temporary file that is removed at the end of the test.
 class TempFile {

@@ -1,6 +1,6 @@
 // The firmware download against the simulated controller: the records on
 // the wire, repeats, silence after the last record, refusals before anything
-// is sent, and the controller's faults.
+// is sent, stray bytes on the line, and the controller's faults.
 
 #include "DevLinkTestSupport.h"
 
@@ -131,7 +131,7 @@ TEST_F(Download, SilenceAfterTheLastRecord)
         sim.ClearLog();
         Stopwatch sw;
         EXPECT_EQ(Run(UpdateFile(k.image), 0x1000, k.blocksize), k.expected);
-        EXPECT_LT(sw.Ms(), 500 + 2 * RecvTimeout() + kSlackMs);
+        EXPECT_LT(sw.Ms(), DrainMs() + 2 * T() + kSlackMs);
         EXPECT_EQ(sim.Frames().size(), static_cast<std::size_t>(k.silent_frame + 1));
     }
 }
@@ -179,6 +179,62 @@ TEST_F(Download, RepeatAnswers)
     }
 }
 
+// A controller that sends one stray byte (an answer sent twice, such as
+// "nd" for a record or "fn" after 'S'): the byte is dropped before the next
+// record goes out, so every later answer is read for its own record. Each
+// case ends with the whole image in flash, every record taken once and in
+// order, repeated only where the controller asked for it.
+TEST_F(Download, AStrayByteIsNeverReadAsTheNextAnswer)
+{
+    const struct {
+        const char* what;
+        std::vector<int> stray_after; // records whose answer comes twice
+        uint8_t stray;
+        int after_start;              // byte sent after 'f' (-1: none)
+        int repeat_at;                // record answered 'l' (-1: none)
+    } cases[] = {
+        {"\"nn\" at the first record", {0}, 'n', -1, -1},
+        {"\"nd\" at two records", {1, 2}, 'd', -1, -1},
+        {"\"nl\" at a record", {1}, 'l', -1, -1},
+        {"\"ne\" at the second last record", {3}, 'e', -1, -1},
+        {"\"fn\" after 'S'", {}, 'n', 'n', -1},
+        {"\"fd\" after 'S'", {}, 'n', 'd', -1},
+        {"\"fl\" after 'S' and \"nn\" at a record", {2}, 'n', 'l', -1},
+        // Without the drop, the last record's 'l' would go unread and the
+        // download end as done with the last record missing.
+        {"\"nn\" at a record, the last record rejected once", {2}, 'n', -1, 4},
+        {"\"ln\": a rejected record answered twice", {1}, 'n', -1, 1},
+    };
+    Open();
+    const std::vector<uint8_t> file = UpdateFile(4 * 2048 + 100, 11);
+    const std::vector<uint16_t> addresses = {0x1000, 0x1800, 0x2000, 0x2800, 0x3000};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        zorsim::Faults f;
+        f.stray_after_frames = k.stray_after;
+        f.stray_byte = k.stray;
+        f.stray_after_start = k.after_start;
+        f.repeat_at_frame = k.repeat_at;
+        sim.SetFaults(f);
+        sim.SetFlash({});
+        sim.ClearLog();
+        com->progress.clear();
+        EXPECT_EQ(Run(file, 0x1000, 2048), WRITE_FILE_DONE);
+        std::vector<uint16_t> expected = addresses;
+        if (k.repeat_at >= 0)
+            expected.insert(expected.begin() + k.repeat_at, addresses[static_cast<std::size_t>(k.repeat_at)]);
+        std::vector<uint16_t> sent;
+        for (const zorsim::Frame& fr : sim.Frames())
+            sent.push_back(fr.DestAddr);
+        EXPECT_EQ(sent, expected);
+        const std::vector<uint8_t> flash = sim.Flash();
+        EXPECT_TRUE(std::equal(file.begin() + 4096, file.end(), flash.begin() + 0x1000)) << "the whole image";
+        EXPECT_TRUE(std::all_of(flash.begin() + 0x1000 + static_cast<long>(file.size()) - 4096, flash.end(),
+                                [](uint8_t b) { return b == 0xFF; }));
+        EXPECT_TRUE(!com->progress.empty() && com->progress.back() == 100);
+    }
+}
+
 TEST_F(Download, ControllerFaultsEndTheDownload)
 {
     const struct {
@@ -198,8 +254,8 @@ TEST_F(Download, ControllerFaultsEndTheDownload)
         com->progress.clear();
         Stopwatch sw;
         EXPECT_EQ(Run(UpdateFile(5000), 0x1000, 2048), WRITE_FILE_ERROR);
-        EXPECT_LT(sw.Ms(), 500 + 2 * RecvTimeout() + kSlackMs);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_LT(sw.Ms(), DrainMs() + 2 * T() + kSlackMs);
+        Settle();
         EXPECT_EQ(sim.Frames().size(), k.frames_sent) << "nothing is sent after the answer";
         EXPECT_TRUE(com->progress.empty() || com->progress.back() < 100);
     }
@@ -213,7 +269,7 @@ TEST_F(Download, TheLineGoesAwayMidDownload)
     Open();
     Stopwatch sw;
     EXPECT_EQ(Run(UpdateFile(5000), 0x1000, 2048), WRITE_FILE_ERROR);
-    EXPECT_LT(sw.Ms(), 500 + kSlackMs) << "no time-out wait on a dead line";
+    EXPECT_LT(sw.Ms(), DrainMs() + kSlackMs) << "no time-out wait on a dead line";
     EXPECT_TRUE(sim.HungUp());
     EXPECT_NE(com->LastSystemError(), 0);
     EXPECT_EQ(com->CheckLink(), LINK_CHECK_ERROR);
@@ -242,7 +298,7 @@ TEST_F(Download, RefusedBeforeAnythingIsSent)
         std::vector<uint8_t> file = UpdateFile(k.file_size > 4096 ? k.file_size - 4096 : 0);
         file.resize(k.file_size);
         EXPECT_EQ(Run(file, k.start, 2048, k.remaining), k.expected);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        Settle();
         if (k.expected != WRITE_FILE_DONE) {
             EXPECT_EQ(sim.ReceivedCount(), 0u);
         } else {
@@ -252,7 +308,7 @@ TEST_F(Download, RefusedBeforeAnythingIsSent)
     // No file open.
     sim.ClearLog();
     EXPECT_EQ(com->WriteMemory(0x1000, 0x8000, 4096, 2048), WRITE_FILE_ERROR);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    Settle();
     EXPECT_EQ(sim.ReceivedCount(), 0u);
 }
 

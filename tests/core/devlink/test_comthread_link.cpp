@@ -1,12 +1,17 @@
-// Link check, configuration-area check, baud negotiation, and opening and
-// closing the session's port, against the simulated controller.
+// Link check, configuration-area check, baud negotiation, opening and
+// closing the session's port, and what a session keeps to itself (its
+// timing, its device name, the reason of its last failure), against the
+// simulated controller.
 
 #include "DevLinkTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <thread>
 
 #include <termios.h>
@@ -51,8 +56,8 @@ TEST_F(Link, LinkCheck)
         sim.SetLoginState(k.state);
         Stopwatch sw;
         EXPECT_EQ(com->CheckLink(), k.expected) << k.what;
-        EXPECT_LT(sw.Ms(), 500 + 600 + kSlackMs) << k.what;
-        EXPECT_EQ(serial_recv_timeout, RecvTimeout()) << k.what;
+        EXPECT_LT(sw.Ms(), DrainMs() + 2 * timing.link_check_timeout_ms + kSlackMs) << k.what;
+        EXPECT_TRUE(LayerAtDefaults()) << k.what;
     }
 }
 
@@ -74,10 +79,10 @@ TEST_F(Link, ConfigurationAreaCheck)
         EXPECT_EQ(com->CheckFirmwareInitEE(), k.expected) << k.answer;
         const long long ms = sw.Ms();
         if (k.answer < 0) {
-            EXPECT_GE(ms, 6000) << "a silent controller gets 2 * 3000 ms";
-            EXPECT_LT(ms, 7000 + kSlackMs);
+            EXPECT_GE(ms, 2 * timing.init_ee_timeout_ms) << "a silent controller gets twice the check's time-out";
+            EXPECT_LT(ms, 2 * DrainMs() + 2 * timing.init_ee_timeout_ms + kSlackMs);
         }
-        EXPECT_EQ(serial_recv_timeout, RecvTimeout());
+        EXPECT_TRUE(LayerAtDefaults());
     }
 }
 
@@ -112,7 +117,7 @@ TEST_F(Link, BaudNegotiation)
         Open(9600, true);
         Stopwatch sw;
         EXPECT_EQ(com->ChangeBaudTarget(), k.expected);
-        EXPECT_LT(sw.Ms(), 5 * RecvTimeout() + 600 + kSlackMs);
+        EXPECT_LT(sw.Ms(), 5 * T() + timing.baud_switch_wait_ms + DrainMs() + kSlackMs);
         EXPECT_EQ(SentSwitch(), k.sends_switch);
         EXPECT_EQ(PcSpeed(), k.pc_after);
         if (!k.silent) {
@@ -146,6 +151,7 @@ TEST_F(Link, OpeningAndClosing)
 
     {
         RecordingCom first(9600, path.c_str(), nullptr);
+        first.SetTiming(timing);
         ASSERT_EQ(first.ComOpen(), 1);
         RecordingCom second(9600, path.c_str(), nullptr);
         EXPECT_EQ(second.ComOpen(), -1);
@@ -174,5 +180,111 @@ TEST_F(Link, OpeningAndClosing)
     EXPECT_EQ(third.SetBaudHostOnly(9600), -1);
     EXPECT_EQ(third.LastSystemError(), EBADF);
     EXPECT_LT(sw.Ms(), kSlackMs);
-    EXPECT_EQ(serial_recv_timeout, RecvTimeout());
+    EXPECT_TRUE(LayerAtDefaults());
+}
+
+// Scaled multiplies every time, rounds to whole milliseconds, never gives
+// less than 1 ms, and keeps the receive count.
+TEST(ComTimingScale, EveryTimeScaledTheCountKept)
+{
+    ComTiming base;
+    base.recv_timeout_ms = 1000;
+    base.link_check_timeout_ms = 300;
+    base.init_ee_timeout_ms = 3000;
+    base.unlock_timeout_ms = 300;
+    base.start_wait_receives = 10;
+    base.baud_switch_wait_ms = 90;
+    base.drain_timeout_ms = 250;
+    base.drain_limit_ms = 2000;
+    base.send_stall_ms = 5000;
+    const struct {
+        double factor;
+        ComTiming expected;
+    } cases[] = {
+        {1.0, base},
+        {0.1, {100, 30, 300, 30, 10, 9, 25, 200, 500}},
+        {0.25, {250, 75, 750, 75, 10, 23, 63, 500, 1250}}, // 22.5 and 62.5 round up
+        {2.0, {2000, 600, 6000, 600, 10, 180, 500, 4000, 10000}},
+        {0.0001, {1, 1, 1, 1, 10, 1, 1, 1, 1}},
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(base.Scaled(k.factor), k.expected) << k.factor;
+}
+
+// Two sessions on one thread, each with its own timing: each operation runs
+// at its own session's values, and the thread's serial layer is as it was
+// after every one of them.
+TEST_F(Link, EachSessionRunsAtItsOwnTiming)
+{
+    sim.SetLoginState(zorsim::LoginState::Off); // nobody answers the link check
+    timing.link_check_timeout_ms = 30;
+    Open(115200, false);
+    ComTiming slower = timing;
+    slower.link_check_timeout_ms = 150;
+    RecordingCom other(115200, path.c_str(), nullptr);
+    other.SetTiming(slower);
+    EXPECT_EQ(other.Timing(), slower);
+    EXPECT_EQ(com->Timing(), timing);
+
+    const long long fast_floor = 2 * timing.link_check_timeout_ms;
+    const long long slow_floor = 2 * slower.link_check_timeout_ms;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Stopwatch sw1;
+        EXPECT_EQ(com->CheckLink(), LINK_CHECK_ERROR);
+        const long long fast = sw1.Ms();
+        EXPECT_TRUE(LayerAtDefaults());
+        com->ComClose();
+        ASSERT_EQ(other.ComOpen(), 1);
+        Stopwatch sw2;
+        EXPECT_EQ(other.CheckLink(), LINK_CHECK_ERROR);
+        const long long slow = sw2.Ms();
+        EXPECT_TRUE(LayerAtDefaults());
+        other.ComClose();
+        ASSERT_EQ(com->ComOpen(), 1);
+        EXPECT_GE(fast, fast_floor);
+        EXPECT_LT(fast, slow_floor) << "the other session's time-out must not stay behind";
+        EXPECT_GE(slow, slow_floor);
+    }
+}
+
+// A session as the window's worker uses it: made on one thread and run on
+// another, while this thread's own serial layer values stay as they are. The
+// session keeps its own copy of the device name, and the reason of its last
+// failure can be read once the run has ended.
+TEST_F(Link, ASessionRunOnAWorkerThread)
+{
+    char name[128];
+    std::snprintf(name, sizeof name, "%s", path.c_str());
+    RecordingCom session(115200, name, nullptr);
+    session.SetTiming(timing);
+    std::memset(name, 0, sizeof name); // the window replaces its buffer
+    EXPECT_EQ(session.DeviceName, path);
+
+    serial_recv_timeout = 1234; // this thread's own values
+    ser_set_last_error(0);
+    sim.SetBaud(115200);
+    sim.SetLoginState(zorsim::LoginState::LoggedIn);
+    int opened = 0;
+    int checked = 0;
+    int after_unplug = 0;
+    std::atomic<bool> running{true};
+    std::thread worker([&] {
+        opened = session.ComOpen();
+        checked = session.CheckLink();
+        sim.Unplug();
+        after_unplug = session.CheckLink();
+        running = false;
+    });
+    while (running) {
+        EXPECT_EQ(serial_recv_timeout, 1234);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    worker.join();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(checked, LINK_CHECK_DONE);
+    EXPECT_EQ(after_unplug, LINK_CHECK_ERROR);
+    EXPECT_NE(session.LastSystemError(), 0) << "read on another thread than the failure's";
+    EXPECT_EQ(ser_last_error(), 0) << "this thread has had no failure";
+    serial_recv_timeout = SER_RECV_TIMEOUT_MS;
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <numeric>
 #include <thread>
 
 using namespace devlinktest;
@@ -31,6 +32,17 @@ protected:
         EEConfig c;
         std::memset(&c, value, sizeof c);
         return c;
+    }
+    // Each percentage is reported once: a done transfer reports 0 to 100,
+    // one after the other; no report repeats the one before it.
+    static void ExpectEachPercentOnce(const std::vector<int>& progress, bool done)
+    {
+        EXPECT_EQ(std::adjacent_find(progress.begin(), progress.end()), progress.end());
+        if (done) {
+            std::vector<int> all(101);
+            std::iota(all.begin(), all.end(), 0);
+            EXPECT_EQ(progress, all);
+        }
     }
 };
 
@@ -71,15 +83,16 @@ TEST_F(Record, ReadLengthsAndFaults)
         EEConfig mine = Filled(0xCC);
         Stopwatch sw;
         EXPECT_EQ(com->ReadEeprom(&mine, static_cast<unsigned short>(k.max_bytes)), k.expected);
-        EXPECT_LT(sw.Ms(), 500 + 2 * RecvTimeout() + 500 + kSlackMs);
+        EXPECT_LT(sw.Ms(), 2 * DrainMs() + 2 * T() + kSlackMs);
         const std::vector<uint8_t> got = RecordBytes(mine);
         EXPECT_TRUE(std::equal(got.begin(), got.begin() + static_cast<long>(k.stored), bytes.begin()));
         EXPECT_TRUE(std::all_of(got.begin() + static_cast<long>(k.stored), got.end(), [](uint8_t b) { return b == 0xCC; }))
             << "bytes beyond what was read keep the caller's content";
         ASSERT_FALSE(com->progress.empty());
         EXPECT_EQ(com->progress.back(), k.expected == READ_EEPROM_DONE ? 100 : 0);
+        ExpectEachPercentOnce(com->progress, k.expected == READ_EEPROM_DONE);
         if (k.sends_nothing) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            Settle();
             EXPECT_EQ(sim.ReceivedCount(), 0u);
         }
     }
@@ -94,7 +107,7 @@ TEST_F(Record, ReadOnALineThatGoesAway)
     EEConfig mine = Filled(0xCC);
     Stopwatch sw;
     EXPECT_EQ(com->ReadEeprom(&mine, 386), READ_EEPROM_ERROR);
-    EXPECT_LT(sw.Ms(), 500 + kSlackMs);
+    EXPECT_LT(sw.Ms(), DrainMs() + kSlackMs);
     EXPECT_EQ(RecordBytes(mine), RecordBytes(Filled(0xCC)));
     EXPECT_NE(com->LastSystemError(), 0);
     EXPECT_EQ(com->CheckLink(), LINK_CHECK_ERROR);
@@ -135,8 +148,8 @@ TEST_F(Record, WriteLengthsAndFaults)
         EEConfig copy = mine;
         Stopwatch sw;
         EXPECT_EQ(com->WriteEeprom(&copy, static_cast<unsigned short>(k.max_bytes)), k.expected);
-        EXPECT_LT(sw.Ms(), 500 + 2 * RecvTimeout() * 3 + 500 + kSlackMs);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_LT(sw.Ms(), 2 * DrainMs() + 3 * 2 * T() + kSlackMs);
+        Settle();
         const std::vector<uint8_t> received = sim.Received();
         if (!k.sends_command) {
             EXPECT_TRUE(received.empty());
@@ -158,6 +171,7 @@ TEST_F(Record, WriteLengthsAndFaults)
         if (k.last_progress >= 0) {
             ASSERT_FALSE(com->progress.empty());
             EXPECT_EQ(com->progress.back(), k.last_progress);
+            ExpectEachPercentOnce(com->progress, k.expected == WRITE_EEPROM_DONE);
         } else {
             EXPECT_TRUE(com->progress.empty());
         }
@@ -187,7 +201,7 @@ TEST_F(Record, HeaderReadsNeedTheWholeHeader)
         Stopwatch sw;
         EXPECT_EQ(com->ReadHwInfo(&hw), k.hw_done ? READ_TARGET_HW_INFO_DONE : READ_TARGET_HW_INFO_ERROR);
         EXPECT_EQ(com->ReadFwInfo(&fw), k.fw_done ? READ_TARGET_FW_INFO_DONE : READ_TARGET_FW_INFO_ERROR);
-        EXPECT_LT(sw.Ms(), 2000 + 45 * RecvTimeout() + kSlackMs);
+        EXPECT_LT(sw.Ms(), 4 * DrainMs() + 45 * T() + kSlackMs);
         const Boot_Header_t sim_hw = sim.HwHeader();
         const FW_Header_t sim_fw = sim.FwHeader();
         Boot_Header_t untouched_hw;
@@ -201,10 +215,8 @@ TEST_F(Record, HeaderReadsNeedTheWholeHeader)
 
 TEST_F(Record, SilentAndBabblingControllers)
 {
+    timing.recv_timeout_ms = 20; // a silent 'H' waits 45 * T
     Open();
-    ComTiming timing = com->Timing();
-    timing.recv_timeout_ms = 50; // a silent 'H' waits 45 * T
-    com->SetTiming(timing);
     zorsim::Faults silent;
     silent.silent_from_command = 'H';
     sim.SetFaults(silent);
@@ -212,9 +224,9 @@ TEST_F(Record, SilentAndBabblingControllers)
     std::memset(&hw, 0xCD, sizeof hw);
     Stopwatch sw1;
     EXPECT_EQ(com->ReadHwInfo(&hw), READ_TARGET_HW_INFO_ERROR);
-    EXPECT_GE(sw1.Ms(), 45 * 50);
-    EXPECT_LT(sw1.Ms(), 1000 + 45 * 50 + kSlackMs);
-    EXPECT_EQ(serial_recv_timeout, RecvTimeout()) << "the session's T is applied only while it runs";
+    EXPECT_GE(sw1.Ms(), 45 * 20);
+    EXPECT_LT(sw1.Ms(), 2 * DrainMs() + 45 * 20 + kSlackMs);
+    EXPECT_TRUE(LayerAtDefaults()) << "the session's T is applied only while it runs";
 
     zorsim::Faults babble;
     babble.babble = true;
@@ -223,7 +235,8 @@ TEST_F(Record, SilentAndBabblingControllers)
     std::memset(&fw, 0xCD, sizeof fw);
     Stopwatch sw2;
     EXPECT_EQ(com->ReadFwInfo(&fw), READ_TARGET_FW_INFO_ERROR);
-    EXPECT_LT(sw2.Ms(), 2500 + kSlackMs);
+    EXPECT_GE(sw2.Ms(), timing.drain_limit_ms) << "the drain gives up at its bound";
+    EXPECT_LT(sw2.Ms(), timing.drain_limit_ms + DrainMs() + kSlackMs);
     FW_Header_t untouched;
     std::memset(&untouched, 0xCD, sizeof untouched);
     EXPECT_EQ(0, std::memcmp(&fw, &untouched, sizeof fw));

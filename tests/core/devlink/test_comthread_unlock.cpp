@@ -69,7 +69,7 @@ TEST_F(Unlock, NewerBootloadersAreUnlockedFirst)
         sim.ClearLog();
         EXPECT_EQ(Run(k.pc), k.expected);
         EXPECT_EQ(Head(k.head.size()), k.head);
-        EXPECT_EQ(serial_recv_timeout, RecvTimeout());
+        EXPECT_TRUE(LayerAtDefaults());
         EXPECT_TRUE(std::equal(file.begin() + 4096, file.end(), sim.Flash().begin() + 0x1000));
     }
 }
@@ -104,11 +104,12 @@ TEST_F(Unlock, TheUnlockAndStartWaitsShareTenReceives)
 TEST_F(Unlock, ALockedBootloaderThatGetsNoUnlockFails)
 {
     ControllerVersion(13);
+    timing.recv_timeout_ms = 20; // the 'f' wait is ten receives of 2 * T
     Open();
     Stopwatch sw;
     EXPECT_EQ(Run(12), WRITE_FILE_ERROR) << "no 'f' without the unlock";
-    EXPECT_GE(sw.Ms(), 500 + 10 * 2 * RecvTimeout());
-    EXPECT_LT(sw.Ms(), 500 + 10 * 2 * RecvTimeout() + kSlackMs);
+    EXPECT_GE(sw.Ms(), DrainMs() + 10 * 2 * T());
+    EXPECT_LT(sw.Ms(), DrainMs() + 10 * 2 * T() + kSlackMs);
     EXPECT_TRUE(sim.Frames().empty());
 }
 
@@ -118,14 +119,17 @@ TEST_F(Unlock, NoUnlockAnswerUsesUpTheBudget)
     zorsim::Faults f;
     f.no_unlock_answer = true;
     sim.SetFaults(f);
+    timing.unlock_timeout_ms = 30; // nothing comes anyway
     Open();
     Stopwatch sw;
     EXPECT_EQ(Run(13), WRITE_FILE_ERROR);
     const long long ms = sw.Ms();
-    // Eleven receives of 2 * 300 ms, two drains, and the 'f' wait fails at once.
-    EXPECT_GE(ms, 11 * 600 + 1000);
-    EXPECT_LT(ms, 11 * 600 + 1000 + 2 * RecvTimeout() + kSlackMs);
-    EXPECT_EQ(serial_recv_timeout, RecvTimeout()) << "the unlock time-out is restored";
+    // Eleven receives of twice the unlock time-out, two drains, and the 'f'
+    // wait ends after its one receive.
+    const long long unlock_wait = 11 * 2 * timing.unlock_timeout_ms;
+    EXPECT_GE(ms, unlock_wait + 2 * DrainMs());
+    EXPECT_LT(ms, unlock_wait + 2 * DrainMs() + 2 * T() + kSlackMs);
+    EXPECT_TRUE(LayerAtDefaults()) << "the unlock time-out is restored";
     EXPECT_TRUE(sim.Frames().empty());
 }
 
@@ -136,17 +140,14 @@ TEST_F(Unlock, AStopRequestInTheUnlockWaitRestoresTheTimeOut)
     f.no_unlock_answer = true;
     sim.SetFaults(f);
     Open();
-    std::thread stopper([this] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        stop.stop = true;
-    });
+    DelayedAction stopper(DrainMs() + 3 * 2 * timing.unlock_timeout_ms, [this] { stop.stop = true; });
     Stopwatch sw;
     const int r = Run(13);
     const long long ms = sw.Ms();
-    stopper.join();
+    stopper.Cancel();
     EXPECT_EQ(r, UNKNOW_RESULT);
-    EXPECT_LT(ms, 1500 + 600 + 500 + kSlackMs);
-    EXPECT_EQ(serial_recv_timeout, RecvTimeout());
+    EXPECT_LT(ms, DrainMs() + 4 * 2 * timing.unlock_timeout_ms + DrainMs() + kSlackMs);
+    EXPECT_TRUE(LayerAtDefaults());
     const std::vector<uint8_t> rx = sim.Received();
     EXPECT_EQ(std::count(rx.begin(), rx.end(), COM_CMD_START), 0) << "'S' is not sent";
 }

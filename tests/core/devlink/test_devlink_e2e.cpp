@@ -15,10 +15,7 @@ using namespace devlinktest;
 
 namespace {
 
-class EndToEnd : public SimFixture {
-protected:
-    long RecvTimeout() const override { return 1000; }
-};
+class EndToEnd : public SimFixture {};
 
 void ExpectProgressRun(const std::vector<int>& progress)
 {
@@ -76,7 +73,7 @@ TEST_F(EndToEnd, ConnectReadWriteAndReconnect)
     EXPECT_EQ(com->ReadEeprom(&cfg, got_fw.FW_EESize), READ_EEPROM_DONE);
     EXPECT_EQ(RecordBytes(cfg), RecordBytes(rec));
     ExpectProgressRun(com->progress);
-    EXPECT_EQ(serial_recv_timeout, 1000);
+    EXPECT_TRUE(LayerAtDefaults());
 
     // A changed record goes back byte for byte.
     cfg.StickRange = 1000;
@@ -98,6 +95,7 @@ TEST_F(EndToEnd, ConnectReadWriteAndReconnect)
 
     // A new session finds the controller still logged in at 115200.
     com = std::make_unique<RecordingCom>(9600, path.c_str(), &stop);
+    com->SetTiming(timing);
     ASSERT_EQ(com->ComOpen(), 1);
     EXPECT_EQ(com->SetBaudHostOnly(115200), 0);
     EXPECT_EQ(com->CheckLink(), LINK_CHECK_DONE);
@@ -106,6 +104,9 @@ TEST_F(EndToEnd, ConnectReadWriteAndReconnect)
 TEST_F(EndToEnd, FirmwareImageLandsInFlashAtItsAddresses)
 {
     sim.SetPaced(true);
+    // A record of 2048 bytes spends 178 ms on the line before its answer can
+    // come; the answer wait of 2 * T must leave room for that.
+    timing.recv_timeout_ms = 500;
     Open(115200, true);
     std::vector<uint8_t> file(4096 + 9000);
     std::mt19937 rng(7);

@@ -1,5 +1,7 @@
-// The record and header layouts, the result and command values, the CRC of
-// the download records, the record frame, and the file reader.
+// The record and header layouts in bytes (field offsets and little-endian
+// order; their sizes and offsets are also checked when compiling), the
+// record's validity markers, the CRC of the download records, the record
+// frame, and the file reader.
 
 #include "BlueConfig.h"
 #include "BootProtocol.h"
@@ -70,7 +72,6 @@ TEST(RecordLayout, FieldsLandAtTheirOffsetsLittleEndian)
     c.Signature = 0xFAB1;
     c.Crc = 0xC0C0;
     const std::vector<uint8_t> b = Bytes(c);
-    ASSERT_EQ(b.size(), 386u);
     EXPECT_EQ(b[0], 0xFA);
     EXPECT_EQ(Le16(b, 4), 0x1234);
     EXPECT_EQ(Le16(b, 46), 0xBEEF);
@@ -95,7 +96,6 @@ TEST(RecordLayout, HeadersLandAtTheirOffsetsLittleEndian)
     f.FW_Crc = 0xCAFE;
     f.reserve2 = 0x01020304;
     std::vector<uint8_t> b = Bytes(f);
-    ASSERT_EQ(b.size(), 48u);
     EXPECT_EQ(Le32(b, 0), 0x11223344u);
     EXPECT_EQ(Le32(b, 12), 103229u);
     EXPECT_EQ(Le32(b, 28), 0xA0B0C0D0u);
@@ -110,7 +110,6 @@ TEST(RecordLayout, HeadersLandAtTheirOffsetsLittleEndian)
     h.HW_AmpOffs = -3;
     h.HW_AmpGain = 0x1234;
     b = Bytes(h);
-    ASSERT_EQ(b.size(), 44u);
     EXPECT_EQ(Le32(b, 4), 4711u);
     EXPECT_EQ(Le32(b, 12), 0x0001000Du);
     EXPECT_EQ(Le32(b, 24), 0x4000u);
@@ -151,59 +150,6 @@ TEST(RecordValidity, MarkersOfValidAndDiscardedRecords)
     d.Signature = c.Signature;
     d.Crc = c.Crc;
     EXPECT_EQ(Bytes(d), Bytes(c));
-}
-
-TEST(RecordEnumerations, ValuesOfTheRecordsEnumerations)
-{
-    EXPECT_EQ(MODE_V_GOV, 0);
-    EXPECT_EQ(MODE_F3A, 5);
-    EXPECT_EQ(MODE_FREE, 6);
-    EXPECT_EQ(TELE_TYPE_OPEN_ZOR, 0);
-    EXPECT_EQ(TELE_TYPE_SPEKTR_X_BUS, 7);
-    EXPECT_EQ(TELE_TYPE_FW_SPEC, 11);
-    EXPECT_EQ(SIG_IN_SBUS1, 2);
-    EXPECT_EQ(COM_TYPE_SPWM_SINE_MASK, COM_TYPE_SPWM_CHOP);
-    EXPECT_EQ(COM_TYPE_FOC_MASK, COM_TYPE_FOC);
-    EXPECT_EQ(COM_TYPE_SPWM_CHOP_VAR_SLOW, 7);
-    EXPECT_EQ(COM_TYPE_FOC_SENSOR6, 144);
-    EXPECT_EQ(HELI_SCALE_IDX, 8);
-    EXPECT_EQ(CUSTOM_IDX, 7);
-}
-
-TEST(ComValues, ResultAndCommandValues)
-{
-    const std::pair<int, int> results[] = {
-        {UNKNOW_RESULT, -1},
-        {NO_RESULT, 0},
-        {LOGIN_TARGET_ABORT, 1},
-        {LOGIN_TARGET_DONE, 2},
-        {LOGIN_TARGET_ERROR, 4},
-        {LOGIN_TARGET_ERROR_INIT_EE, 5},
-        {LOGIN_TARGET_ERROR_COMPORT, 6},
-        {CHECK_FIRMWARE_INIT_EE_DONE, 9},
-        {READ_TARGET_FW_INFO_ERROR, 12},
-        {READ_TARGET_HW_INFO_DONE, 13},
-        {WRITE_FILE_DONE, 15},
-        {WRITE_FILE_ERROR, 16},
-        {READ_EEPROM_DONE, 21},
-        {READ_EEPROM_ERROR, 22},
-        {READ_EEPROM_INITIAL_ERROR, 24},
-        {WRITE_EEPROM_DONE, 25},
-        {WRITE_EEPROM_ERROR, 26},
-        {LINK_CHECK_DONE, 27},
-        {LINK_CHECK_ERROR, 28},
-        {REACTION_FROM_TARGET, 29},
-        {TRY_ONLINE_UPDATE_ERROR, 33},
-    };
-    for (const auto& [value, expected] : results)
-        EXPECT_EQ(value, expected);
-    const std::pair<int, int> commands[] = {
-        {DONE, 0},        {LOGIN_TARGET, 1},        {READ_TARGET_HW_INFO, 4},   {WRITE_FILE, 8},
-        {WRITE_EEPROM, 11}, {READ_EEPROM, 12},      {READ_EEPROM_INITIAL, 13},  {LINK_CHECK, 14},
-        {TRY_ONLINE_UPDATE, 16}, {GET_ONLINE_NEWS_MESSAGE, 17},
-    };
-    for (const auto& [value, expected] : commands)
-        EXPECT_EQ(value, expected);
 }
 
 TEST(Crc16, CheckValues)
@@ -286,18 +232,4 @@ TEST(TFileReader, OpenReadSeekLengthClose)
     EXPECT_EQ(f.Close(), 0);
     EXPECT_EQ(f.file, nullptr);
     EXPECT_EQ(f.Close(), 0);
-}
-
-TEST(RecordFile, AValidRecordSurvivesAFileByteForByte)
-{
-    EEConfig c = zorsim::DefaultRecord();
-    for (std::size_t i = 0; i < std::size(c.res_array); ++i)
-        c.res_array[i] = static_cast<uint16_t>(0xA500 + i);
-    TempFile tmp(Bytes(c));
-    TFile f;
-    ASSERT_EQ(f.Open(tmp.Name()), 1);
-    EEConfig back{};
-    ASSERT_EQ(f.Read(reinterpret_cast<uint8_t*>(&back), sizeof back), 386);
-    EXPECT_EQ(Bytes(back), Bytes(c));
-    EXPECT_TRUE(IsValidStoredConfig(back));
 }

@@ -1,6 +1,8 @@
 // The serial port layer on a pseudo-terminal: opening and its failures,
-// the line settings, the rate table, the receive time-outs, the drain, and a
-// line that goes away.
+// the line settings, the rate table, the low-latency request, the receive
+// time-outs, the drain, the discard, a stalled send, the per-thread state,
+// and a line that goes away. The time limits run at a smaller scale here;
+// test_devlink_realtime shows the design's values in use.
 
 #include "DevLinkTestSupport.h"
 #include "ser_posix.h"
@@ -8,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -15,6 +18,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -32,7 +36,8 @@ class PtyTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        serial_recv_timeout = 1000;
+        serial_drain_timeout = 25;
+        serial_drain_limit = 300;
         master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
         ASSERT_GE(master, 0);
         ASSERT_EQ(grantpt(master), 0);
@@ -47,7 +52,10 @@ protected:
         serdev->close(&fd);
         if (master >= 0)
             close(master);
-        serial_recv_timeout = 1000;
+        serial_recv_timeout = SER_RECV_TIMEOUT_MS;
+        serial_drain_timeout = SER_DRAIN_TIMEOUT_MS;
+        serial_drain_limit = SER_DRAIN_LIMIT_MS;
+        serial_send_stall = SER_SEND_STALL_MS;
     }
     void OpenPort(long baud = 9600) { ASSERT_EQ(serdev->open(path.c_str(), baud, &fd), 1); }
     void DeviceSends(const void* data, std::size_t n) { ASSERT_EQ(write(master, data, n), static_cast<ssize_t>(n)); }
@@ -172,7 +180,7 @@ TEST_F(PtyTest, ReceiveTimeOuts)
 {
     OpenPort();
     // One byte, nothing arrives: about 2 * T.
-    serial_recv_timeout = 300;
+    serial_recv_timeout = 100;
     uint8_t one = 0x5A;
     std::size_t got = 99;
     Stopwatch sw1;
@@ -180,8 +188,8 @@ TEST_F(PtyTest, ReceiveTimeOuts)
     long long ms = sw1.Ms();
     EXPECT_EQ(got, 0u);
     EXPECT_EQ(one, 0x5A);
-    EXPECT_GE(ms, 590);
-    EXPECT_LT(ms, 600 + kSlackMs);
+    EXPECT_GE(ms, 199);
+    EXPECT_LT(ms, 200 + kSlackMs);
 
     // 48 bytes wanted, 10 arrive and then silence: success with 10, the rest
     // of the buffer as it was, after T of silence (not 49 * T).
@@ -198,15 +206,15 @@ TEST_F(PtyTest, ReceiveTimeOuts)
     EXPECT_EQ(0, std::memcmp(buf, ten, 10));
     for (int i = 10; i < 48; ++i)
         EXPECT_EQ(buf[i], 0xEE) << i;
-    EXPECT_GE(ms, 290);
-    EXPECT_LT(ms, 300 + kSlackMs);
+    EXPECT_GE(ms, 99);
+    EXPECT_LT(ms, 100 + kSlackMs);
 
     // The total limit T * n + T ends a receive whose first byte came late,
-    // before the gap after it does: n = 2, T = 1000, first byte at 2500 ms,
-    // so the total ends it at 3000 ms, the gap would at 3500 ms.
-    serial_recv_timeout = 1000;
+    // before the gap after it does: n = 2, T = 300, first byte at 750 ms,
+    // so the total ends it at 900 ms, the gap would at 1050 ms.
+    serial_recv_timeout = 300;
     std::thread late([this] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        std::this_thread::sleep_for(std::chrono::milliseconds(750));
         const uint8_t b = 0x42;
         (void)!write(master, &b, 1);
     });
@@ -218,8 +226,8 @@ TEST_F(PtyTest, ReceiveTimeOuts)
     EXPECT_EQ(r, 0);
     EXPECT_EQ(got, 1u);
     EXPECT_EQ(two[0], 0x42);
-    EXPECT_GE(ms, 2990);
-    EXPECT_LT(ms, 3450) << "the gap after the byte would end it only at 3500 ms";
+    EXPECT_GE(ms, 899);
+    EXPECT_LT(ms, 1040) << "the gap after the byte would end it only at 1050 ms";
 }
 
 TEST_F(PtyTest, ReceiveKeepsItsTimeOutThroughSignals)
@@ -237,18 +245,19 @@ TEST_F(PtyTest, ReceiveKeepsItsTimeOutThroughSignals)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     });
-    serial_recv_timeout = 300;
+    serial_recv_timeout = 150;
     uint8_t b = 0;
     Stopwatch sw;
     const int r = serdev->recv(&fd, &b, 1, nullptr);
     const long long ms = sw.Ms();
+    serial_drain_timeout = 100;
     const int drained = serdev->drain(&fd);
     done = true;
     pester.join();
     sigaction(SIGUSR1, &old, nullptr);
     EXPECT_EQ(r, SER_TIMEOUT);
-    EXPECT_GE(ms, 590);
-    EXPECT_LT(ms, 600 + kSlackMs);
+    EXPECT_GE(ms, 299);
+    EXPECT_LT(ms, 300 + kSlackMs);
     EXPECT_EQ(drained, 0);
 }
 
@@ -264,14 +273,14 @@ TEST_F(PtyTest, SendOfNothingTouchesNothing)
     EXPECT_EQ(errno, EAGAIN);
 }
 
-TEST_F(PtyTest, DrainDiscardsAndEndsAfterHalfASecondOfSilence)
+TEST_F(PtyTest, DrainDiscardsAndEndsAfterTwiceItsTimeOutOfSilence)
 {
     OpenPort();
     Stopwatch sw1;
     EXPECT_EQ(serdev->drain(&fd), 0);
     long long ms = sw1.Ms();
-    EXPECT_GE(ms, 490);
-    EXPECT_LT(ms, 500 + kSlackMs);
+    EXPECT_GE(ms, 2 * serial_drain_timeout - 1);
+    EXPECT_LT(ms, 2 * serial_drain_timeout + kSlackMs);
 
     uint8_t junk[300];
     std::memset(junk, '#', sizeof junk);
@@ -285,6 +294,7 @@ TEST_F(PtyTest, DrainDiscardsAndEndsAfterHalfASecondOfSilence)
 TEST_F(PtyTest, DrainGivesUpOnABabblingLine)
 {
     OpenPort();
+    serial_drain_timeout = 100; // a byte every 20 ms is babble, also on a loaded machine
     std::atomic<bool> done{false};
     std::thread babble([&] {
         while (!done) {
@@ -299,8 +309,87 @@ TEST_F(PtyTest, DrainGivesUpOnABabblingLine)
     done = true;
     babble.join();
     EXPECT_EQ(r, SER_BABBLE);
-    EXPECT_GE(ms, 1990);
-    EXPECT_LT(ms, 2000 + kSlackMs);
+    EXPECT_GE(ms, serial_drain_limit - 1);
+    EXPECT_LT(ms, serial_drain_limit + kSlackMs);
+}
+
+TEST_F(PtyTest, DiscardDropsWhatIsThereWithoutWaiting)
+{
+    OpenPort();
+    const uint8_t junk[] = {'n', 'd', 'f', 'l'};
+    DeviceSends(junk, sizeof junk);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    Stopwatch sw;
+    EXPECT_EQ(serdev->discard(&fd), 0);
+    EXPECT_LT(sw.Ms(), 50) << "nothing is waited for";
+    serial_recv_timeout = 50;
+    uint8_t b = 0;
+    EXPECT_EQ(serdev->recv(&fd, &b, 1, nullptr), SER_TIMEOUT) << "everything was dropped";
+    // What comes after the discard is received.
+    const uint8_t answer = 'n';
+    DeviceSends(&answer, 1);
+    EXPECT_EQ(serdev->recv(&fd, &b, 1, nullptr), 0);
+    EXPECT_EQ(b, 'n');
+    serdev->close(&fd);
+    EXPECT_EQ(serdev->discard(&fd), SER_FAILED);
+    EXPECT_EQ(ser_last_error(), EBADF);
+}
+
+// Nobody reads the other end: the send gives up once it could not hand a
+// byte to the port for serial_send_stall ms.
+TEST_F(PtyTest, ASendThatStallsFails)
+{
+    OpenPort();
+    serial_send_stall = 200;
+    devlinktest::FillUntilStalled(fd.ifd);
+    const uint8_t more[16] = {};
+    Stopwatch sw;
+    EXPECT_EQ(serdev->send(&fd, more, sizeof more), SER_FAILED);
+    const long long ms = sw.Ms();
+    EXPECT_EQ(ser_last_error(), ETIMEDOUT);
+    EXPECT_GE(ms, 199);
+    EXPECT_LT(ms, 200 + kSlackMs);
+}
+
+// A pseudo-terminal has no low-latency setting: the request is made and
+// refused, and the port is open all the same.
+TEST_F(PtyTest, ARefusedLowLatencyRequestIsNoError)
+{
+    EXPECT_EQ(ser_low_latency(&fd), SerialLowLatency::NotOpen);
+    OpenPort();
+    EXPECT_EQ(ser_low_latency(&fd), SerialLowLatency::Refused);
+    const uint8_t b = 0x42;
+    EXPECT_EQ(serdev->send(&fd, &b, 1), 0);
+    union filedescriptor copy = fd;
+    serdev->close(&fd);
+    EXPECT_EQ(ser_low_latency(&copy), SerialLowLatency::NotOpen) << "nothing is left behind for the handle";
+}
+
+// The layer's time limits and its last error belong to the thread that uses
+// the port: a worker's settings and failures do not reach another thread.
+TEST_F(PtyTest, TimeLimitsAndTheLastErrorArePerThread)
+{
+    OpenPort();
+    serial_recv_timeout = 321;
+    ser_set_last_error(0);
+    long worker_saw = 0;
+    int worker_error = 0;
+    std::thread worker([&] {
+        worker_saw = serial_recv_timeout;
+        serial_recv_timeout = 20;
+        serial_drain_limit = 77;
+        union filedescriptor none;
+        none.ifd = -1;
+        uint8_t b = 0;
+        serdev->recv(&none, &b, 1, nullptr);
+        worker_error = ser_last_error();
+    });
+    worker.join();
+    EXPECT_EQ(worker_saw, SER_RECV_TIMEOUT_MS) << "a new thread starts at the design's value";
+    EXPECT_EQ(worker_error, EBADF);
+    EXPECT_EQ(serial_recv_timeout, 321);
+    EXPECT_EQ(serial_drain_limit, 300);
+    EXPECT_EQ(ser_last_error(), 0);
 }
 
 TEST_F(PtyTest, ALineThatGoesAwayFailsEveryOperationQuickly)
@@ -309,6 +398,7 @@ TEST_F(PtyTest, ALineThatGoesAwayFailsEveryOperationQuickly)
     close(master);
     master = -1;
     serial_recv_timeout = 1000;
+    serial_drain_timeout = SER_DRAIN_TIMEOUT_MS;
     uint8_t b = 0;
     Stopwatch sw;
     EXPECT_EQ(serdev->recv(&fd, &b, 1, nullptr), SER_FAILED);

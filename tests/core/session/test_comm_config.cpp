@@ -24,13 +24,9 @@ using zortest::ReadFileBytes;
 using zortest::TempDir;
 using zortest::WriteFileBytes;
 
-const std::string kByIdPath =  // 70 bytes
+// A USB adapter's by-id name, well beyond 49 bytes.
+const std::string kByIdPath =
     "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0-abcdefg";
-
-TEST(CommConfigFile, ByIdPathIsSeventyBytes)
-{
-    EXPECT_EQ(kByIdPath.size(), 70u);
-}
 
 struct CutCase {
     std::string text;
@@ -71,7 +67,7 @@ TEST(CommConfigFile, NamesRoundTripByteForByte)
     };
     const RoundTrip cases[] = {
         {"short", "/dev/ttyUSB0", "/dev/ttyUSB0"},
-        {"by-id path", kByIdPath, kByIdPath},
+        {"by-id path beyond 49 bytes", kByIdPath, kByIdPath},
         {"non-ASCII letter", "/dev/serial/by-id/usb-M" + ue + "ller-if00", "/dev/serial/by-id/usb-M" + ue + "ller-if00"},
         {"exactly 255 bytes", std::string(255, 'a'), std::string(255, 'a')},
         {"longer than 255 bytes", std::string(300, 'b'), std::string(255, 'b')},

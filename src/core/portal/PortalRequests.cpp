@@ -1,0 +1,189 @@
+#include "PortalRequests.h"
+
+#include <cstdio>
+
+namespace {
+
+std::string Dec(std::uint32_t v)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%u", static_cast<unsigned>(v));
+    return buf;
+}
+
+std::string Hex8(std::uint32_t v)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%8.8X", static_cast<unsigned>(v));
+    return buf;
+}
+
+// Length of the UTF-8 sequence that starts at s[i], or 0 when it is not a
+// well-formed one.
+std::size_t Utf8SequenceLength(const std::string& s, std::size_t i)
+{
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    std::size_t n = 0;
+    std::uint32_t cp = 0;
+    if (c < 0x80)
+        return 1;
+    if (c >= 0xC2 && c <= 0xDF) {
+        n = 2;
+        cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3;
+        cp = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        cp = c & 0x07;
+    } else {
+        return 0;
+    }
+    if (i + n > s.size())
+        return 0;
+    for (std::size_t k = 1; k < n; ++k) {
+        const unsigned char cc = static_cast<unsigned char>(s[i + k]);
+        if ((cc & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (cc & 0x3F);
+    }
+    if ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return n;
+}
+
+bool IsValidUtf8(const std::string& s)
+{
+    for (std::size_t i = 0; i < s.size();) {
+        const std::size_t n = Utf8SequenceLength(s, i);
+        if (n == 0)
+            return false;
+        i += n;
+    }
+    return true;
+}
+
+// The text without its first `count` characters (not bytes).
+std::string DropCharacters(const std::string& s, std::size_t count)
+{
+    std::size_t i = 0;
+    for (std::size_t k = 0; k < count && i < s.size(); ++k)
+        i += Utf8SequenceLength(s, i);
+    return i >= s.size() ? std::string() : s.substr(i);
+}
+
+}  // namespace
+
+std::string GetHexString(const void* addr, const std::string& buf, int len)
+{
+    static constexpr char DIGITS[] = "0123456789ABCDEF";
+    std::string out = buf;
+    const unsigned char* p = static_cast<const unsigned char*>(addr);
+    for (int i = 0; i < len; ++i) {
+        out += DIGITS[p[i] >> 4];
+        out += DIGITS[p[i] & 0x0F];
+    }
+    return out;
+}
+
+bool HasFullAccessKey(const std::string& access_key)
+{
+    return access_key.size() == PORTAL_KEY_LENGTH;
+}
+
+bool RecordConditionHolds(const PortalDeviceValues& device)
+{
+    return device.config_gotten && device.record.Signature == 0xFAB1 && HasFullAccessKey(device.access_key);
+}
+
+std::string NewsForm()
+{
+    return std::string("get_news=startup_info_de&tool_version=") + PORTAL_TOOL_VERSION + "&tool_variant=" +
+           PORTAL_TOOL_VARIANT;
+}
+
+std::optional<std::string> UpdateForm(UpdateFormKind kind, const PortalDeviceValues& device)
+{
+    if (!HasFullAccessKey(device.access_key))
+        return std::nullopt;
+    const std::string fw_variant = "&fw_variant=" + Hex8(device.fw.FW_Variant);
+    const std::string hw_variant = "&hw_variant=" + Hex8(device.hw.HW_Variant);
+    std::string form = kind == UpdateFormKind::Poll ? "poll_upd=" : "get_upd=";
+    form += device.access_key;
+    form += "&serial_nr=" + Dec(device.hw.HW_SerialNumber);
+    form += "&fw_version=" + Dec(device.fw.FW_Version);
+    form += "&boot_version=" + Hex8(device.hw.HW_Version);
+    form += kind == UpdateFormKind::Connect ? hw_variant + fw_variant : fw_variant + hw_variant;
+    form += "&hw_type=" + Hex8(device.hw.HW_Type);
+    form += "&fw_type=" + Hex8(device.fw.FW_Type);
+    form += std::string("&tool_version=") + PORTAL_TOOL_VERSION;
+    if (RecordConditionHolds(device))
+        form += "&ee_data=" + GetHexString(&device.record, std::string(), static_cast<int>(sizeof(EEConfig)));
+    form += std::string("&tool_variant=") + PORTAL_TOOL_VARIANT;
+    return form;
+}
+
+std::string UpdateDoneForm(const std::string& access_key, std::uint32_t serial, std::uint32_t fw_version,
+                           std::uint32_t fw_variant)
+{
+    return "success=" + access_key + "&serial_nr=" + Dec(serial) + "&fw_version=" + Dec(fw_version) +
+           "&fw_variant=" + Hex8(fw_variant);
+}
+
+NewsDecision DecideNews(const PortalPostResult& answer)
+{
+    static constexpr char OFFLINE[] = "Offline-Modus!\nKeine Internet-Verbindung";
+    NewsDecision d;
+    const std::string& text = answer.text;
+    if (answer.ok && text == "<no news>") {
+        d.online_update_active = d.online_connect_active = true;
+        d.no_internet = false;
+    } else if (answer.ok && text.empty()) {
+        d.show_notice = true;
+        d.caption = "Info";
+        d.text = OFFLINE;
+    } else if (answer.ok && IsValidUtf8(text) && text.find('<') != std::string::npos) {
+        d.show_notice = true;
+        d.caption = "Info";
+        d.text = DropCharacters(text, 2);
+        d.online_update_active = d.online_connect_active = true;
+        d.no_internet = false;
+    } else {
+        d.show_notice = true;
+        d.caption = "Info_";
+        d.text = OFFLINE;
+    }
+    return d;
+}
+
+PortalPostResult GetOnlineNews(const PortalClient& client)
+{
+    return client.DoPostRequest(PortalScript("product_get_news_message"), NewsForm(), PORTAL_SHORT_TIMEOUT_MS);
+}
+
+bool TryOnlineUpdate(const PortalClient& client, const std::string& post_cmd, bool download_success,
+                     PortalEvents& events, StopRequestSource* stop)
+{
+    if (!download_success) {
+        events.SetMessage("Suche nach Update...\n");
+        events.AppendMessage(PORTAL_MSG_NO_UPDATE);
+    }
+    return client.DoPostRequestBin(PortalScript("product_get_update_file"), post_cmd, PORTAL_REPORT_TIMEOUT_MS,
+                                   download_success, events, stop);
+}
+
+std::string PostDeviceInfoToPortal(const PortalClient& client, const PortalDeviceValues& device,
+                                   StopRequestSource* stop)
+{
+    const std::optional<std::string> form = UpdateForm(UpdateFormKind::DeviceInfo, device);
+    if (!form)
+        return std::string();
+    return client.DoPostRequest(PortalScript("product_get_update_file"), *form, PORTAL_REPORT_TIMEOUT_MS, stop).text;
+}
+
+PortalPostResult PostUpdateDone(const PortalClient& client, const std::string& access_key, std::uint32_t serial,
+                                std::uint32_t fw_version, std::uint32_t fw_variant)
+{
+    return client.DoPostRequest(PortalScript("product_update_done"),
+                                UpdateDoneForm(access_key, serial, fw_version, fw_variant), PORTAL_SHORT_TIMEOUT_MS);
+}
