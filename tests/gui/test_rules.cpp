@@ -1188,6 +1188,16 @@ TEST_F(RulesInWindow, BecAndFanSliders)
     EXPECT_EQ(f->MarkedNames(), Names{"m_textCtrlBecVoltage"});
     ExpectWriteBack({{"BecVoltage", 50}});
 
+    // A model whose BEC slider reaches 12.3 V: above 9 V the high-voltage
+    // bit is set.
+    auto* slider = Get<wxSlider>("m_sliderBECVoltage");
+    const int max = slider->GetMax();
+    slider->SetRange(48, 123);
+    Slide("m_sliderBECVoltage", 120);
+    EXPECT_EQ(TextOf("m_textCtrlBecVoltage"), "12.00");
+    ExpectWriteBack({{"BecVoltage", 120}, {"FeatureFlags", 0x10}});
+    slider->SetRange(48, max);
+
     // The handler's FanVoltage lasts until the write-back, which stores the
     // slider's value.
     struct FanCase {
@@ -1203,7 +1213,19 @@ TEST_F(RulesInWindow, BecAndFanSliders)
         Slide("m_sliderFANVoltage", c.value);
         EXPECT_EQ(TextOf("m_textCtrlFanVoltage"), c.text);
         EXPECT_EQ(f->Config.FanVoltage, c.fan);
+        EXPECT_EQ(f->MarkedNames(), (Names{"m_textCtrlFanVoltage", "m_sliderFANVoltage"}));
         ExpectWriteBack({{"FanVoltage", c.written}});
+    }
+
+    // Moved and brought back to the record's value: the handler's value
+    // does not outlast the write-back either.
+    for (int record : {40, 21}) {
+        SCOPED_TRACE(record);
+        Prepare(103700, [&](EEConfig& r) { r.FanVoltage = static_cast<std::uint8_t>(record); });
+        Slide("m_sliderFANVoltage", 60);
+        Slide("m_sliderFANVoltage", record);
+        EXPECT_EQ(f->Config.FanVoltage, record > 23 ? 0 : 23);
+        ExpectWriteBack({});
     }
 }
 
