@@ -38,8 +38,7 @@ public:
     // its first worker run has ended and that run's result, which is not
     // the test's to answer, is dropped; the boxes recorded so far are
     // cleared.
-    template <class F = ZOR_ConfigMainFrame, class... Args>
-    F* Make(Args&&... args)
+    template <class F = ZOR_ConfigMainFrame, class... Args> F* Make(Args&&... args)
     {
         F* frame = new F(std::forward<Args>(args)...);
         Settle(frame);

@@ -40,7 +40,6 @@ public:
         EXPECT_EQ(names.size(), m_RuleSetControls.size()) << "a marked window that is no member";
         return names;
     }
-    void ClearMarks() { m_RuleSetControls.clear(); }
 };
 
 using Names = std::set<std::string>;
@@ -191,6 +190,7 @@ protected:
         modal = nullptr;
         f->CopyValuesToWidgets();
         shown = f->Config;
+        EXPECT_EQ(maptest::Diff(c, shown), "") << "a record that showing corrects";
         prompts.Clear();
         prompts.onMessage = [this](const PromptMessage& m) { return Answer(m); };
         EXPECT_TRUE(f->MarkedNames().empty());
@@ -208,6 +208,7 @@ protected:
         EXPECT_TRUE(SameRecord(expected, f->Config));
         f->CopyValuesToWidgets();
         shown = f->Config;
+        EXPECT_EQ(maptest::Diff(expected, shown), "") << "a record that showing corrects";
     }
 
     // Boxes: OK boxes with OK; the PowerBox question with `powerBoxAnswer`;
