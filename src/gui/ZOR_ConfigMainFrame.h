@@ -475,9 +475,6 @@ public:
     std::uint16_t m_spinup_step[SPINUP_MAX_STEPS]{};
 
 private:
-    // A rule set this control's value: the write-back stores its field
-    // (not while a record is being shown, which sets every control anyway).
-    void MarkRuleSet(wxWindow* control);
     void SetTextByRule(wxTextCtrl* text, const std::string& utf8);
     void SetSpinByRule(wxSpinCtrl* spin, int value);
     wxWindow* RuleControl(RuleCtl ctl);

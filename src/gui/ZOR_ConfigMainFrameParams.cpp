@@ -4,6 +4,7 @@
 #include "ZOR_ConfigMainFrame.h"
 
 #include "UserPrompts.h"
+#include "WxUserPrompts.h"
 #include "wxHelperFuncs.h"
 
 #include <wx/checkbox.h>
@@ -32,12 +33,6 @@ private:
     bool& m_flag;
     bool m_old;
 };
-
-std::string Utf8(const wxString& s)
-{
-    const wxScopedCharBuffer buf = s.utf8_str();
-    return std::string(buf.data(), buf.length());
-}
 
 }  // namespace
 
@@ -85,7 +80,7 @@ ControlValues ZOR_ConfigMainFrame::ReadControls() const
             break;
         case CtlKind::Text:
             if (auto* text = dynamic_cast<wxTextCtrl*>(w))
-                v.text = Utf8(text->GetValue());
+                v.text = ToUtf8(text->GetValue());
             break;
         case CtlKind::State:
             break;

@@ -4,7 +4,7 @@
 // LogPageRules); the handlers here read the controls, apply a rule and show
 // its boxes. Every handler consumes its event.
 //
-// Controls a rule sets are marked for the write-back (MarkRuleSet). The
+// Controls a rule sets are marked for the write-back (MarkControlChanged). The
 // record itself is written here only for the user's own change, never while
 // a record is being shown.
 #include "ZOR_ConfigMainFrame.h"
@@ -25,22 +25,16 @@
 // Helpers
 // ---------------------------------------------------------------------------
 
-void ZOR_ConfigMainFrame::MarkRuleSet(wxWindow* control)
-{
-    if (!m_ShowingRecord)
-        MarkControlChanged(control);
-}
-
 void ZOR_ConfigMainFrame::SetTextByRule(wxTextCtrl* text, const std::string& utf8)
 {
     text->ChangeValue(wxString::FromUTF8(utf8));
-    MarkRuleSet(text);
+    MarkControlChanged(text);
 }
 
 void ZOR_ConfigMainFrame::SetSpinByRule(wxSpinCtrl* spin, int value)
 {
     spin->SetValue(value);
-    MarkRuleSet(spin);
+    MarkControlChanged(spin);
 }
 
 std::uint32_t ZOR_ConfigMainFrame::TargetFirmwareVersion() const
@@ -99,7 +93,7 @@ void ZOR_ConfigMainFrame::ApplyCtlSteps(const CtlSteps& steps)
                 box->SetValue(on);
             else if (auto* radio = dynamic_cast<wxRadioButton*>(w))
                 radio->SetValue(on);
-            MarkRuleSet(w);
+            MarkControlChanged(w);
             break;
         }
         }
@@ -125,13 +119,13 @@ void ZOR_ConfigMainFrame::ApplyPowerBoxStep(PowerBoxStep step)
         break;
     }
     // The telemetry type written back depends on the answer.
-    MarkRuleSet(m_choiceTeleType);
+    MarkControlChanged(m_choiceTeleType);
 }
 
 void ZOR_ConfigMainFrame::ApplyRcSystemPreset(const RcSystemPreset& preset)
 {
     m_choiceTeleType->SetSelection(preset.teleItem);
-    MarkRuleSet(m_choiceTeleType);
+    MarkControlChanged(m_choiceTeleType);
 
     if (preset.hideAddressGroup)
         bSizerTeleAddrs->Show(false);
@@ -299,7 +293,7 @@ void ZOR_ConfigMainFrame::OpenSpinUpCalculator()
     SetSpinByRule(m_spinCtrlThrRespFade, dlg.GetFadeValue());
     EvalSpinUp();
     m_choiceSpinnUp->SetSelection(kThrottleUserDefinedItem);
-    MarkRuleSet(m_choiceSpinnUp);
+    MarkControlChanged(m_choiceSpinnUp);
 }
 
 // ---------------------------------------------------------------------------
@@ -352,7 +346,7 @@ void ZOR_ConfigMainFrame::OnSigInTypeChoice(wxCommandEvent& /*event*/)
     if (rule.teleItem) {
         // Chosen here, the telemetry's own rule (alarms, notes) does not run.
         m_choiceTeleType->SetSelection(*rule.teleItem);
-        MarkRuleSet(m_choiceTeleType);
+        MarkControlChanged(m_choiceTeleType);
     }
 }
 
@@ -541,9 +535,11 @@ void ZOR_ConfigMainFrame::onSliderFan(wxScrollEvent& /*event*/)
     const FanResult r = FanSliderRule(m_sliderFANVoltage->GetValue());
     SetTextByRule(m_textCtrlFanVoltage, r.text);
     // Lasts until the controls are next copied into the record, which
-    // stores the slider value itself.
+    // stores the slider value itself: the slider counts as changed even
+    // when it is back on the value shown.
     if (!m_ShowingRecord)
         Config.FanVoltage = r.fanVoltage;
+    MarkControlChanged(m_sliderFANVoltage);
 }
 
 // Connected, without a rule of their own.

@@ -67,14 +67,12 @@ public:
     wxMenuBar* MenuBar() { return this->m_menubar; }
 };
 
-// A layout whose 62 handlers record their own name and consume the event.
-class RecordingFrame : public FrameAccess<MainFrame> {
+// A window whose 62 handlers only record their own name and consume the
+// event: the bare layout's (RecordingFrame) or the main window's.
+template <class Base>
+class HandlerRecorder : public Base {
 public:
-    RecordingFrame()
-        : FrameAccess<MainFrame>(NULL, wxID_ANY, wxT("Velorin"), wxDefaultPosition,
-                                 wxSize(1074, 780), wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL)
-    {
-    }
+    using Base::Base;
 
     std::vector<std::string> calls;
 
@@ -144,6 +142,15 @@ protected:
     ZOR_REC(onCheckboxRecoveryClicked, wxCommandEvent)
     ZOR_REC(OnButtonUpdateClicked, wxCommandEvent)
 #undef ZOR_REC
+};
+
+class RecordingFrame : public HandlerRecorder<FrameAccess<MainFrame>> {
+public:
+    RecordingFrame()
+        : HandlerRecorder<FrameAccess<MainFrame>>(NULL, wxID_ANY, wxT("Velorin"), wxDefaultPosition,
+                                                  wxSize(1074, 780), wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL)
+    {
+    }
 };
 
 // The bare layout: every handler keeps its default body.

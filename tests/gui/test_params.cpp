@@ -5,10 +5,8 @@
 #include "../core/record/MappingTestSupport.h"
 #include "FrameAccess.h"
 #include "GuiTestSupport.h"
+#include "MainFrameFixture.h"
 #include "NumberText.h"
-#include "ScriptedPrompts.h"
-#include "TestFiles.h"
-#include "ZOR_ConfigMainFrame.h"
 
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
@@ -18,12 +16,10 @@
 #include <wx/slider.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
-#include <wx/utils.h>
 
 #include <clocale>
 #include <cstring>
 #include <functional>
-#include <memory>
 #include <set>
 #include <vector>
 
@@ -49,58 +45,7 @@ public:
 };
 
 // A frame whose handlers only record that they ran.
-class RecordingParamsFrame : public ParamsFrame {
-public:
-    std::vector<std::string> calls;
-
-protected:
-#define ZOR_REC(name, Ev) \
-    void name(Ev&) override { calls.push_back(#name); }
-    ZOR_REC(OnCheckBoxUserViewClicked, wxCommandEvent)
-    ZOR_REC(OnRadioModeChanged, wxCommandEvent)
-    ZOR_REC(OnRadioBoxPowerCutClicked, wxCommandEvent)
-    ZOR_REC(OnCheckBoxFixedVoltageClicked, wxCommandEvent)
-    ZOR_REC(OnTextCtrlFixedVoltage, wxCommandEvent)
-    ZOR_REC(OnRadioButtonAccuNixxClicked, wxCommandEvent)
-    ZOR_REC(OnRadioButtonLiFeClicked, wxCommandEvent)
-    ZOR_REC(OnRadioButtonLiPoClicked, wxCommandEvent)
-    ZOR_REC(OnRadioButtonLiHVClicked, wxCommandEvent)
-    ZOR_REC(OnRadioButtonAccuCustomClicked, wxCommandEvent)
-    ZOR_REC(OnChoiceTimingSelected, wxCommandEvent)
-    ZOR_REC(OnCheckBoxAutotimingClicked, wxCommandEvent)
-    ZOR_REC(OnSpinCtrlPwmFreqUpdated, wxSpinEvent)
-    ZOR_REC(OnCheckBoxFreewheelClicked, wxCommandEvent)
-    ZOR_REC(OnSpinCtrlMinStartPwmUpdated, wxSpinEvent)
-    ZOR_REC(OnSpinCtrlMaxStartPwmUpdated, wxSpinEvent)
-    ZOR_REC(OnChoiceStartupBehave, wxCommandEvent)
-    ZOR_REC(OnChoiceThrRespSelected, wxCommandEvent)
-    ZOR_REC(OnSpinCtrlThrRespStartUpdated, wxSpinEvent)
-    ZOR_REC(OnSpinCtrlThrottleRespRunUpdated, wxSpinEvent)
-    ZOR_REC(OnSpinCtrlThrottleRespExpoUpdated, wxSpinEvent)
-    ZOR_REC(onSliderBec, wxScrollEvent)
-    ZOR_REC(onSliderFan, wxScrollEvent)
-    ZOR_REC(OnRadioBoxBrakeClicked, wxCommandEvent)
-    ZOR_REC(OnRadioBoxRpmClicked, wxCommandEvent)
-    ZOR_REC(onGovStoreTeachedInClicked, wxCommandEvent)
-    ZOR_REC(OnTextCtrlMotConstUpdated, wxCommandEvent)
-    ZOR_REC(onSpinControlPoles, wxSpinEvent)
-    ZOR_REC(onSpinControlTextPoles, wxCommandEvent)
-    ZOR_REC(OnGearRatioChanged, wxSpinEvent)
-    ZOR_REC(OnSpinCtrlStZeroUpdated, wxSpinEvent)
-    ZOR_REC(OnSpinCtrlRangeUpdated, wxSpinEvent)
-    ZOR_REC(OnCheckBoxRevClicked, wxCommandEvent)
-    ZOR_REC(onTextChangedKvMech, wxCommandEvent)
-    ZOR_REC(OnTorqueTypeChoice, wxCommandEvent)
-    ZOR_REC(OnSpinCtrlIOffsetFractUpdated, wxSpinEvent)
-    ZOR_REC(OnSpinCtrlIGainUpdated, wxSpinEvent)
-    ZOR_REC(OnChoiceTeleType, wxCommandEvent)
-    ZOR_REC(OnSigInTypeChoice, wxCommandEvent)
-    ZOR_REC(OnCheckBoxLockSetupClicked, wxCommandEvent)
-    ZOR_REC(onChoiceRpmSi, wxCommandEvent)
-    ZOR_REC(onCheckBoxPreserveConfigClicked, wxCommandEvent)
-    ZOR_REC(onCheckboxRecoveryClicked, wxCommandEvent)
-#undef ZOR_REC
-};
+using RecordingParamsFrame = HandlerRecorder<ParamsFrame>;
 
 // The window's state that the mappings read, set as the controller type
 // tables and session control would leave it.
@@ -145,67 +90,18 @@ EEConfig PlainRecord()
 
 class ParamsWindow : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_env.Set("HOME", m_home.path().c_str());
-        m_env.Set("HOMEDRIVE", nullptr);
-        m_env.Set("HOMEPATH", nullptr);
-        m_prompts.defaultAnswer = PromptAnswer::Ok;
-        m_scope = std::make_unique<zortest::ScopedPrompts>(m_prompts);
-    }
-    void TearDown() override
-    {
-        for (ParamsFrame* f : m_frames) {
-            WaitForWorker(f);
-            f->Destroy();
-        }
-        ZorPumpEvents();
-        m_scope.reset();
-    }
-
-    // A first worker run that the constructor may start ends by itself; its
-    // result is not ours to answer.
-    static void WaitForWorker(ParamsFrame* f)
-    {
-        for (int i = 0; i < 5000; ++i) {
-            wxThread* t = f->GetThread();
-            if (!t || !t->IsAlive())
-                break;
-            wxMilliSleep(1);
-        }
-        // Its end is handled now (no comm.cfg: the port dialog, answered by
-        // the script). Deleting the frame's pending events instead would
-        // leave it in the application's list of handlers with pending
-        // events, which wx asserts on without end.
-        ZorPumpEvents();
-    }
-
     template <class F = ParamsFrame>
     F* Make(const MappingContext& ctx = DefaultContext())
     {
-        F* f = new F;
-        m_frames.push_back(f);
-        WaitForWorker(f);
+        F* f = m_fx.Make<F>();
         f->FillPresetTables();
         ApplyContext(f, ctx);
         m_prompts.Clear();
         return f;
     }
 
-    std::vector<PromptMessage> BoxesCaptioned(const std::string& caption) const
-    {
-        std::vector<PromptMessage> out;
-        for (const PromptMessage& m : m_prompts.Messages())
-            if (m.caption == caption)
-                out.push_back(m);
-        return out;
-    }
-
-    zortest::TempDir m_home{"zor_params"};
-    zortest::EnvGuard m_env;
-    zortest::ScriptedPrompts m_prompts;
-    std::unique_ptr<zortest::ScopedPrompts> m_scope;
-    std::vector<ParamsFrame*> m_frames;
+    zortest::MainFrameFixture m_fx{"zor_params"};
+    zortest::ScriptedPrompts& m_prompts = m_fx.prompts();
 };
 
 TEST_F(ParamsWindow, EveryListedControlIsTheWindowsMemberWithItsKindAndRange)

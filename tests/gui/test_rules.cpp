@@ -1,17 +1,18 @@
 // The rules of the parameter pages through the real main window: the mode
 // choice with the RC-system dialog, the throttle response with the
 // calculator, telemetry and signal input, the per-control rules and the log
-// page. Every box and dialog is answered by the test; after each flow the
-// controls that the flow set are the ones marked for the write-back.
+// page. Every box and dialog is answered by the test. Each flow starts from
+// a shown record; after it the controls that the flow set are the ones
+// marked for the write-back, and the write-back changes the record in
+// exactly the fields the flow set, to the values typed here.
+#include "../core/record/MappingTestSupport.h"
 #include "BlueConfig.h"
 #include "DialogSpinUpCalculator.h"
 #include "FrameAccess.h"
 #include "GuiTestSupport.h"
+#include "MainFrameFixture.h"
 #include "RcSystemPresets.h"
-#include "ScriptedPrompts.h"
 #include "TelemetryRules.h"
-#include "TestFiles.h"
-#include "ZOR_ConfigMainFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -39,16 +40,40 @@ public:
         EXPECT_EQ(names.size(), m_RuleSetControls.size()) << "a marked window that is no member";
         return names;
     }
-    void ClearMarks() { m_RuleSetControls.clear(); }
-};
-
-// The throttle-response presets as the constructor fills them.
-constexpr SpinUpTripple_t kPresets[9] = {
-    {1, 7, 52}, {2, 20, 22}, {4, 35, 4}, {1, 50, 17}, {8, 17, 14},
-    {17, 35, 14}, {50, 100, 14}, {0, 8, 52}, {0, 7, 26},
 };
 
 using Names = std::set<std::string>;
+
+bool SameRecord(const EEConfig& a, const EEConfig& b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// A field of the record and the value a flow leaves in it.
+struct FieldWrite {
+    const char* field;
+    long long value;
+};
+using Writes = std::vector<FieldWrite>;
+
+// Writes each value into its field, little-endian, in the field's width.
+void Apply(EEConfig& c, const Writes& writes)
+{
+    auto* bytes = reinterpret_cast<std::uint8_t*>(&c);
+    for (const FieldWrite& w : writes) {
+        const maptest::FieldRow* row = nullptr;
+        for (const maptest::FieldRow& r : maptest::Fields())
+            if (std::string(r.name) == w.field)
+                row = &r;
+        if (!row) {
+            ADD_FAILURE() << "no field " << w.field;
+            continue;
+        }
+        const auto v = static_cast<unsigned long long>(w.value);
+        for (std::size_t i = 0; i < row->size; ++i)
+            bytes[row->offset + i] = static_cast<std::uint8_t>(v >> (8 * i));
+    }
+}
 
 // One window for the whole suite (its constructor may probe the portal and
 // start a first worker run); the home folder is a fresh one and every box is
@@ -57,42 +82,13 @@ class RulesInWindow : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        s_home = std::make_unique<zortest::TempDir>("zor_rules_home");
-        s_env = std::make_unique<zortest::EnvGuard>();
-        s_env->Set("HOME", s_home->path().c_str());
-        s_env->Set("HOMEDRIVE", nullptr);
-        s_env->Set("HOMEPATH", nullptr);
-        s_prompts = std::make_unique<zortest::ScriptedPrompts>();
-        s_prompts->defaultAnswer = PromptAnswer::Yes;
-        s_scope = std::make_unique<zortest::ScopedPrompts>(*s_prompts);
-        s_frame = new RulesFrame(nullptr);
-        WaitForWorker();
-        ZorPumpEvents();
+        s_fx = std::make_unique<zortest::MainFrameFixture>("zor_rules_home", PromptAnswer::Yes);
+        s_frame = s_fx->Make<RulesFrame>(nullptr);
     }
     static void TearDownTestSuite()
     {
-        WaitForWorker();
-        // The first run's end is handled before the frame goes (deleting the
-        // frame's pending events would leave it in the application's list
-        // of handlers with pending events, which wx asserts on without end).
-        ZorPumpEvents();
-        s_frame->Destroy();
-        ZorPumpEvents();
         s_frame = nullptr;
-        s_scope.reset();
-        s_prompts.reset();
-        s_env.reset();
-        s_home.reset();
-    }
-    // A first worker run started by the constructor ends by itself.
-    static void WaitForWorker()
-    {
-        for (int i = 0; i < 5000; ++i) {
-            wxThread* t = s_frame->GetThread();
-            if (!t || !t->IsAlive())
-                return;
-            wxMilliSleep(1);
-        }
+        s_fx.reset();
     }
 
     void SetUp() override
@@ -102,38 +98,117 @@ protected:
         Prepare();
     }
 
-    // A shown record in mode 2 ("(Heli)Gov.") on recent firmware, nothing
-    // marked, no box asked yet.
-    void Prepare(std::uint32_t fw = 103700)
+    // The record every flow starts from: mode 2 ("(Heli)Gov.", item 1),
+    // governor off, brake "Normal", LiPo with "Slow down", telemetry
+    // "Futaba(Kivo)", a logged peak log and counters.
+    static EEConfig BaseRecord()
     {
-        f->m_ShowingRecord = false;
-        f->m_FW_FileheaderTarget.FW_Version = fw;
-        std::memcpy(f->SpinUpChoicesCompare, kPresets, sizeof kPresets);
         EEConfig c{};
         c.Id = EE_ID_VALID;
         c.Signature = EE_SIGNATURE_VALID;
         c.Crc = EE_CRC_MARKER_VALID;
+        c.DataSetVersion = 5;
         c.ProgrammedMode = 'r';
         c.StickRange = 1000;
+        c.StickZero = 1100;
         c.PpmPeriod = 20000;
         c.LockSetup = 0xFF;
+        c.SoftAccel = 3;
+        c.SoftPower = 30;
+        c.SoftBlendingFactor = 52;
+        c.MaxStartPwm = 10;
+        c.PwmFreq = 32;
+        c.StartPwmFreq = 18;
+        c.Timing = 3;
+        c.Autotiming = 2;
+        c.BattType = 1;
+        c.BattLimit = 75;
+        c.CutOffVoltageNr = 3;
+        c.LiCellCount = 0xFF;
+        c.PowerCutOffType = 0;
+        c.BrakePwm = 128;
         c.BrakeLimit = 0xFF;
+        c.FreeRunDemand = 1;
+        c.DisableGovMode = 1;
         c.KMotor = 40;
         c.KMotorExt = 256;
         c.MotPolePairs = 5;
         c.LambdaMotor_L = 0x1234;
         c.LambdaMotor_H = 0x0001;
+        c.PinionTooths = 10;
+        c.HZR = 100;
+        c.BecVoltage = 60;
         c.FanVoltage = 74;
+        c.TeleType = 0x89;
+        c.CurrentGain = 4000;
+        c.CurrentOffsDelta = 12;
+        c.CurrentLimit = 10000;
+        c.MaxCurGov = 10000;
+        c.MinCurGov = 2000;
+        c.MinCurGovNeg = 500;
+        c.MaxCurGovNeg = 700;
+        c.BeepLoud = 50;
+        c.TxDropouts = c.TempHighs = c.OverCurrents = c.BrownOutResets = 3;
+        c.BattLows = c.OvrSpeeds = c.SyncLostPrev = c.OverVoltages = 3;
+        peak_values_t& p = c.PeakValues;
+        p.VoltageBattMinDigits = 1100;
+        p.VoltageBattMaxDigits = 1260;
+        p.PrimCurrentMinDigits = 52;
+        p.PrimCurrentMaxDigits = 8000;
+        p.FreqMinDigits = 1000;
+        p.FreqMaxDigits = 2500;
+        p.TempAmpMinDigits = 60;
+        p.TempAmpMaxDigits = 90;
+        p.SetpointMinDigits = 10;
+        p.SetpointMaxDigits = 900;
+        p.PowerAmpMinDigits = 100;
+        p.PowerAmpMaxDigits = 16000;
+        p.VoltageBECMinDigits = 5900;
+        p.VoltageBECMaxDigits = 6100;
+        p.mAhPrim = 220;
+        p.LastMotorStopBattVoltage = 2222;
+        p.TempBecMinDigits8 = 60;
+        p.TempBecMaxDigits8 = 80;
+        p.TempCapMinDigits8 = 61;
+        p.TempCapMaxDigits8 = 81;
+        return c;
+    }
+
+    // Shows the base record, changed by `edit`, on firmware `fw`: nothing
+    // marked, no box asked yet, the radio boxes of the mode and of the
+    // governor on the record's items.
+    void Prepare(std::uint32_t fw = 103700, const std::function<void(EEConfig&)>& edit = {})
+    {
+        f->m_ShowingRecord = false;
+        f->m_FW_FileheaderTarget.FW_Version = fw;
+        f->m_HW_Fileheader.HW_Variant = 0x136;
+        f->FillPresetTables();
+        EEConfig c = BaseRecord();
+        if (edit)
+            edit(c);
         f->Config = c;
-        f->m_orig_Mode_selection = 1;
-        Radio("m_radioBoxModeSetting")->SetSelection(1);
-        Radio("m_radioBoxRpm")->SetSelection(0);
-        Spin("m_spinCtrlStRange")->SetValue(1000);
-        Spin("m_spinCtrlPpmPeriod")->SetValue(20000);
+        modal = nullptr;
+        f->CopyValuesToWidgets();
+        shown = f->Config;
+        EXPECT_EQ(maptest::Diff(c, shown), "") << "a record that showing corrects";
         prompts.Clear();
         prompts.onMessage = [this](const PromptMessage& m) { return Answer(m); };
-        modal = nullptr;
-        f->ClearMarks();
+        EXPECT_TRUE(f->MarkedNames().empty());
+    }
+
+    // Copies the controls into the record and compares it byte for byte
+    // with the record shown, changed by `writes` and nothing else. The
+    // record written is then shown, as the start of the next flow.
+    void ExpectWriteBack(const Writes& writes)
+    {
+        EEConfig expected = shown;
+        Apply(expected, writes);
+        ASSERT_TRUE(f->CopyWidgetValuesToConfig());
+        EXPECT_EQ(maptest::Diff(expected, f->Config), "");
+        EXPECT_TRUE(SameRecord(expected, f->Config));
+        f->CopyValuesToWidgets();
+        shown = f->Config;
+        EXPECT_EQ(maptest::Diff(expected, shown), "") << "a record that showing corrects";
     }
 
     // Boxes: OK boxes with OK; the PowerBox question with `powerBoxAnswer`;
@@ -229,34 +304,16 @@ protected:
             out.push_back(m.text);
         return out;
     }
-    // Whether PerformModeSwitch asks and applies (it is built elsewhere).
-    bool ModeSwitchApplies()
-    {
-        const EEConfig saved = f->Config;
-        modeAnswer = PromptAnswer::Yes;
-        const bool applied = f->PerformModeSwitch(MODE_FREE);
-        f->Config = saved;
-        Prepare(f->m_FW_FileheaderTarget.FW_Version);
-        return applied;
-    }
-
-    static inline std::unique_ptr<zortest::TempDir> s_home;
-    static inline std::unique_ptr<zortest::EnvGuard> s_env;
-    static inline std::unique_ptr<zortest::ScriptedPrompts> s_prompts;
-    static inline std::unique_ptr<zortest::ScopedPrompts> s_scope;
+    static inline std::unique_ptr<zortest::MainFrameFixture> s_fx;
     static inline RulesFrame* s_frame = nullptr;
 
-    zortest::ScriptedPrompts& prompts = *s_prompts;
+    zortest::ScriptedPrompts& prompts = s_fx->prompts();
     std::function<int(PromptDialog&)> modal;
     PromptAnswer powerBoxAnswer = PromptAnswer::No;
     PromptAnswer modeAnswer = PromptAnswer::No;
     RulesFrame* f = nullptr;
+    EEConfig shown{};  // the record as the flow's start showed it
 };
-
-bool SameRecord(const EEConfig& a, const EEConfig& b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
 
 const Names kRcPresetControls = {"m_choiceTeleType", "m_spinCtrlStZero", "m_spinCtrlStRange", "m_spinCtrlPpmPeriod"};
 
@@ -271,6 +328,8 @@ TEST_F(RulesInWindow, FreeModeOpensNoRcSystemDialog)
     for (const std::string& t : BoxTexts())
         EXPECT_NE(t, kRecommendationText);
     EXPECT_TRUE(f->MarkedNames().empty());
+    // The free mode changes nothing but the mode's code.
+    ExpectWriteBack({{"ProgrammedMode", 0x7F}});
 }
 
 TEST_F(RulesInWindow, CancelInTheDialogLeavesEverythingAsItWas)
@@ -278,10 +337,10 @@ TEST_F(RulesInWindow, CancelInTheDialogLeavesEverythingAsItWas)
     // Mode 3 clicked while the record is in mode 2 ("(Heli)Gov.", item 1);
     // then mode 0, which first shows the recommendation.
     for (int mode : {MODE_GLIDER, MODE_V_GOV}) {
-        Prepare();
-        const EEConfig before = f->Config;
-        Choice("m_choiceTeleType")->SetSelection(7);
-        Spin("m_spinCtrlStZero")->SetValue(1500);
+        Prepare(103700, [](EEConfig& c) {
+            c.TeleType = 0x87;
+            c.StickZero = 1500;
+        });
         AnswerRcSystem(JETI, false);
         Pick("m_radioBoxModeSetting", mode);
         EXPECT_EQ(prompts.Dialogs(), std::vector<std::string>{"DialogRCSystem"});
@@ -299,16 +358,16 @@ TEST_F(RulesInWindow, CancelInTheDialogLeavesEverythingAsItWas)
             EXPECT_TRUE(prompts.Messages().empty());
         }
         EXPECT_EQ(Radio("m_radioBoxModeSetting")->GetSelection(), 1);
-        EXPECT_TRUE(SameRecord(f->Config, before));
+        EXPECT_TRUE(SameRecord(f->Config, shown));
         EXPECT_EQ(Choice("m_choiceTeleType")->GetSelection(), 7);
         EXPECT_EQ(Spin("m_spinCtrlStZero")->GetValue(), 1500);
         EXPECT_TRUE(f->MarkedNames().empty());
+        ExpectWriteBack({});
     }
 }
 
 TEST_F(RulesInWindow, ARcSystemOutsideTheListCountsAsCancel)
 {
-    const EEConfig before = f->Config;
     modal = [](PromptDialog& d) {
         auto* dlg = static_cast<DialogRCSystem*>(static_cast<wxDialog*>(d.Window()));
         dlg->m_choiceRCSystem->SetSelection(wxNOT_FOUND);
@@ -317,40 +376,94 @@ TEST_F(RulesInWindow, ARcSystemOutsideTheListCountsAsCancel)
     Pick("m_radioBoxModeSetting", MODE_MOTOR);
     EXPECT_EQ(Radio("m_radioBoxModeSetting")->GetSelection(), 1);
     EXPECT_TRUE(prompts.Messages().empty()) << "no mode question after an unknown RC system";
-    EXPECT_TRUE(SameRecord(f->Config, before));
+    EXPECT_TRUE(SameRecord(f->Config, shown));
     EXPECT_TRUE(f->MarkedNames().empty());
+    ExpectWriteBack({});
 }
 
 TEST_F(RulesInWindow, NoToTheModeQuestionStillAppliesTheRcSystemPreset)
 {
-    const EEConfig before = f->Config;
     modeAnswer = PromptAnswer::No;
     AnswerRcSystem(JETI);
     Pick("m_radioBoxModeSetting", MODE_GLIDER);
     EXPECT_EQ(Radio("m_radioBoxModeSetting")->GetSelection(), f->m_orig_Mode_selection);
     EXPECT_EQ(Radio("m_radioBoxModeSetting")->GetSelection(), 1);
-    EXPECT_TRUE(SameRecord(f->Config, before)) << "the record's mode is unchanged";
+    EXPECT_TRUE(SameRecord(f->Config, shown)) << "the record's mode is unchanged";
     // Group B of Jeti.
     EXPECT_EQ(Choice("m_choiceTeleType")->GetSelection(), 4);
     EXPECT_EQ(Spin("m_spinCtrlStZero")->GetValue(), 1090);
     EXPECT_EQ(Spin("m_spinCtrlStRange")->GetValue(), 905);
     EXPECT_EQ(Spin("m_spinCtrlPpmPeriod")->GetValue(), 20000);
     EXPECT_EQ(f->MarkedNames(), kRcPresetControls);
+    ExpectWriteBack({{"TeleType", 4}, {"StickZero", 1090}, {"StickRange", 905}, {"PpmPeriod", 20000}});
 }
+
+// The presets of the mode switch on firmware above 103269 and a controller
+// whose HW_Variant is neither 0x135 nor 0x8110.
+const Writes kHeliPreset = {
+    {"FeatureFlags", 0},   {"MaxPwmTicksPerRev", 30}, {"BrakePwm", 0},    {"BattType", 1},
+    {"SoftAccel", 2},      {"StartPwmFreq", 18},      {"PwmFreq", 40},    {"CutOffVoltageNr", 2},
+    {"MinStartPwm", 0},    {"MaxStartPwm", 10},       {"Timing", 2},      {"Autotiming", 1},
+    {"PGain", 100},        {"PGainFilt", 28},         {"PGainFilter", 78}, {"IGain", 4},
+    {"DGain", 0},          {"LockSetup", 0xFF},       {"DilaPattern", 0}, {"PowerCutOffType", 0},
+    {"LiCellCount", 0xFF}, {"SoftBlendingFactor", 80},
+};
+const Writes kPlanePreset = {
+    {"FeatureFlags", 0},      {"Timing", 2},        {"Autotiming", 1},     {"BattType", 1},
+    {"PowerCutOffType", 0},   {"CutOffVoltageNr", 2}, {"LiCellCount", 0xFF}, {"StartupBehave", 0},
+    {"MaxPwmTicksPerRev", 30}, {"FreeRunDemand", 1}, {"DisableGovMode", 1}, {"SoftAccel", 17},
+    {"SoftPower", 35},        {"SoftBlendingFactor", 14}, {"MinStartPwm", 1}, {"MaxStartPwm", 32},
+    {"DilaPattern", 0},       {"LockSetup", 0xFF},
+};
+
+Writes operator+(Writes a, const Writes& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+struct ModeSwitchCase {
+    int mode;
+    int rc;
+    std::vector<std::string> captions;  // the boxes, in order
+    Writes writes;                      // preset, mode code, then the RC system's
+};
 
 TEST_F(RulesInWindow, OkAndYesSwitchesTheModeThenAppliesThePreset)
 {
-    if (!ModeSwitchApplies())
-        GTEST_SKIP() << "PerformModeSwitch does not switch modes in this build";
-    modeAnswer = PromptAnswer::Yes;
-    AnswerRcSystem(GRAUPNER);
-    Pick("m_radioBoxModeSetting", MODE_MOTOR);
-    EXPECT_EQ(f->Config.ProgrammedMode, 'u');
-    EXPECT_EQ(Radio("m_radioBoxModeSetting")->GetSelection(), MODE_MOTOR);
-    EXPECT_EQ(f->m_orig_Mode_selection, MODE_MOTOR);
-    EXPECT_EQ(Spin("m_spinCtrlStZero")->GetValue(), 1130);
-    EXPECT_EQ(Spin("m_spinCtrlStRange")->GetValue(), 750);
-    EXPECT_TRUE(f->MarkedNames().count("m_spinCtrlStZero"));
+    const std::string question = "Rücksetzen aller Einstellungen auf neuen Modus?";
+    const ModeSwitchCase cases[] = {
+        {MODE_V_GOV, JETI, {kRecommendationCaption, question},
+         kHeliPreset + Writes{{"DisableGovMode", 1}, {"SoftPower", 50}, {"SoftAccel", 1}, {"SoftBlendingFactor", 17},
+                              {"FreeRunDemand", 3}, {"ProgrammedMode", 'q'}}
+             + Writes{{"TeleType", 4}, {"StickZero", 1020}, {"StickRange", 970}, {"PpmPeriod", 20000}}},
+        {MODE_GOV_STORE, MIKADO, {"Rücksetzen/Neulernen des Gov. Store Modes"},
+         kHeliPreset + Writes{{"DisableGovMode", 0}, {"KMotor", 1}, {"DilaPattern", 1}, {"KMotorExt", 1},
+                              {"FreeRunDemand", 3}, {"SoftAccel", 2}, {"SoftPower", 20}, {"SoftBlendingFactor", 22},
+                              {"ProgrammedMode", 's'}}
+             + Writes{{"TeleType", 2}, {"StickZero", 1110}, {"StickRange", 790}, {"PpmPeriod", 17400}}},
+        {MODE_GLIDER, MULTIPLEX, {question, "Bremsweg und Bremspunkt Knüppel"},
+         kPlanePreset + Writes{{"BrakeLimit", 0xFF}, {"BrakePwm", 80}, {"PowerCutOffType", 1}, {"ProgrammedMode", 't'}}
+             + Writes{{"TeleType", 5}, {"StickZero", 1080}, {"StickRange", 910}, {"PpmPeriod", 17800}}},
+        {MODE_MOTOR, GRAUPNER, {question},
+         kPlanePreset + Writes{{"BrakePwm", 0}, {"ProgrammedMode", 'u'}}
+             + Writes{{"TeleType", 3}, {"StickZero", 1130}, {"StickRange", 750}, {"PpmPeriod", 20000}}},
+        {MODE_F3A, ROTORFLIGHT, {question, "Knüppelwege"},
+         kPlanePreset + Writes{{"BrakeLimit", 200}, {"BrakePwm", 80}, {"ProgrammedMode", 'v'}}
+             + Writes{{"TeleType", 0}, {"StickZero", 1100}, {"StickRange", 920}, {"PpmPeriod", 10000}}},
+    };
+    for (const ModeSwitchCase& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode));
+        Prepare();
+        modeAnswer = PromptAnswer::Yes;
+        AnswerRcSystem(c.rc);
+        Pick("m_radioBoxModeSetting", c.mode);
+        EXPECT_EQ(prompts.Captions(), c.captions);
+        EXPECT_EQ(Radio("m_radioBoxModeSetting")->GetSelection(), c.mode);
+        EXPECT_EQ(f->m_orig_Mode_selection, c.mode);
+        EXPECT_EQ(f->MarkedNames(), kRcPresetControls);
+        ExpectWriteBack(c.writes);
+    }
 }
 
 struct RcCase {
@@ -360,6 +473,7 @@ struct RcCase {
     std::uint32_t fw;
     PromptAnswer powerBox;
     int tele, zero, range, period;
+    int teleType;             // TeleType written back
     bool capacity, voltCur;   // alarm fields enabled after the flow
     bool groupShownBefore, groupShownAfter;
     int powerBoxIntern;       // -1: untouched (stays true)
@@ -371,18 +485,18 @@ TEST_F(RulesInWindow, RcSystemPresetsThroughTheWindow)
     const std::string modeSetup = kModeSetupText;
     const std::string question = kPowerBoxQuestion;
     const RcCase cases[] = {
-        {"glider with Jeti", MODE_GLIDER, JETI, 103700, PromptAnswer::No, 4, 1090, 905, 20000, false, false, true, false, -1, {}},
-        {"motor aircraft with Graupner", MODE_MOTOR, GRAUPNER, 103700, PromptAnswer::No, 3, 1130, 750, 20000, false, false, false, false, -1, {}},
-        {"F3A with Multiplex on 103292", MODE_F3A, MULTIPLEX, 103292, PromptAnswer::No, 5, 1080, 910, 17800, true, false, false, false, -1, {}},
-        {"F3A with Multiplex on 103292, group shown", MODE_F3A, MULTIPLEX, 103292, PromptAnswer::No, 5, 1080, 910, 17800, true, false, true, true, -1, {}},
-        {"F3A with Multiplex on 103293", MODE_F3A, MULTIPLEX, 103293, PromptAnswer::No, 5, 1080, 910, 17800, true, true, false, true, -1, {}},
-        {"PowerBoxCore on 103604", MODE_GOV, POWERBOX_Kivo, 103604, PromptAnswer::Yes, 10, 1020, 950, 20000, false, false, false, false, 0, {}},
-        {"PowerBoxCore on 103605, No", MODE_GOV, POWERBOX_Kivo, 103605, PromptAnswer::No, 10, 1020, 950, 20000, false, false, false, false, 0, {question}},
-        {"PowerBoxCore on 103605, Yes", MODE_GOV, POWERBOX_Kivo, 103605, PromptAnswer::Yes, 10, 1020, 950, 20000, false, false, false, false, 1, {question}},
-        {"FrSky with a helicopter mode", MODE_GOV_STORE, FRSKY_S_PORT_Kivo, 103700, PromptAnswer::No, 1, 1020, 950, 20000, false, false, false, false, -1, {modeSetup}},
-        {"Others with a helicopter mode", MODE_GOV, 10, 103700, PromptAnswer::No, 1, 1020, 950, 20000, false, false, false, false, -1, {modeSetup}},
-        {"Others in F3A", MODE_F3A, 10, 103700, PromptAnswer::No, 1, 1100, 820, 20000, false, false, false, false, -1, {modeSetup}},
-        {"ELRS in F3A", MODE_F3A, ELRS_HoTT, 103700, PromptAnswer::No, 3, 1100, 920, 10000, false, false, false, false, -1, {}},
+        {"glider with Jeti", MODE_GLIDER, JETI, 103700, PromptAnswer::No, 4, 1090, 905, 20000, 4, false, false, true, false, -1, {}},
+        {"motor aircraft with Graupner", MODE_MOTOR, GRAUPNER, 103700, PromptAnswer::No, 3, 1130, 750, 20000, 3, false, false, false, false, -1, {}},
+        {"F3A with Multiplex on 103292", MODE_F3A, MULTIPLEX, 103292, PromptAnswer::No, 5, 1080, 910, 17800, 5, true, false, false, false, -1, {}},
+        {"F3A with Multiplex on 103292, group shown", MODE_F3A, MULTIPLEX, 103292, PromptAnswer::No, 5, 1080, 910, 17800, 5, true, false, true, true, -1, {}},
+        {"F3A with Multiplex on 103293", MODE_F3A, MULTIPLEX, 103293, PromptAnswer::No, 5, 1080, 910, 17800, 5, true, true, false, true, -1, {}},
+        {"PowerBoxCore on 103604", MODE_GOV, POWERBOX_Kivo, 103604, PromptAnswer::Yes, 10, 1020, 950, 20000, 0x8A, false, false, false, false, 0, {}},
+        {"PowerBoxCore on 103605, No", MODE_GOV, POWERBOX_Kivo, 103605, PromptAnswer::No, 10, 1020, 950, 20000, 0x8A, false, false, false, false, 0, {question}},
+        {"PowerBoxCore on 103605, Yes", MODE_GOV, POWERBOX_Kivo, 103605, PromptAnswer::Yes, 10, 1020, 950, 20000, 10, false, false, false, false, 1, {question}},
+        {"FrSky with a helicopter mode", MODE_GOV_STORE, FRSKY_S_PORT_Kivo, 103700, PromptAnswer::No, 1, 1020, 950, 20000, 1, false, false, false, false, -1, {modeSetup}},
+        {"Others with a helicopter mode", MODE_GOV, 10, 103700, PromptAnswer::No, 1, 1020, 950, 20000, 1, false, false, false, false, -1, {modeSetup}},
+        {"Others in F3A", MODE_F3A, 10, 103700, PromptAnswer::No, 1, 1100, 820, 20000, 1, false, false, false, false, -1, {modeSetup}},
+        {"ELRS in F3A", MODE_F3A, ELRS_HoTT, 103700, PromptAnswer::No, 3, 1100, 920, 10000, 3, false, false, false, false, -1, {}},
     };
     for (const RcCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -423,6 +537,8 @@ TEST_F(RulesInWindow, RcSystemPresetsThroughTheWindow)
         }
         EXPECT_EQ(Radio("m_radioBoxModeSetting")->GetSelection(), f->m_orig_Mode_selection);
         EXPECT_EQ(f->MarkedNames(), kRcPresetControls);
+        ExpectWriteBack({{"TeleType", c.teleType}, {"StickZero", c.zero}, {"StickRange", c.range},
+                         {"PpmPeriod", c.period}});
     }
 }
 
@@ -451,24 +567,24 @@ TEST_F(RulesInWindow, PowerBoxQuestionIsAYesNoQuestionOnTheMainWindow)
 struct PresetCase {
     int mode, item;
     int start, run, fade;
+    int expo;  // SoftBlendingFactor: the row's SpinUpExpo
     bool clipLine;
 };
 
 TEST_F(RulesInWindow, ThrottlePresetsSetTheSpinsAndTheirBit)
 {
     const PresetCase cases[] = {
-        {1, 1, 2, 20, 230, false},  // mode 2, "Middle"
-        {0, 0, 1, 50, 235, false},  // external governor, any preset
-        {0, 2, 1, 50, 235, false},
-        {0, 4, 1, 50, 235, false},
-        {4, 4, 0, 8, 200, true},    // "Scale" in mode 5: clipped to row 7
-        {2, 4, 8, 17, 238, false},  // "Scale" in mode 3: row 4, not 8
-        {3, 2, 50, 100, 238, false},
+        {1, 1, 2, 20, 230, 22, false},  // mode 2, "Middle"
+        {0, 0, 1, 50, 235, 17, false},  // external governor, any preset
+        {0, 2, 1, 50, 235, 17, false},
+        {0, 4, 1, 50, 235, 17, false},
+        {4, 4, 0, 8, 200, 52, true},    // "Scale" in mode 5: clipped to row 7
+        {2, 4, 8, 17, 238, 14, false},  // "Scale" in mode 3: row 4, not 8
+        {3, 2, 50, 100, 238, 14, false},
     };
     for (const PresetCase& c : cases) {
         SCOPED_TRACE("mode " + std::to_string(c.mode) + " item " + std::to_string(c.item));
-        Prepare();
-        f->Config.LockSetup = 0x01;
+        Prepare(103700, [](EEConfig& r) { r.LockSetup = 0x01; });
         Radio("m_radioBoxModeSetting")->SetSelection(c.mode);
         EnableSpins(true);
         testing::internal::CaptureStdout();
@@ -484,6 +600,8 @@ TEST_F(RulesInWindow, ThrottlePresetsSetTheSpinsAndTheirBit)
         EXPECT_EQ(f->Config.LockSetup, 0x81);
         EXPECT_EQ(f->MarkedNames(),
                   (Names{"m_spinCtrlThrRespStart", "m_spinCtrlThrRespRun", "m_spinCtrlThrRespFade"}));
+        ExpectWriteBack({{"SoftAccel", c.start}, {"SoftPower", c.run}, {"SoftBlendingFactor", c.expo},
+                         {"LockSetup", 0x81}});
     }
 }
 
@@ -510,6 +628,10 @@ TEST_F(RulesInWindow, RunUpTimeOnTheButton)
     f->EvaluateSpinUp(0, 1, 0, 10, 0.02f);
     EXPECT_EQ(Label("m_buttonSpinUp"), "0.8 sec.");
     EXPECT_EQ(f->m_spinup_step[0], 1);
+    // The preset, the stick range and the period; the governor items left
+    // "1" in the motor-constant text, which the ticked teach-in box takes.
+    ExpectWriteBack({{"SoftAccel", 2}, {"SoftPower", 20}, {"SoftBlendingFactor", 22}, {"StickRange", 500},
+                     {"PpmPeriod", 40000}, {"KMotor", 1}, {"KMotorExt", 1}});
 }
 
 TEST_F(RulesInWindow, RunSpinNeverStaysBelowTheStartSpin)
@@ -518,12 +640,14 @@ TEST_F(RulesInWindow, RunSpinNeverStaysBelowTheStartSpin)
     SpinTo("m_spinCtrlThrRespStart", 60);
     EXPECT_EQ(Spin("m_spinCtrlThrRespRun")->GetValue(), 60);
     EXPECT_EQ(f->MarkedNames(), Names{"m_spinCtrlThrRespRun"});
+    ExpectWriteBack({{"SoftAccel", 60}, {"SoftPower", 60}});
 
     Prepare();
     Spin("m_spinCtrlThrRespStart")->SetValue(50);
     SpinTo("m_spinCtrlThrRespRun", 40);
     EXPECT_EQ(Spin("m_spinCtrlThrRespRun")->GetValue(), 50);
     EXPECT_EQ(f->MarkedNames(), Names{"m_spinCtrlThrRespRun"});
+    ExpectWriteBack({{"SoftAccel", 50}, {"SoftPower", 50}});
 
     Prepare();
     Spin("m_spinCtrlThrRespStart")->SetValue(10);
@@ -531,13 +655,12 @@ TEST_F(RulesInWindow, RunSpinNeverStaysBelowTheStartSpin)
     EXPECT_EQ(Spin("m_spinCtrlThrRespRun")->GetValue(), 40);
     SpinTo("m_spinCtrlThrRespFade", 100);
     EXPECT_TRUE(f->MarkedNames().empty()) << "the user's own values";
+    ExpectWriteBack({{"SoftAccel", 10}, {"SoftPower", 40}, {"SoftBlendingFactor", 152}});
 }
 
 TEST_F(RulesInWindow, UserDefinedOpensTheCalculatorAndCancelKeepsTheSpins)
 {
-    Spin("m_spinCtrlThrRespStart")->SetValue(3);
-    Spin("m_spinCtrlThrRespRun")->SetValue(30);
-    Spin("m_spinCtrlThrRespFade")->SetValue(200);
+    // The record's spins show 3, 30 and 200.
     EnableSpins(false);
     int handedStart = -1, handedRun = -1, handedFade = -1, handedRange = -1, handedPeriod = -1;
     bool handedGov = true;
@@ -568,13 +691,23 @@ TEST_F(RulesInWindow, UserDefinedOpensTheCalculatorAndCancelKeepsTheSpins)
     EXPECT_EQ(Spin("m_spinCtrlThrRespStart")->GetValue(), 3);
     EXPECT_EQ(Choice("m_choiceSpinnUp")->GetSelection(), 3);
     EXPECT_TRUE(f->MarkedNames().empty());
+    ExpectWriteBack({{"LockSetup", 0x7F}});
 }
 
 TEST_F(RulesInWindow, CalculatorOkFromTheButtonTakesTheSlidersAndKeepsThePreset)
 {
-    Pick("m_choiceSpinnUp", 1);  // preset: spins disabled, bit 7 set
-    Pick("m_radioBoxRpm", 1);
-    f->ClearMarks();
+    // A record with the preset "Middle" (bit 7 set, the spins disabled by
+    // the preset) and the governor on.
+    Prepare(103700, [](EEConfig& r) {
+        r.SoftAccel = 2;
+        r.SoftPower = 20;
+        r.SoftBlendingFactor = 22;
+        r.DisableGovMode = 0;
+        r.KMotor = 0;
+    });
+    EXPECT_EQ(Choice("m_choiceSpinnUp")->GetSelection(), 1);
+    EXPECT_EQ(Radio("m_radioBoxRpm")->GetSelection(), 1);
+    EnableSpins(false);
     bool handedGov = false;
     modal = [&](PromptDialog& d) {
         auto* dlg = static_cast<DialogSpinUpCalculator*>(static_cast<wxDialog*>(d.Window()));
@@ -598,6 +731,7 @@ TEST_F(RulesInWindow, CalculatorOkFromTheButtonTakesTheSlidersAndKeepsThePreset)
     const std::string label = Label("m_buttonSpinUp");
     EXPECT_NE(label, "13.2 sec.");
     EXPECT_EQ(label.substr(label.size() - 5), " sec.");
+    ExpectWriteBack({{"SoftAccel", 5}, {"SoftPower", 40}, {"SoftBlendingFactor", 152}});
 }
 
 // ---------------------------------------------------------------------------
@@ -613,25 +747,26 @@ struct TeleCase {
     const char* note;   // nullptr: none
     int intern;         // -1 untouched (stays true)
     bool question;
+    int teleType;       // TeleType written back
 };
 
 TEST_F(RulesInWindow, TelemetryChoiceOnBothSidesOfItsGates)
 {
     const TeleCase cases[] = {
-        {3, 103292, PromptAnswer::No, true, false, false, 20000, nullptr, -1, false},
-        {3, 103293, PromptAnswer::No, true, true, false, 20000, nullptr, -1, false},
-        {5, 103292, PromptAnswer::No, true, false, false, 20000, nullptr, -1, false},
-        {5, 103293, PromptAnswer::No, true, true, true, 20000, nullptr, -1, false},
-        {2, 103700, PromptAnswer::No, false, false, false, 17400, nullptr, -1, false},
-        {6, 103468, PromptAnswer::No, false, false, false, 20000, TeleNoteText(TeleNote::N3), -1, false},
-        {6, 103469, PromptAnswer::No, false, false, false, 20000, nullptr, -1, false},
-        {10, 103604, PromptAnswer::Yes, true, false, false, 20000, TeleNoteText(TeleNote::N4), 0, false},
-        {10, 103605, PromptAnswer::No, true, false, false, 20000, nullptr, 0, true},
-        {10, 103605, PromptAnswer::Yes, true, false, false, 20000, nullptr, 1, true},
-        {11, 103700, PromptAnswer::No, false, false, false, 20000, TeleNoteText(TeleNote::N5), -1, false},
-        {0, 103700, PromptAnswer::No, false, false, false, 20000, TeleNoteText(TeleNote::N1), -1, false},
-        {1, 103700, PromptAnswer::No, false, false, false, 20000, TeleNoteText(TeleNote::N2), -1, false},
-        {8, 103700, PromptAnswer::No, false, false, false, 20000, TeleNoteText(TeleNote::N4), -1, false},
+        {3, 103292, PromptAnswer::No, true, false, false, 20000, nullptr, -1, false, 3},
+        {3, 103293, PromptAnswer::No, true, true, false, 20000, nullptr, -1, false, 3},
+        {5, 103292, PromptAnswer::No, true, false, false, 20000, nullptr, -1, false, 5},
+        {5, 103293, PromptAnswer::No, true, true, true, 20000, nullptr, -1, false, 5},
+        {2, 103700, PromptAnswer::No, false, false, false, 17400, nullptr, -1, false, 2},
+        {6, 103468, PromptAnswer::No, false, false, false, 20000, TeleNoteText(TeleNote::N3), -1, false, 6},
+        {6, 103469, PromptAnswer::No, false, false, false, 20000, nullptr, -1, false, 6},
+        {10, 103604, PromptAnswer::Yes, true, false, false, 20000, TeleNoteText(TeleNote::N4), 0, false, 0x8A},
+        {10, 103605, PromptAnswer::No, true, false, false, 20000, nullptr, 0, true, 0x8A},
+        {10, 103605, PromptAnswer::Yes, true, false, false, 20000, nullptr, 1, true, 10},
+        {11, 103700, PromptAnswer::No, false, false, false, 20000, TeleNoteText(TeleNote::N5), -1, false, 0x7F},
+        {0, 103700, PromptAnswer::No, false, false, false, 20000, TeleNoteText(TeleNote::N1), -1, false, 0},
+        {1, 103700, PromptAnswer::No, false, false, false, 20000, TeleNoteText(TeleNote::N2), -1, false, 1},
+        {8, 103700, PromptAnswer::No, false, false, false, 20000, TeleNoteText(TeleNote::N4), -1, false, 0x88},
     };
     for (const TeleCase& c : cases) {
         SCOPED_TRACE("item " + std::to_string(c.item) + " on " + std::to_string(c.fw));
@@ -670,6 +805,7 @@ TEST_F(RulesInWindow, TelemetryChoiceOnBothSidesOfItsGates)
         if (c.intern != -1)
             marks.insert("m_choiceTeleType");
         EXPECT_EQ(f->MarkedNames(), marks);
+        ExpectWriteBack({{"TeleType", c.teleType}, {"PpmPeriod", c.period}});
     }
 }
 
@@ -694,7 +830,6 @@ TEST_F(RulesInWindow, SignalInputChoice)
         Prepare();
         for (const char* n : multi)
             f->Window(n)->Enable(!c.multi);
-        Choice("m_choiceTeleType")->SetSelection(0);
         Spin("m_spinCtrlTelemAhAlarm")->Enable(false);
         const wxString label = f->Window("m_buttonSpinUp")->GetLabel();
         Pick("m_SigInType", c.item);
@@ -715,11 +850,13 @@ TEST_F(RulesInWindow, SignalInputChoice)
             marks.insert("m_choiceTeleType");
         } else {
             EXPECT_TRUE(prompts.Messages().empty());
-            EXPECT_EQ(Choice("m_choiceTeleType")->GetSelection(), 0);
+            EXPECT_EQ(Choice("m_choiceTeleType")->GetSelection(), 9) << "the record's";
         }
         if (c.period != 20000)
             marks.insert("m_spinCtrlPpmPeriod");
         EXPECT_EQ(f->MarkedNames(), marks);
+        // "JetiExBUS" is TeleType 4; the record's own is 0x89.
+        ExpectWriteBack({{"SigInType", c.item}, {"PpmPeriod", c.period}, {"TeleType", c.note ? 4 : 0x89}});
     }
 }
 
@@ -727,29 +864,33 @@ TEST_F(RulesInWindow, SignalInputChoice)
 // Per-control rules
 // ---------------------------------------------------------------------------
 
-TEST_F(RulesInWindow, BrakeAcroThenNormal)
+TEST_F(RulesInWindow, BrakeAcroThenNormalThenOff)
 {
+    // From "Normal" with strength 50 (BrakePwm 128).
     Pick("m_radioBoxBrakeType", 2);
     EXPECT_EQ(Spin("m_spinCtrlBrakeLimit")->GetValue(), 79);
     EXPECT_TRUE(Enabled("m_spinCtrlBrakeLimit"));
     EXPECT_TRUE(Enabled("m_spinCtrlBrakeStrength"));
     EXPECT_EQ(f->Config.BrakeLimit, 201);
     EXPECT_EQ(f->MarkedNames(), Names{"m_spinCtrlBrakeLimit"});
+    ExpectWriteBack({{"BrakeLimit", 201}});
 
     Pick("m_radioBoxBrakeType", 1);
     EXPECT_EQ(Spin("m_spinCtrlBrakeLimit")->GetValue(), 100);
     EXPECT_FALSE(Enabled("m_spinCtrlBrakeLimit"));
     EXPECT_TRUE(Enabled("m_spinCtrlBrakeStrength"));
     EXPECT_EQ(f->Config.BrakeLimit, 201) << "left to the write-back";
+    ExpectWriteBack({{"BrakeLimit", 0xFF}});
 
     Pick("m_radioBoxBrakeType", 0);
     EXPECT_FALSE(Enabled("m_spinCtrlBrakeLimit"));
     EXPECT_FALSE(Enabled("m_spinCtrlBrakeStrength"));
+    ExpectWriteBack({{"BrakePwm", 0}});
 }
 
 TEST_F(RulesInWindow, BatteryRadioButtonsRelabelTheCutOffKeepingTheItem)
 {
-    Choice("m_choiceCutOffVolt")->SetSelection(3);
+    // The record's cut-off item is 3.
     Check("m_checkBoxFixedVoltage")->SetValue(true);
     Select("m_radioBtnAccuLiFe");
     const wxChoice* c = Choice("m_choiceCutOffVolt");
@@ -762,32 +903,42 @@ TEST_F(RulesInWindow, BatteryRadioButtonsRelabelTheCutOffKeepingTheItem)
     EXPECT_FALSE(Enabled("m_checkBoxFixedVoltage"));
     EXPECT_FALSE(Check("m_checkBoxFixedVoltage")->GetValue());
     EXPECT_EQ(f->MarkedNames(), Names{"m_checkBoxFixedVoltage"});
+    ExpectWriteBack({{"BattType", 3}});
 
     Select("m_radioBtnAccuLiPoHV");
     EXPECT_EQ(U8(c->GetString(0)), "3.05V");
     EXPECT_EQ(U8(c->GetString(5)), "3.55V");
+    ExpectWriteBack({{"BattType", 4}});
     Select("m_radioBtnAccuLiPo");
     EXPECT_EQ(U8(c->GetString(0)), "2.9V");
     EXPECT_EQ(c->GetSelection(), 3);
+    ExpectWriteBack({{"BattType", 1}});
 
     Select("m_radioBtnAccuNixx");
     EXPECT_FALSE(Enabled("m_choiceCellCount"));
     EXPECT_FALSE(Enabled("m_choiceCutOffVolt"));
     EXPECT_EQ(U8(c->GetString(0)), "2.9V") << "NiXX keeps the labels";
+    ExpectWriteBack({{"BattType", 0}});
 
+    Text("m_textCtrlFixedVoltage")->ChangeValue("7.5");
     Select("m_radioBtnAccuCustom");
     EXPECT_TRUE(Enabled("m_checkBoxFixedVoltage"));
     EXPECT_TRUE(Check("m_checkBoxFixedVoltage")->GetValue());
     EXPECT_TRUE(Enabled("m_textCtrlFixedVoltage"));
+    ExpectWriteBack({{"BattType", 2}, {"BattLimit", 75}});
 }
 
 TEST_F(RulesInWindow, PowerCutOffThenSlowDown)
 {
-    for (bool fixedBattCapEna : {false, true}) {
-        SCOPED_TRACE(fixedBattCapEna ? "record had BattType 2" : "record had LiPo");
-        Prepare();
-        f->m_FixedBattCapEna = fixedBattCapEna;
-        Text("m_textCtrlFixedVoltage")->ChangeValue("7.5");
+    // From "Cut off", with a LiPo record and with a fixed-voltage one.
+    for (bool fixedRecord : {false, true}) {
+        SCOPED_TRACE(fixedRecord ? "record had BattType 2" : "record had LiPo");
+        Prepare(103700, [&](EEConfig& r) {
+            r.PowerCutOffType = 1;
+            if (fixedRecord)
+                r.BattType = 2;
+        });
+        EXPECT_EQ(f->m_FixedBattCapEna, fixedRecord);
         Pick("m_radioBoxPowerCut", 0);
         EXPECT_EQ(TextOf("m_textCtrlFixedVoltage"), "0.0");
         for (const char* n : {"m_choiceCellCount", "m_choiceCutOffVolt", "m_radioBtnAccuNixx", "m_radioBtnAccuLiPo",
@@ -796,7 +947,6 @@ TEST_F(RulesInWindow, PowerCutOffThenSlowDown)
             EXPECT_FALSE(Enabled(n)) << n;
         EXPECT_EQ(f->MarkedNames(), Names{"m_textCtrlFixedVoltage"});
 
-        f->ClearMarks();
         Check("m_checkBoxFixedVoltage")->SetValue(true);
         Pick("m_radioBoxPowerCut", 1);
         EXPECT_TRUE(RadioButton("m_radioBtnAccuLiPo")->GetValue());
@@ -804,15 +954,26 @@ TEST_F(RulesInWindow, PowerCutOffThenSlowDown)
         for (const char* n : {"m_choiceCellCount", "m_choiceCutOffVolt", "m_radioBtnAccuNixx", "m_radioBtnAccuLiPo",
                               "m_radioBtnAccuLiFe", "m_staticTextCellCount"})
             EXPECT_TRUE(Enabled(n)) << n;
-        EXPECT_EQ(Enabled("m_textCtrlFixedVoltage"), fixedBattCapEna);
-        EXPECT_EQ(Enabled("m_checkBoxFixedVoltage"), fixedBattCapEna);
-        EXPECT_EQ(f->MarkedNames(), (Names{"m_radioBtnAccuLiPo", "m_checkBoxFixedVoltage"}));
+        EXPECT_EQ(Enabled("m_textCtrlFixedVoltage"), fixedRecord);
+        EXPECT_EQ(Enabled("m_checkBoxFixedVoltage"), fixedRecord);
+        EXPECT_EQ(f->MarkedNames(), (Names{"m_textCtrlFixedVoltage", "m_radioBtnAccuLiPo", "m_checkBoxFixedVoltage"}));
+        // "Slow down" with LiPo; the fixed voltage is kept.
+        ExpectWriteBack({{"PowerCutOffType", 0}, {"BattType", 1}});
     }
+
+    // "Off" alone: the battery protection is off; "Cut off" alone.
+    Prepare();
+    Pick("m_radioBoxPowerCut", 0);
+    ExpectWriteBack({{"BattLimit", 0}, {"BattType", 2}});
+    Prepare();
+    Pick("m_radioBoxPowerCut", 2);
+    ExpectWriteBack({{"PowerCutOffType", 1}});
 }
 
 TEST_F(RulesInWindow, FixedVoltageBox)
 {
     RadioButton("m_radioBtnAccuLiPoHV")->Enable(false);
+    Text("m_textCtrlFixedVoltage")->ChangeValue("7.5");
     Tick("m_checkBoxFixedVoltage", true);
     EXPECT_TRUE(RadioButton("m_radioBtnAccuCustom")->GetValue());
     for (const char* n : {"m_choiceCellCount", "m_choiceCutOffVolt", "m_radioBtnAccuNixx", "m_radioBtnAccuLiFe",
@@ -822,32 +983,44 @@ TEST_F(RulesInWindow, FixedVoltageBox)
     EXPECT_TRUE(Enabled("m_textCtrlFixedVoltage"));
     EXPECT_FALSE(Enabled("m_radioBtnAccuLiPoHV")) << "LiPo+HV keeps its state";
     EXPECT_EQ(f->MarkedNames(), Names{"m_radioBtnAccuCustom"});
+    ExpectWriteBack({{"BattType", 2}, {"BattLimit", 75}});
 
     RadioButton("m_radioBtnAccuLiPoHV")->Enable(true);
     Tick("m_checkBoxFixedVoltage", false);
     EXPECT_TRUE(RadioButton("m_radioBtnAccuLiPo")->GetValue());
     EXPECT_FALSE(Enabled("m_textCtrlFixedVoltage"));
     EXPECT_TRUE(Enabled("m_radioBtnAccuLiPoHV"));
-    EXPECT_EQ(f->MarkedNames(), (Names{"m_radioBtnAccuCustom", "m_radioBtnAccuLiPo"}));
+    EXPECT_EQ(f->MarkedNames(), Names{"m_radioBtnAccuLiPo"});
+    ExpectWriteBack({{"BattType", 1}});
 }
 
 TEST_F(RulesInWindow, TimingFreewheelAndTorque)
 {
+    // Automatic timing with strength item 1.
     Tick("m_checkBoxAutotiming", true);
     EXPECT_FALSE(Enabled("m_choiceTiming"));
     EXPECT_TRUE(Enabled("m_choiceAutotimingStrength"));
     Tick("m_checkBoxAutotiming", false);
     EXPECT_TRUE(Enabled("m_choiceTiming"));
     EXPECT_FALSE(Enabled("m_choiceAutotimingStrength"));
+    ExpectWriteBack({{"Autotiming", 0}});
+    Tick("m_checkBoxAutotiming", true);
+    ExpectWriteBack({{"Autotiming", 2}});
 
+    // Freewheel on, not always.
     Check("m_checkBoxFreeWheelAlwaysOn")->SetValue(true);
     Tick("m_checkBoxFreeWheel", false);
     EXPECT_FALSE(Check("m_checkBoxFreeWheelAlwaysOn")->GetValue());
     EXPECT_FALSE(Enabled("m_checkBoxFreeWheelAlwaysOn"));
+    EXPECT_EQ(f->MarkedNames(), Names{"m_checkBoxFreeWheelAlwaysOn"});
+    ExpectWriteBack({{"FreeRunDemand", 0}});
     Tick("m_checkBoxFreeWheel", true);
     EXPECT_TRUE(Enabled("m_checkBoxFreeWheelAlwaysOn"));
-    EXPECT_EQ(f->MarkedNames(), Names{"m_checkBoxFreeWheelAlwaysOn"});
+    Tick("m_checkBoxFreeWheelAlwaysOn", true);
+    EXPECT_TRUE(f->MarkedNames().empty());
+    ExpectWriteBack({{"FreeRunDemand", 3}});
 
+    // Current control off; the regenerative current 5 A.
     for (int rekup : {0, 1}) {
         f->m_RekupPossible = rekup;
         Tick("m_checkBoxTorqueControl", false);
@@ -857,12 +1030,16 @@ TEST_F(RulesInWindow, TimingFreewheelAndTorque)
         EXPECT_TRUE(Enabled("m_spinCtrlCurMinTorque"));
         EXPECT_EQ(Enabled("m_spinCtrlCurTorqueNeg0"), rekup != 0);
     }
+    ExpectWriteBack({{"CurGovOn", 1}, {"MaxCurGovNeg", 500}});
+    Tick("m_checkBoxTorqueControl", false);
+    ExpectWriteBack({{"CurGovOn", 0}});
 }
 
 TEST_F(RulesInWindow, GovernorRadioAndF3CAuroGate)
 {
     for (std::uint32_t fw : {103455u, 103456u}) {
         SCOPED_TRACE(fw);
+        // Governor off, a learnt motor constant (teach-in box ticked).
         Prepare(fw);
         Pick("m_radioBoxRpm", 2);
         EXPECT_EQ(TextOf("m_textCtrlMotConst"), "1");
@@ -870,33 +1047,54 @@ TEST_F(RulesInWindow, GovernorRadioAndF3CAuroGate)
         for (const char* n : {"m_textCtrlMotConst", "m_spinCtrlGovPGain", "m_spinCtrlGovIGain", "m_spinCtrlGovPt1Gain",
                               "m_spinCtrlPt1", "m_textCtrlGovSpeed"})
             EXPECT_TRUE(Enabled(n)) << n;
+        // The ticked box takes the text's constant.
+        ExpectWriteBack({{"DisableGovMode", 0}, {"KMotor", 1}, {"KMotorExt", 1}});
+
         Pick("m_radioBoxRpm", 1);
         EXPECT_EQ(TextOf("m_textCtrlMotConst"), "0");
         EXPECT_EQ(Enabled("m_checkBoxF3CAuro"), fw >= 103456);
         EXPECT_EQ(f->MarkedNames(), Names{"m_textCtrlMotConst"});
+        // Now unticked (KMotor 1): the constants stay, and with the governor
+        // on the last error is "GOV STORE noch nicht eingelernt!".
+        ExpectWriteBack({{"DilaPattern", 1}});
+
         Pick("m_radioBoxRpm", 0);
         for (const char* n : {"m_textCtrlMotConst", "m_spinCtrlGovPGain", "m_spinCtrlGovIGain", "m_spinCtrlGovPt1Gain",
                               "m_spinCtrlPt1", "m_textCtrlGovSpeed", "m_checkBoxF3CAuro"})
             EXPECT_FALSE(Enabled(n)) << n;
+        ExpectWriteBack({{"DisableGovMode", 1}, {"DilaPattern", 0}});
     }
 }
 
 TEST_F(RulesInWindow, TeachInResetFromBothBoxes)
 {
-    for (const char* box : {"m_checkBoxGovStoreTeachedIn", "m_checkBoxUseFOC"}) {
-        SCOPED_TRACE(box);
-        Prepare();
-        Radio("m_radioBoxRpm")->SetSelection(2);
-        Check("m_checkBoxGovStoreTeachedIn")->SetValue(false);
-        Text("m_textCtrlMotConst")->ChangeValue("40");
-        // Unticking the teach-in box, or clicking "Force" while it is unticked.
-        Tick(box, std::string(box) == "m_checkBoxUseFOC");
-        EXPECT_EQ(f->Config.KMotor, 1);
-        EXPECT_EQ(f->Config.KMotorExt, 1);
-        EXPECT_EQ(TextOf("m_textCtrlMotConst"), "1");
-        EXPECT_EQ(f->MarkedNames(), Names{"m_textCtrlMotConst"});
-    }
-    // Governor item 1, or the box ticked: nothing.
+    // Unticking the teach-in box with "Gov. store" on.
+    Prepare(103700, [](EEConfig& r) { r.DisableGovMode = 0; });
+    EXPECT_EQ(Radio("m_radioBoxRpm")->GetSelection(), 2);
+    EXPECT_TRUE(Check("m_checkBoxGovStoreTeachedIn")->GetValue());
+    Tick("m_checkBoxGovStoreTeachedIn", false);
+    EXPECT_EQ(f->Config.KMotor, 1);
+    EXPECT_EQ(f->Config.KMotorExt, 1);
+    EXPECT_EQ(TextOf("m_textCtrlMotConst"), "1");
+    EXPECT_EQ(f->MarkedNames(), Names{"m_textCtrlMotConst"});
+    ExpectWriteBack({{"KMotor", 1}, {"KMotorExt", 1}, {"DilaPattern", 1}});
+
+    // Clicking "Force" while the box is unticked.
+    Prepare(103700, [](EEConfig& r) {
+        r.DisableGovMode = 0;
+        r.KMotor = 1;
+        r.KMotorExt = 300;
+    });
+    EXPECT_EQ(Radio("m_radioBoxRpm")->GetSelection(), 2);
+    EXPECT_FALSE(Check("m_checkBoxGovStoreTeachedIn")->GetValue());
+    Tick("m_checkBoxUseFOC", true);
+    EXPECT_EQ(f->Config.KMotor, 1);
+    EXPECT_EQ(f->Config.KMotorExt, 1);
+    EXPECT_EQ(TextOf("m_textCtrlMotConst"), "1");
+    EXPECT_EQ(f->MarkedNames(), Names{"m_textCtrlMotConst"});
+    ExpectWriteBack({{"KMotorExt", 1}, {"StartupBehave", 0x10}});
+
+    // Governor item 1, or the box ticked: nothing but the user's own edits.
     Prepare();
     Radio("m_radioBoxRpm")->SetSelection(1);
     Text("m_textCtrlMotConst")->ChangeValue("40");
@@ -907,6 +1105,7 @@ TEST_F(RulesInWindow, TeachInResetFromBothBoxes)
     EXPECT_EQ(f->Config.KMotorExt, 256);
     EXPECT_EQ(TextOf("m_textCtrlMotConst"), "40");
     EXPECT_TRUE(f->MarkedNames().empty());
+    ExpectWriteBack({{"DisableGovMode", 0}, {"KMotor", 40}, {"KMotorExt", 40}});
 }
 
 TEST_F(RulesInWindow, PolesAndKvGiveMotorData)
@@ -918,10 +1117,16 @@ TEST_F(RulesInWindow, PolesAndKvGiveMotorData)
     EXPECT_EQ(f->Config.LambdaMotor_H, 0);
     EXPECT_EQ(TextOf("m_textCtrlMotoLambda"), "0.001575");
     EXPECT_EQ(f->MarkedNames(), Names{"m_textCtrlMotoLambda"});
+    ExpectWriteBack({{"MotPolePairs", 7}, {"LambdaMotor_L", 0x673B}, {"LambdaMotor_H", 0}});
 
+    // 7 poles are 3 pairs: with Kv 500 lambda is 0.003676 (0xF0E1).
     Spin("m_spinCtrlPoles")->SetValue(7);
     EXPECT_TRUE(ZorSendEvent(f, f->Window("m_spinCtrlPoles"), wxEVT_COMMAND_TEXT_UPDATED));
     EXPECT_EQ(f->Config.MotPolePairs, 3);
+    Text("m_textCtrlMotoKv")->SetValue("500");
+    EXPECT_EQ(TextOf("m_textCtrlMotoLambda"), "0.003676");
+    ExpectWriteBack({{"MotPolePairs", 3}, {"LambdaMotor_L", 0xF0E1}, {"LambdaMotor_H", 0}});
+    EXPECT_EQ(Spin("m_spinCtrlPoles")->GetValue(), 6);
 
     // A Kv that gives no lambda: the pole pairs are written, the lambda and
     // its text stay.
@@ -937,6 +1142,7 @@ TEST_F(RulesInWindow, PolesAndKvGiveMotorData)
         EXPECT_EQ(f->Config.LambdaMotor_H, 0x0001);
         EXPECT_EQ(TextOf("m_textCtrlMotoLambda"), "0.123456");
         EXPECT_TRUE(f->MarkedNames().empty());
+        ExpectWriteBack({{"MotPolePairs", 7}});
     }
 
     // While a record is shown the rule leaves the record's motor data.
@@ -952,21 +1158,23 @@ TEST_F(RulesInWindow, PolesAndKvGiveMotorData)
 
 TEST_F(RulesInWindow, GearRatioAndRpmCalculator)
 {
-    Spin("m_spinCtrlMainPinTooths")->SetValue(100);
+    // Pinion 20 on a main gear of 100; 10 poles.
+    Prepare(103700, [](EEConfig& r) { r.PinionTooths = 20; });
     SpinTo("m_spinCtrlMotPinTooths", 10);
     EXPECT_EQ(TextOf("m_textCtrlGearRatio"), "10.00");
 
-    Spin("m_spinCtrlPoles")->SetValue(10);
     Spin("m_spinCtrlDemand")->SetValue(83);
-    f->Config.KMotorExt = 256;
     Click("m_buttonCalcRpm");
     EXPECT_EQ(TextOf("m_textCtrlResultRpm"), "198.20");
     EXPECT_TRUE(prompts.Messages().empty());
     EXPECT_EQ(f->MarkedNames(), (Names{"m_textCtrlGearRatio", "m_textCtrlResultRpm"}));
+    // The calculator writes nothing.
+    ExpectWriteBack({{"PinionTooths", 10}});
 
     Spin("m_spinCtrlPoles")->SetValue(7);
     Click("m_buttonCalcRpm");
     EXPECT_EQ(TextOf("m_textCtrlResultRpm"), "198.20") << "the error changes nothing";
+    EXPECT_TRUE(SameRecord(f->Config, shown));
     ASSERT_EQ(prompts.Messages().size(), 1u);
     EXPECT_EQ(prompts.Messages()[0].caption, "Error");
     EXPECT_EQ(prompts.Messages()[0].text, "nicht mögliche Anzahl an Magneten/Polen (Muss gerade sein!)");
@@ -979,17 +1187,46 @@ TEST_F(RulesInWindow, BecAndFanSliders)
     Slide("m_sliderBECVoltage", 50);
     EXPECT_EQ(TextOf("m_textCtrlBecVoltage"), "5.00");
     EXPECT_EQ(f->MarkedNames(), Names{"m_textCtrlBecVoltage"});
+    ExpectWriteBack({{"BecVoltage", 50}});
 
+    // A model whose BEC slider reaches 12.3 V: above 9 V the high-voltage
+    // bit is set.
+    auto* slider = Get<wxSlider>("m_sliderBECVoltage");
+    const int max = slider->GetMax();
+    slider->SetRange(48, 123);
+    Slide("m_sliderBECVoltage", 120);
+    EXPECT_EQ(TextOf("m_textCtrlBecVoltage"), "12.00");
+    ExpectWriteBack({{"BecVoltage", 120}, {"FeatureFlags", 0x10}});
+    slider->SetRange(48, max);
+
+    // The handler's FanVoltage lasts until the write-back, which stores the
+    // slider's value.
     struct FanCase {
         int value;
         const char* text;
-        int fan;
+        int fan;      // written by the handler
+        int written;  // after the write-back
     };
-    const FanCase cases[] = {{51, "5.10V(fix)", 51}, {50, "Temp(var)", 0}, {24, "Temp(var)", 0}, {23, "Temp(var)", 23}};
+    const FanCase cases[] = {
+        {51, "5.10V(fix)", 51, 51}, {50, "Temp(var)", 0, 50}, {24, "Temp(var)", 0, 24}, {23, "Temp(var)", 23, 23}};
     for (const FanCase& c : cases) {
+        SCOPED_TRACE(c.value);
         Slide("m_sliderFANVoltage", c.value);
-        EXPECT_EQ(TextOf("m_textCtrlFanVoltage"), c.text) << c.value;
-        EXPECT_EQ(f->Config.FanVoltage, c.fan) << c.value;
+        EXPECT_EQ(TextOf("m_textCtrlFanVoltage"), c.text);
+        EXPECT_EQ(f->Config.FanVoltage, c.fan);
+        EXPECT_EQ(f->MarkedNames(), (Names{"m_textCtrlFanVoltage", "m_sliderFANVoltage"}));
+        ExpectWriteBack({{"FanVoltage", c.written}});
+    }
+
+    // Moved and brought back to the record's value: the handler's value
+    // does not outlast the write-back either.
+    for (int record : {40, 21}) {
+        SCOPED_TRACE(record);
+        Prepare(103700, [&](EEConfig& r) { r.FanVoltage = static_cast<std::uint8_t>(record); });
+        Slide("m_sliderFANVoltage", 60);
+        Slide("m_sliderFANVoltage", record);
+        EXPECT_EQ(f->Config.FanVoltage, record > 23 ? 0 : 23);
+        ExpectWriteBack({});
     }
 }
 
@@ -1020,18 +1257,20 @@ TEST_F(RulesInWindow, SpeedUnits)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.unit) + " pairs " + std::to_string(c.pairs) + " pinion " +
                      std::to_string(c.pinion));
-        Prepare();
-        f->Config.PeakValues.FreqMinDigits = c.lo;
-        f->Config.PeakValues.FreqMaxDigits = c.hi;
-        f->Config.MotPolePairs = c.pairs;
-        f->Config.HZR = 100;
-        f->Config.PinionTooths = c.pinion;
+        Prepare(103700, [&](EEConfig& r) {
+            r.PeakValues.FreqMinDigits = c.lo;
+            r.PeakValues.FreqMaxDigits = c.hi;
+            r.MotPolePairs = c.pairs;
+            r.HZR = 100;
+            r.PinionTooths = c.pinion;
+        });
         Text("m_textCtrlFreqMin")->ChangeValue("old");
         Text("m_textCtrlFreqMax")->ChangeValue("old");
         Pick("m_choiceFreqSi", c.unit);
         EXPECT_EQ(TextOf("m_textCtrlFreqMin"), c.min);
         EXPECT_EQ(TextOf("m_textCtrlFreqMax"), c.max);
         EXPECT_EQ(f->MarkedNames(), (Names{"m_textCtrlFreqMin", "m_textCtrlFreqMax"}));
+        ExpectWriteBack({});
     }
 }
 
@@ -1044,12 +1283,11 @@ TEST_F(RulesInWindow, PeakReset)
         "m_textCtrlTempAmpMin", "m_textCtrlTempAmpMax", "m_textCtrlmAhPrim",     "m_textCtrlLastErrorCode",
         "m_textCtrlTempBecMin", "m_textCtrlTempBecMax", "m_textCtrlTempCapMin",  "m_textCtrlTempCapMax",
     };
+    // A logged peak log, its last error 15 ("OVER CURRENT").
+    Prepare(103700, [](EEConfig& r) { r.DilaPattern = 15; });
     for (const char* n : texts)
         Text(n)->ChangeValue("12.34");
     Text("m_textCtrlAccuRi")->ChangeValue("5.00");
-    f->Config.PeakValues.LastMotorStopBattVoltage = 2222;
-    f->Config.PeakValues.FreqMaxDigits = 777;
-    f->Config.DilaPattern = 15;
     Click("m_button93");
     Names marks;
     for (const char* n : texts) {
@@ -1068,6 +1306,16 @@ TEST_F(RulesInWindow, PeakReset)
     EXPECT_EQ(p.LastMotorStopBattVoltage, 2222);
     EXPECT_EQ(f->Config.DilaPattern, 0);
     EXPECT_EQ(f->MarkedNames(), marks);
+    // Every minimum above its maximum; LastMotorStopBattVoltage kept.
+    ExpectWriteBack({
+        {"FreqMinDigits", 0xFFFF}, {"FreqMaxDigits", 0}, {"PowerAmpMinDigits", 0x7FFF},
+        {"PowerAmpMaxDigits", -32767}, {"PrimCurrentMinDigits", 0xFFFF}, {"PrimCurrentMaxDigits", 0},
+        {"SetpointMinDigits", 0x7FFF}, {"SetpointMaxDigits", 0}, {"TempAmpMinDigits", 0x00FF},
+        {"TempAmpMaxDigits", 0}, {"TempCapMinDigits8", 0xFF}, {"TempCapMaxDigits8", 0},
+        {"TempBecMinDigits8", 0xFF}, {"TempBecMaxDigits8", 0}, {"VoltageBECMinDigits", 0xFFFF},
+        {"VoltageBECMaxDigits", 0}, {"VoltageBattMinDigits", 0xFFFF}, {"VoltageBattMaxDigits", 0},
+        {"mAhPrim", 0}, {"DilaPattern", 0},
+    });
 }
 
 TEST_F(RulesInWindow, CounterClearInBothViews)
@@ -1077,13 +1325,12 @@ TEST_F(RulesInWindow, CounterClearInBothViews)
                               "m_textCtrlSyncLostPrev"};
     for (bool userView : {true, false}) {
         SCOPED_TRACE(userView ? "user view" : "expert view");
-        Prepare();
-        std::memset(&f->Config.OverVoltages, 9, 2);  // OverVoltages, SyncLostPrev
-        f->Config.TxDropouts = f->Config.TempHighs = f->Config.OverCurrents = 9;
-        f->Config.BrownOutResets = f->Config.BattLows = f->Config.OvrSpeeds = 9;
+        Prepare(103700, [](EEConfig& r) {
+            r.TxDropouts = r.TempHighs = r.OverCurrents = r.BrownOutResets = 9;
+            r.BattLows = r.OvrSpeeds = r.SyncLostPrev = r.OverVoltages = 9;
+        });
         for (const char* n : counters)
-            Text(n)->ChangeValue("9");
-        Text("m_textCtrlOvrVolts")->ChangeValue("9");
+            EXPECT_EQ(TextOf(n), "9") << n;
         Check("m_checkBoxUserView")->SetValue(userView);
         Click("m_buttonClearRxFails");
         Names marks;
@@ -1099,6 +1346,11 @@ TEST_F(RulesInWindow, CounterClearInBothViews)
         if (!userView)
             marks.insert("m_textCtrlOvrVolts");
         EXPECT_EQ(f->MarkedNames(), marks);
+        Writes cleared = {{"TxDropouts", 0}, {"TempHighs", 0}, {"OverCurrents", 0}, {"BrownOutResets", 0},
+                          {"BattLows", 0},   {"OvrSpeeds", 0}, {"SyncLostPrev", 0}};
+        if (!userView)
+            cleared.push_back({"OverVoltages", 0});
+        ExpectWriteBack(cleared);
     }
 }
 
@@ -1108,24 +1360,30 @@ TEST_F(RulesInWindow, CalibrationFromTheMinimumCurrent)
         const char* text;
         int offset;
         bool buttonEnabled;
+        int offsDelta;  // CurrentOffsDelta, in steps of 10 mA
     };
-    const Case cases[] = {{"0.52", -520, false}, {"", 0, true}, {"0", 0, true}, {"-2.5", 999, false}, {"abc", 0, true}};
+    const Case cases[] = {
+        {"0.52", -520, false, -52}, {"", 0, true, 0}, {"0", 0, true, 0}, {"-2.5", 999, false, 99}, {"abc", 0, true, 0},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
+        // The record's offset is 120 mA.
         Prepare();
+        EXPECT_EQ(Spin("m_spinCtrlFineCalibrationIOffsetFract")->GetValue(), 120);
         f->Window("m_buttonCalibrateToMinimum")->Enable(true);
-        Spin("m_spinCtrlFineCalibrationIOffsetFract")->SetValue(123);
         Text("m_textCtrlCurPrimMin")->ChangeValue(wxString::FromUTF8(c.text));
         Click("m_buttonCalibrateToMinimum");
         EXPECT_EQ(Spin("m_spinCtrlFineCalibrationIOffsetFract")->GetValue(), c.offset);
         EXPECT_EQ(Enabled("m_buttonCalibrateToMinimum"), c.buttonEnabled);
         EXPECT_EQ(f->MarkedNames(), Names{"m_spinCtrlFineCalibrationIOffsetFract"});
+        ExpectWriteBack({{"CurrentOffsDelta", c.offsDelta}});
     }
 }
 
 TEST_F(RulesInWindow, UserViewBox)
 {
-    f->Config.ProgrammedMode = 0xFF;
+    // A record never set up.
+    Prepare(103700, [](EEConfig& r) { r.ProgrammedMode = 0xFF; });
     EnableSpins(false);
     Tick("m_checkBoxUserView", true);
     EXPECT_TRUE(Enabled("m_spinCtrlGovPValue"));
@@ -1141,11 +1399,37 @@ TEST_F(RulesInWindow, UserViewBox)
     for (const char* n : {"m_spinCtrlThrRespStart", "m_spinCtrlThrRespRun", "m_spinCtrlThrRespFade"})
         EXPECT_TRUE(Enabled(n)) << n;
     EXPECT_TRUE(f->MarkedNames().empty());
+    ExpectWriteBack({{"ProgrammedMode", 'q'}});
 
     Prepare();
-    f->Config.ProgrammedMode = 'r';
     Tick("m_checkBoxUserView", false);
     EXPECT_EQ(f->Config.ProgrammedMode, 'r');
+    ExpectWriteBack({});
+}
+
+TEST_F(RulesInWindow, LockBoxAndThrottlePresetBit)
+{
+    // The receiver lock is bit 0 (clear: locked), the throttle preset bit 7.
+    Tick("m_checkBoxLockRCSetup", true);
+    EXPECT_TRUE(f->MarkedNames().empty()) << "no rule of its own";
+    ExpectWriteBack({{"LockSetup", 0xFE}});
+    EXPECT_TRUE(Check("m_checkBoxLockRCSetup")->GetValue());
+
+    // "User def." with OK in the calculator.
+    modal = [](PromptDialog& d) {
+        auto* dlg = static_cast<DialogSpinUpCalculator*>(static_cast<wxDialog*>(d.Window()));
+        dlg->SetStartValue(5);
+        dlg->SetRunValue(40);
+        dlg->SetFadeValue(100);
+        return static_cast<int>(wxID_OK);
+    };
+    Pick("m_choiceSpinnUp", 3);
+    EXPECT_EQ(prompts.Dialogs(), std::vector<std::string>{"DialogSpinUpCalculator"});
+    ExpectWriteBack({{"LockSetup", 0x7E}, {"SoftAccel", 5}, {"SoftPower", 40}, {"SoftBlendingFactor", 152}});
+
+    // A preset again.
+    Pick("m_choiceSpinnUp", 1);
+    ExpectWriteBack({{"LockSetup", 0xFE}, {"SoftAccel", 2}, {"SoftPower", 20}, {"SoftBlendingFactor", 22}});
 }
 
 // ---------------------------------------------------------------------------

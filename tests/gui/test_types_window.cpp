@@ -5,14 +5,11 @@
 // the next).
 #include "FrameAccess.h"
 #include "GuiTestSupport.h"
-#include "ScriptedPrompts.h"
-#include "TestFiles.h"
+#include "MainFrameFixture.h"
 
 #include "ControllerTypes.h"
-#include "ZOR_ConfigMainFrame.h"
 
 #include <gtest/gtest.h>
-#include <wx/utils.h>
 
 #include <functional>
 #include <memory>
@@ -84,42 +81,13 @@ class TypesWindow : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        s_home = std::make_unique<zortest::TempDir>("zor_types_home");
-        s_env = std::make_unique<zortest::EnvGuard>();
-        s_env->Set("HOMEDRIVE", nullptr);
-        s_env->Set("HOMEPATH", nullptr);
-        s_env->Set("HOME", s_home->path().c_str());
-        s_prompts = std::make_unique<zortest::ScriptedPrompts>();
-        s_prompts->defaultAnswer = PromptAnswer::Ok;
-        s_scope = std::make_unique<zortest::ScopedPrompts>(*s_prompts);
-        s_frame = new TypesFrame;
-        WaitForWorker();
+        s_fx = std::make_unique<zortest::MainFrameFixture>("zor_types_home");
+        s_frame = s_fx->Make<TypesFrame>();
     }
     static void TearDownTestSuite()
     {
-        WaitForWorker();
-        // The first run's end (no comm.cfg: the port dialog, answered by the
-        // script) is handled before the frame goes. Deleting the frame's
-        // pending events instead would leave it in the application's list of
-        // handlers with pending events, which wx asserts on.
-        ZorPumpEvents();
-        s_frame->Destroy();
-        ZorPumpEvents();
         s_frame = nullptr;
-        s_scope.reset();
-        s_prompts.reset();
-        s_env.reset();
-        s_home.reset();
-    }
-    // A first worker run started by the constructor ends by itself.
-    static void WaitForWorker()
-    {
-        for (int i = 0; i < 5000; ++i) {
-            wxThread* t = s_frame->GetThread();
-            if (!t || !t->IsAlive())
-                return;
-            wxMilliSleep(1);
-        }
+        s_fx.reset();
     }
 
     void SetUp() override
@@ -138,14 +106,11 @@ protected:
         f->Config.BecVoltage = 70;
     }
 
-    static zortest::ScriptedPrompts& prompts() { return *s_prompts; }
+    static zortest::ScriptedPrompts& prompts() { return s_fx->prompts(); }
 
     TypesFrame* f = nullptr;
+    static inline std::unique_ptr<zortest::MainFrameFixture> s_fx;
     static inline TypesFrame* s_frame = nullptr;
-    static inline std::unique_ptr<zortest::TempDir> s_home;
-    static inline std::unique_ptr<zortest::EnvGuard> s_env;
-    static inline std::unique_ptr<zortest::ScriptedPrompts> s_prompts;
-    static inline std::unique_ptr<zortest::ScopedPrompts> s_scope;
 };
 
 enum class St { Keep, On, Off };

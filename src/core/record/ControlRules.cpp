@@ -213,11 +213,6 @@ std::optional<double> RpmCalculator(std::uint32_t pinionTeeth, std::uint32_t mai
     return static_cast<double>(pinionTeeth) / static_cast<double>(mainTeeth) * rpm_mot_shaft * demand / 100.0;
 }
 
-std::string TwoDecimals(double value)
-{
-    return FormatC("%.2f", value);
-}
-
 std::string BecSliderText(int value)
 {
     return TwoDecimals(value / 10.0);

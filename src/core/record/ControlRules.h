@@ -7,6 +7,7 @@
 #pragma once
 
 #include "BlueConfig.h"
+#include "NumberText.h"
 
 #include <array>
 #include <cstdint>
@@ -118,9 +119,6 @@ std::optional<double> RpmCalculator(std::uint32_t pinionTeeth, std::uint32_t mai
                                     std::uint16_t kMotorExt, std::uint32_t stickRange, std::uint32_t demand);
 inline constexpr const char* kPolesErrorCaption = "Error";
 inline constexpr const char* kPolesErrorText = "nicht mögliche Anzahl an Magneten/Polen (Muss gerade sein!)";
-
-// A number with two decimals and a point ("%.2f").
-std::string TwoDecimals(double value);
 
 // BEC slider (tenths of a volt) to its text: 50 gives "5.00".
 std::string BecSliderText(int value);

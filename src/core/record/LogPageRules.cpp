@@ -5,15 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-std::string Decimals2(double v)
-{
-    return FormatC("%.2f", v);
-}
-
-}  // namespace
-
 SpeedTexts SpeedUnitTexts(int unit, const EEConfig& config)
 {
     const peak_values_t& p = config.PeakValues;
@@ -53,7 +44,7 @@ SpeedTexts SpeedUnitTexts(int unit, const EEConfig& config)
     }
     if (!std::isfinite(vmin) || !std::isfinite(vmax))
         return {};
-    return {Decimals2(vmin), Decimals2(vmax)};
+    return {TwoDecimals(vmin), TwoDecimals(vmax)};
 }
 
 void ResetPeakValues(EEConfig& config)

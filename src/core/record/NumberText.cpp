@@ -31,6 +31,11 @@ private:
 
 }  // namespace
 
+std::string TwoDecimals(double value)
+{
+    return FormatC("%.2f", value);
+}
+
 std::string FormatC(const char* format, ...)
 {
     UseCLocale c;

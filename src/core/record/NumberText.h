@@ -9,6 +9,9 @@
 // printf-style formatting in the C locale: FormatC("%.2f", 3.3) is "3.30".
 std::string FormatC(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// A number with two decimals and a point ("%.2f").
+std::string TwoDecimals(double value);
+
 // The leading number of a text as strtod reads it in the C locale (leading
 // blanks skipped, the rest after the number ignored): "12.5 V" gives 12.5.
 // Nothing when the text does not begin with a number.

@@ -1,6 +1,8 @@
 #include "RecordMapping.h"
 
+#include "ControlRules.h"
 #include "FeatureGates.h"
+#include "LogPageRules.h"
 #include "NumberText.h"
 
 #include <cctype>
@@ -12,8 +14,6 @@
 namespace {
 
 constexpr double kTwoToThe24 = 16777216.0;
-// 2 pi x 1.732050808, the factor between lambda and Kv.
-constexpr double kLambdaKv = 10.882796188114131;
 
 // Builds the ordered list of what the window does to its controls.
 class Script {
@@ -102,11 +102,6 @@ void SetWord32(std::uint16_t& low, std::uint16_t& high, std::uint32_t value)
     high = static_cast<std::uint16_t>(value >> 16);
 }
 
-std::string Fixed2(double v)
-{
-    return FormatC("%.2f", v);
-}
-
 std::string Int(long v)
 {
     return FormatC("%ld", v);
@@ -115,12 +110,8 @@ std::string Int(long v)
 // A quotient shown with two decimals, or nothing when it is not finite.
 std::string Finite2(double v)
 {
-    return std::isfinite(v) ? Fixed2(v) : std::string();
+    return std::isfinite(v) ? TwoDecimals(v) : std::string();
 }
-
-const char* const kLabelsLiPo[6] = {"2.9V", "3.0V", "3.1V", "3.2V", "3.3V", "3.4V"};
-const char* const kLabelsLiFe[6] = {"2.2V", "2.3V", "2.4V", "2.5V", "2.6V", "2.7V"};
-const char* const kLabelsLiPoHV[6] = {"3.05V", "3.15V", "3.25V", "3.35V", "3.45V", "3.55V"};
 
 const char* const kStartupSensor[9] = {"Sensorless(SL)", "Hall6", "Learn->SL", "Learn->Hall6", "n.u.",
                                        "HybrideMode", "n.u.", "Learn->Hybride", "Learn->FOC"};
@@ -162,14 +153,14 @@ constexpr AddrRow kAddrRows[] = {
 };
 
 // Counters shown as integers; the first five are read back.
-struct CounterRow {
+struct CounterTextRow {
     Ctl ctl;
     std::uint8_t EEConfig::*field;
     const char* name;
     bool readBack;
 };
 
-constexpr CounterRow kCounterRows[] = {
+constexpr CounterTextRow kCounterRows[] = {
     {Ctl::textCtrlRxFails, &EEConfig::TxDropouts, "TxDropouts", true},
     {Ctl::textCtrlOvertemp, &EEConfig::TempHighs, "TempHighs", true},
     {Ctl::textCtrlOverCurrents, &EEConfig::OverCurrents, "OverCurrents", true},
@@ -390,36 +381,6 @@ int TranslateSetupGovIGainToUserVal(std::uint8_t IGain)
     return u;
 }
 
-const char* const* CutOffLabels(int battType)
-{
-    switch (battType) {
-    case 1: return kLabelsLiPo;
-    case 3: return kLabelsLiFe;
-    case 4: return kLabelsLiPoHV;
-    default: return nullptr;
-    }
-}
-
-std::string FreqText(std::uint16_t digits, int unitItem, const EEConfig& c)
-{
-    switch (unitItem) {
-    case 0: return Finite2(digits / 10.0);
-    case 1: return Finite2(digits * 6.0);
-    case 2:
-        if (c.MotPolePairs == 0)
-            return std::string();
-        return Finite2(digits * 6.0 / c.MotPolePairs);
-    case 3: {
-        if (c.MotPolePairs == 0 || c.PinionTooths == 0 || c.HZR == 0)
-            return std::string();
-        const float ratio = static_cast<float>(c.HZR) / static_cast<float>(c.PinionTooths);
-        const float value = static_cast<float>(digits * 6.0) / (static_cast<float>(c.MotPolePairs) * ratio);
-        return Finite2(value);
-    }
-    default: return std::string();
-    }
-}
-
 ShowResult RecordToControls(const EEConfig& record, const MappingContext& ctx)
 {
     ShowResult r;
@@ -460,23 +421,30 @@ ShowResult RecordToControls(const EEConfig& record, const MappingContext& ctx)
     s.Value(Ctl::choiceCellCount,
             (c.LiCellCount == 0xFF || c.LiCellCount == 0) ? 0 : Item(c.LiCellCount - 1, 15));
 
-    // Battery type.
-    static constexpr Ctl kBattRadios[5] = {Ctl::radioBtnAccuNixx, Ctl::radioBtnAccuLiPo, Ctl::radioBtnAccuCustom,
-                                           Ctl::radioBtnAccuLiFe, Ctl::radioBtnAccuLiPoHV};
-    for (Ctl radio : kBattRadios)
-        s.Check(radio, false);
+    // Battery type: the radio button of each BattType, and the cut-off
+    // items of the batteries that have their own.
+    static constexpr struct {
+        Ctl radio;
+        BatteryChoice battery;
+    } kBattTypes[5] = {{Ctl::radioBtnAccuNixx, BatteryChoice::Nixx},
+                       {Ctl::radioBtnAccuLiPo, BatteryChoice::LiPo},
+                       {Ctl::radioBtnAccuCustom, BatteryChoice::Custom},
+                       {Ctl::radioBtnAccuLiFe, BatteryChoice::LiFe},
+                       {Ctl::radioBtnAccuLiPoHV, BatteryChoice::LiPoHV}};
+    for (const auto& t : kBattTypes)
+        s.Check(t.radio, false);
     bool fixedBattCapEna = ctx.fixedBattCapEna;
     if (c.BattType <= 4) {
-        s.Check(kBattRadios[c.BattType], true);
+        s.Check(kBattTypes[c.BattType].radio, true);
         fixedBattCapEna = c.BattType == 2;
         r.fixedBattCapEna = fixedBattCapEna;
-        if (const char* const* labels = CutOffLabels(c.BattType)) {
+        if (const auto labels = CutOffLabels(kBattTypes[c.BattType].battery)) {
             for (int i = 0; i < 6; ++i) {
                 ShowAction a;
                 a.op = ShowAction::Op::ItemText;
                 a.ctl = Ctl::choiceCutOffVolt;
                 a.value.num = i;
-                a.text = labels[i];
+                a.text = (*labels)[static_cast<std::size_t>(i)];
                 r.actions.push_back(std::move(a));
             }
         }
@@ -602,7 +570,7 @@ ShowResult RecordToControls(const EEConfig& record, const MappingContext& ctx)
     s.Value(Ctl::spinCtrlGovPGain, c.PGain);
     s.Value(Ctl::spinCtrlGovIGain, c.IGain);
     s.Value(Ctl::spinCtrlGovPt1Gain, c.PGainFilt);
-    s.Text(Ctl::textCtrlGovSpeed, Fixed2(1.4777725490196079));
+    s.Text(Ctl::textCtrlGovSpeed, TwoDecimals(1.4777725490196079));
     s.Value(Ctl::spinCtrlGovIValue, TranslateSetupGovIGainToUserVal(c.IGain));
     s.Value(Ctl::spinCtrlGovPValue, TranslateSetupGovPGainToUserVal(c.PGainFilt));
 
@@ -625,7 +593,7 @@ ShowResult RecordToControls(const EEConfig& record, const MappingContext& ctx)
         s.Enable(Ctl::checkBoxFixedVoltage, true);
         s.Check(Ctl::checkBoxFixedVoltage, true);
         s.Enable(Ctl::textCtrlFixedVoltage, true);
-        s.Text(Ctl::textCtrlFixedVoltage, Fixed2(c.BattLimit / 10.0));
+        s.Text(Ctl::textCtrlFixedVoltage, TwoDecimals(c.BattLimit / 10.0));
     } else {
         s.Check(Ctl::checkBoxFixedVoltage, false);
         s.Enable(Ctl::checkBoxFixedVoltage, false);
@@ -660,7 +628,7 @@ ShowResult RecordToControls(const EEConfig& record, const MappingContext& ctx)
 
     // BEC voltage check (second correction of the record).
     if (ctx.becEnabled && c.BecVoltage > 49) {
-        s.Text(Ctl::textCtrlBecVoltage, Fixed2(c.BecVoltage / 10.0));
+        s.Text(Ctl::textCtrlBecVoltage, TwoDecimals(c.BecVoltage / 10.0));
         if (c.BecVoltage >= 86 && c.BecVoltage <= 131) {
             s.Box(MappingBox::HighBecVoltage);
             c.FeatureFlags |= 0x10;
@@ -679,12 +647,12 @@ ShowResult RecordToControls(const EEConfig& record, const MappingContext& ctx)
     s.Call(ShowHook::EnableFanGroup, fanOn);
     s.Value(Ctl::sliderFANVoltage, c.FanVoltage);
     if (fanOn && c.FanVoltage > 29)
-        s.Text(Ctl::textCtrlFanVoltage, Fixed2(c.FanVoltage / 10.0) + "V(fix)");
+        s.Text(Ctl::textCtrlFanVoltage, TwoDecimals(c.FanVoltage / 10.0) + "V(fix)");
     else
         s.Text(Ctl::textCtrlFanVoltage, "Temp(var)");
 
     // Event counters.
-    for (const CounterRow& row : kCounterRows)
+    for (const CounterTextRow& row : kCounterRows)
         s.Text(row.ctl, Int(c.*row.field));
 
     // Peak values: a pair is written only when it holds data.
@@ -695,7 +663,7 @@ ShowResult RecordToControls(const EEConfig& record, const MappingContext& ctx)
     };
     // BEC voltages.
     pair(Ctl::textCtrlBECSpgMin, Ctl::textCtrlBECSpgMax, p.VoltageBECMinDigits <= p.VoltageBECMaxDigits,
-         Fixed2(p.VoltageBECMinDigits / 1000.0), Fixed2(p.VoltageBECMaxDigits / 1000.0));
+         TwoDecimals(p.VoltageBECMinDigits / 1000.0), TwoDecimals(p.VoltageBECMaxDigits / 1000.0));
     // BEC temperatures, by firmware or for a loaded file.
     const bool becTemp = (GateOpen(Gate::BecTemperature, fw) && ctx.becEnabled) || ctx.fileLoaded;
     if (becTemp) {
@@ -718,22 +686,21 @@ ShowResult RecordToControls(const EEConfig& record, const MappingContext& ctx)
          Int(p.TempBecMaxDigits8 - 40));
     // Battery voltages.
     pair(Ctl::textCtrlBatSpgMin, Ctl::textCtrlBatSpgMax, p.VoltageBattMinDigits <= p.VoltageBattMaxDigits,
-         Fixed2(p.VoltageBattMinDigits / 100.0), Fixed2(p.VoltageBattMaxDigits / 100.0));
-    // Speed in the unit of the choice; only "Hz/2-Pol" tests the pair.
-    if (ctx.freqUnitItem == 0)
-        pair(Ctl::textCtrlFreqMin, Ctl::textCtrlFreqMax, p.FreqMinDigits <= p.FreqMaxDigits,
-             FreqText(p.FreqMinDigits, 0, c), FreqText(p.FreqMaxDigits, 0, c));
-    else
-        pair(Ctl::textCtrlFreqMin, Ctl::textCtrlFreqMax, true, FreqText(p.FreqMinDigits, ctx.freqUnitItem, c),
-             FreqText(p.FreqMaxDigits, ctx.freqUnitItem, c));
+         TwoDecimals(p.VoltageBattMinDigits / 100.0), TwoDecimals(p.VoltageBattMaxDigits / 100.0));
+    // Speed in the unit of the choice, as the unit choice shows it.
+    {
+        SpeedTexts speed = SpeedUnitTexts(ctx.freqUnitItem, c);
+        s.Text(Ctl::textCtrlFreqMin, std::move(speed.min));
+        s.Text(Ctl::textCtrlFreqMax, std::move(speed.max));
+    }
     // Set point.
     pair(Ctl::textCtrlSetpointMin, Ctl::textCtrlSetpointMax, p.SetpointMinDigits <= p.SetpointMaxDigits,
-         Fixed2(p.SetpointMinDigits), Fixed2(p.SetpointMaxDigits));
+         TwoDecimals(p.SetpointMinDigits), TwoDecimals(p.SetpointMaxDigits));
     // Power-stage output.
     pair(Ctl::textCtrlPwmMin, Ctl::textCtrlPwmMax,
          p.PowerAmpMinDigits <= p.PowerAmpMaxDigits && p.PowerAmpMaxDigits > 0,
-         Fixed2(static_cast<float>(p.PowerAmpMinDigits) * 100.0f / 16384.0f),
-         Fixed2(static_cast<float>(p.PowerAmpMaxDigits) * 100.0f / 16384.0f));
+         TwoDecimals(static_cast<float>(p.PowerAmpMinDigits) * 100.0f / 16384.0f),
+         TwoDecimals(static_cast<float>(p.PowerAmpMaxDigits) * 100.0f / 16384.0f));
     // Temperatures of the power stage and of the capacitors.
     const auto tempAmpMin = static_cast<std::int16_t>(p.TempAmpMinDigits);
     const auto tempAmpMax = static_cast<std::int16_t>(p.TempAmpMaxDigits);
@@ -744,7 +711,7 @@ ShowResult RecordToControls(const EEConfig& record, const MappingContext& ctx)
          Int(p.TempCapMinDigits8 - 40), Int(p.TempCapMaxDigits8 - 40));
     // Battery current, consumed capacity, internal resistance.
     pair(Ctl::textCtrlCurPrimMin, Ctl::textCtrlCurPrimMax, p.PrimCurrentMinDigits <= p.PrimCurrentMaxDigits,
-         Fixed2(p.PrimCurrentMinDigits / 100.0), Fixed2(p.PrimCurrentMaxDigits / 100.0));
+         TwoDecimals(p.PrimCurrentMinDigits / 100.0), TwoDecimals(p.PrimCurrentMaxDigits / 100.0));
     s.Text(Ctl::textCtrlmAhPrim, Int(static_cast<long>(p.mAhPrim) * 10));
     {
         const int currentSpan = static_cast<int>(p.PrimCurrentMaxDigits) - static_cast<int>(p.PrimCurrentMinDigits);
@@ -842,8 +809,8 @@ ShowResult RecordToControls(const EEConfig& record, const MappingContext& ctx)
     s.Value(Ctl::spinCtrlMinPeriod, c.MinPeriod_ms);
 
     // Telemetry alarms.
-    s.Text(Ctl::textCtrlUBatAlarmMin, Fixed2(c.VoltLimitLow / 100.0));
-    s.Text(Ctl::textCtrlCurrentAlarmHigh, Fixed2(c.AmpLimitHigh / 100.0));
+    s.Text(Ctl::textCtrlUBatAlarmMin, TwoDecimals(c.VoltLimitLow / 100.0));
+    s.Text(Ctl::textCtrlCurrentAlarmHigh, TwoDecimals(c.AmpLimitHigh / 100.0));
 
     // Motor parameters; no Kv for a lambda or a pole count of 0.
     for (const Fixed824Row& row : kFixed824Rows)
@@ -1118,7 +1085,7 @@ WriteBackResult ControlsToRecord(const EEConfig& record, const ControlValues& sh
         const double tenths = volts ? (*volts + 0.01) * 10 : -1;
         if (volts && std::isfinite(tenths) && tenths >= 0 && tenths < 256) {
             if (*volts > 9.0 && ctx.becSliderMax > 90) {
-                s.Text(Ctl::textCtrlBecVoltage, Fixed2(*volts));
+                s.Text(Ctl::textCtrlBecVoltage, TwoDecimals(*volts));
                 setBit(c.FeatureFlags, 0x10, true);
                 setBit(c.FeatureFlags, 0x80, false);
             } else {
@@ -1132,7 +1099,7 @@ WriteBackResult ControlsToRecord(const EEConfig& record, const ControlValues& sh
     }
 
     // The counters the user may edit.
-    for (const CounterRow& row : kCounterRows) {
+    for (const CounterTextRow& row : kCounterRows) {
         if (!row.readBack || !ch(row.ctl))
             continue;
         const std::optional<double> n = ParseLeadingFloat(v.Text(row.ctl));
@@ -1275,26 +1242,25 @@ WriteBackResult ControlsToRecord(const EEConfig& record, const ControlValues& sh
     // Lambda from Kv, as the Kv field's own rule does: a Kv that gives
     // no lambda the field can hold leaves lambda and its text as they are.
     if (ch(Ctl::textCtrlMotoKv) || ch(Ctl::spinCtrlPoles)) {
-        const double kv = ParseLeadingNumber(v.Text(Ctl::textCtrlMotoKv)).value_or(0.0);
-        const double lambda = 60.0 / (c.MotPolePairs * kLambdaKv * kv);
-        if (std::isfinite(lambda) && lambda > 0 && lambda < 256) {
-            SetWord32(c.LambdaMotor_L, c.LambdaMotor_H, static_cast<std::uint32_t>(lambda * kTwoToThe24));
-            s.Text(Ctl::textCtrlMotoLambda, FormatC("%2.6f", lambda));
+        const MotorData m = MotorFromPolesAndKv(2 * c.MotPolePairs, v.Text(Ctl::textCtrlMotoKv));
+        if (m.lambda) {
+            SetWord32(c.LambdaMotor_L, c.LambdaMotor_H, m.lambdaFixed);
+            s.Text(Ctl::textCtrlMotoLambda, m.lambdaText);
         }
     }
 
     // Marker check.
     r.markerWarning = c.Crc != EE_CRC_MARKER_VALID || c.Signature != EE_SIGNATURE_VALID;
 
-    // Set point.
+    // Reversing.
     if (ch(Ctl::checkBoxEnaRev))
         setBit(c.MControlFlags, 0x01, v.On(Ctl::checkBoxEnaRev));
 
-    // Power-stage output.
+    // Fan.
     if (ch(Ctl::sliderFANVoltage))
         c.FanVoltage = static_cast<std::uint8_t>(v.Num(Ctl::sliderFANVoltage));
 
-    // Temperatures of the power stage and of the capacitors.
+    // Beeper.
     if (ch(Ctl::spinCtrlBeepLoud) && v.Num(Ctl::spinCtrlBeepLoud) <= 100)
         c.BeepLoud = static_cast<std::uint8_t>(v.Num(Ctl::spinCtrlBeepLoud));
 

@@ -157,12 +157,3 @@ int StartupItemCount(std::uint32_t fwType);
 // The governor gains turned back into the user values 1..10 of the presets.
 int TranslateSetupGovPGainToUserVal(std::uint8_t PGainFilt);
 int TranslateSetupGovIGainToUserVal(std::uint8_t IGain);
-
-// Items of the cut-off choice per battery type (BattType 1, 3, 4); nullptr
-// for the other types, whose items stay as they are.
-const char* const* CutOffLabels(int battType);
-
-// The speed of the peak log in the unit of the speed unit choice (item 0
-// "Hz/2-Pol" .. 3 "RPM/Transm."), with two decimals; empty when the value
-// has no finite result (no pole pairs, no pinion or no main gear).
-std::string FreqText(std::uint16_t digits, int unitItem, const EEConfig& record);

@@ -1,6 +1,7 @@
 // The two mappings case by case: what a record shows, what an edit writes,
 // the texts a field refuses, the firmware gates at their last closed and
 // first open version, and quotients that have no finite value.
+#include "LogPageRules.h"
 #include "MappingTestSupport.h"
 #include "NumberText.h"
 
@@ -474,27 +475,10 @@ TEST(RecordToControls, QuotientsWithoutAFiniteValueLeaveTheirFieldEmpty)
 
 TEST(RecordToControls, AResetPeakLogLeavesThePairsEmpty)
 {
+    // The log as the page's reset leaves it (its values are typed in the
+    // log page's own test).
     EEConfig c = Base();
-    peak_values_t& p = c.PeakValues;
-    p.FreqMinDigits = 0xFFFF;
-    p.FreqMaxDigits = 0;
-    p.PowerAmpMinDigits = 0x7FFF;
-    p.PowerAmpMaxDigits = -32767;
-    p.PrimCurrentMinDigits = 0xFFFF;
-    p.PrimCurrentMaxDigits = 0;
-    p.SetpointMinDigits = 0x7FFF;
-    p.SetpointMaxDigits = 0;
-    p.TempAmpMinDigits = 0xFF;
-    p.TempAmpMaxDigits = 0;
-    p.TempCapMinDigits8 = 0xFF;
-    p.TempCapMaxDigits8 = 0;
-    p.TempBecMinDigits8 = 0xFF;
-    p.TempBecMaxDigits8 = 0;
-    p.VoltageBECMinDigits = 0xFFFF;
-    p.VoltageBECMaxDigits = 0;
-    p.VoltageBattMinDigits = 0xFFFF;
-    p.VoltageBattMaxDigits = 0;
-    p.mAhPrim = 0;
+    ResetPeakValues(c);
     for (int unit : {0, 1}) {
         MappingContext ctx = Ctx();
         ctx.freqUnitItem = unit;
