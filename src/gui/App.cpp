@@ -1,5 +1,7 @@
 #include "App.h"
 
+#include "PortalSettings.h"
+#include "PortalTransport.h"
 #include "Resources.h"
 #include "WxUserPrompts.h"
 #include "ZOR_ConfigMainFrame.h"
@@ -11,6 +13,12 @@ bool MyApp::OnInit()
 {
     // No toolkit log message may show a box during start-up.
     wxLogNull noLog;
+
+    // The portal client: libcurl's global set-up before the program starts
+    // any thread, the portal's settings read once, the browser for its links.
+    PortalGlobalInit();
+    PortalSettingsAtStart();
+    ZOR_ConfigMainFrame::InstallBrowserLauncher();
 
     InstallWxUserPrompts();
     wxInitAllImageHandlers();

@@ -2,8 +2,7 @@
 // that mark the record and the connection state.
 #include "ZOR_ConfigMainFrame.h"
 
-#include "NewsProbe.h"
-#include "PortalSettings.h"
+#include "PortalLinks.h"
 #include "Resources.h"
 #include "RunBody.h"
 #include "UpdateFile.h"
@@ -106,8 +105,7 @@ ZOR_ConfigMainFrame::ZOR_ConfigMainFrame(wxWindow* parent)
     m_reservedTeleType = -1;
     m_PowerBoxSysIntern = false;
     // 19.
-    m_PortalURL = wxString::FromUTF8(PortalSettingsAtStart().online_upd_server_name) + wxString::FromUTF8("/")
-        + wxString::FromUTF8("index.php?controller=Products&action=user_product_login&Id=");
+    m_PortalURL = wxString::FromUTF8(PortalURL(m_Portal.Settings()));
     // 20.
     m_AccessKey.clear();
     // 21.
@@ -176,18 +174,6 @@ ZOR_ConfigMainFrame::~ZOR_ConfigMainFrame()
         delete m_Com;
         m_Com = nullptr;
     }
-}
-
-void ZOR_ConfigMainFrame::ProbeNews(const std::optional<std::string>& answer)
-{
-    m_latest_news = answer ? wxString::FromUTF8(*answer) : GetOnlineNews();
-    const NewsVerdict v = ProbeNewsAnswer(ToUtf8(m_latest_news));
-    m_OnlineUpdateActive = v.online;
-    m_OnlineConnectActive = v.online;
-    m_NoInternet = !v.online;
-    // Modal, before the window is shown.
-    if (v.notice)
-        PromptBox(v.text, v.caption, PromptButtons::Ok, PromptIcon::Information, this);
 }
 
 void ZOR_ConfigMainFrame::InvalidateConfig()

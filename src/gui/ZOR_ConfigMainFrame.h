@@ -24,6 +24,7 @@
 #include "ControlRules.h"
 #include "FW_Header.h"
 #include "FlightModes.h"
+#include "PortalTransport.h"
 #include "RecordMapping.h"
 #include "RcSystemPresets.h"
 #include "RunState.h"
@@ -224,8 +225,7 @@ private:
     // Joins the finished worker thread, if any.
     void JoinWorker();
     // Worker-side portal requests of a run (see RunHost). They work on the
-    // run's own state; until the portal client is built they behave like an
-    // offline program and send nothing.
+    // run's own state (ZOR_ConfigMainFramePortal.cpp).
     void ProductLogin(RunState& run);
     std::string PostDeviceInfoToPortal(RunState& run);
     bool TryOnlineUpdate(const std::string& form, RunState& run);
@@ -253,15 +253,6 @@ public:
     // "close the session": the port closed and the session object deleted;
     // the next run opens a new one at 9600 baud.
     void CloseSession();
-
-    // The display step of a portal login made on the worker (the mail link
-    // and the register button). For the portal client to take over.
-    void ShowPendingLoginDisplay(const PendingLoginDisplay& display);
-    // HTTPS POST to the portal; the answer or a transport failure text.
-    // Placeholder for the portal client: offline, it fails at once.
-    wxString DoPostRequest(const wxString& script, const wxString& postBuffer, std::uint32_t timeout_ms);
-    // Replaces the update-download client. Placeholder for the portal client.
-    void ReplaceDownloadClient();
 
 protected:
     // The reaction to one result of `run` (the rows of the dispatch).
@@ -538,14 +529,59 @@ protected:
     // reports, links (ZOR_ConfigMainFramePortal.cpp)
     // =====================================================================
 public:
-    wxString GetOnlineNews();
+    // The news request of the news probe at start (the probe decides online
+    // or offline mode from it).
+    PortalPostResult GetOnlineNews();
+    // Logs the connected device in (GUI thread: the result dispatch, the
+    // keep-alive timer) and shows the result at once.
     void ProductLogin();
     void ProductLogout();
-    bool TryOnlineUpdate(const wxString& post_cmd);
-    bool PostEE_Data(const wxString& post_cmd);
-    wxString PostDeviceInfoToPortal();
+    // The display step of a login (mail link, register button); GUI thread.
+    // A login made on the worker leaves it for the window to carry out when
+    // it takes the run's end.
+    void ShowPendingLoginDisplay(const PendingLoginDisplay& display);
+    // HTTPS POST to the portal (GUI thread); the answer or a transport
+    // failure text.
+    wxString DoPostRequest(const wxString& script, const wxString& postBuffer, std::uint32_t timeout_ms);
+    // Creates the update request's download client anew (at each connect and
+    // after a failed poll). Only while no worker is alive.
+    void ReplaceDownloadClient();
+
+    // The portal client of windows built from now on in place of the
+    // program's (whose settings are read at start). The program never sets
+    // it; tests hand in a client built with their own settings and options.
+    static std::optional<PortalClient>& TestPortal();
+    // The program's start: the toolkit's browser behind the portal links.
+    static void InstallBrowserLauncher();
+
+    // The portal client: immutable, used by both threads.
+    const PortalClient& Portal() const { return m_Portal; }
+    // The update request's download client; null until the first connect.
+    std::unique_ptr<PortalDownloadClient> p_http;
 
 protected:
     void onButtonRegUpdClicked(wxCommandEvent& event) override;
     void onButtonPCToolUpdateClicked(wxCommandEvent& event) override;
+
+private:
+    // What the portal client tells the window, from either thread: the
+    // pending text under the message lock, the worker events with the
+    // latest run's id, error messages shown on the GUI thread.
+    class WindowPortalEvents : public PortalEvents {
+    public:
+        explicit WindowPortalEvents(ZOR_ConfigMainFrame& w) : m_w(w) {}
+        void SetMessage(const std::string& text) override;
+        void AppendMessage(const std::string& text) override;
+        void PostThreadMsgEvent() override;
+        void PostThreadEvent() override;
+        void LogError(const std::string& text) override;
+
+    private:
+        ZOR_ConfigMainFrame& m_w;
+    };
+
+    static PortalClient PortalClientForNewWindow();
+
+    const PortalClient m_Portal{PortalClientForNewWindow()};
+    WindowPortalEvents m_PortalEvents{*this};
 };

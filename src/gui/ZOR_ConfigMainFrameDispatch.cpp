@@ -575,31 +575,3 @@ void ZOR_ConfigMainFrame::OnConfig2WidgetsArrived(wxCommandEvent& event)
         Config = *w->record;
     OnConfig2WidgetsEvent(event);
 }
-
-// ---------------------------------------------------------------------------
-// Portal calls of the dispatch. The portal client takes these over.
-// ---------------------------------------------------------------------------
-
-void ZOR_ConfigMainFrame::ShowPendingLoginDisplay(const PendingLoginDisplay& display)
-{
-    m_hyperlinkMailTo->SetURL(wxString::FromUTF8(display.linkTarget));
-    m_hyperlinkMailTo->Show();
-    m_hyperlinkMailTo->Enable(true);
-    fgSizerAppUpdateGlob->Layout();
-    if (display.lockPortalButton)
-        m_buttonRegisterUpdateOnline->Enable(false);
-    if (display.statusWord == "ACCESS_KEY" && !m_AccessKey.empty())
-        m_buttonRegisterUpdateOnline->Enable(true);
-}
-
-wxString ZOR_ConfigMainFrame::DoPostRequest(const wxString& /*script*/, const wxString& /*postBuffer*/,
-                                            std::uint32_t /*timeout_ms*/)
-{
-    // PLACEHOLDER until the portal client is built: offline.
-    return wxT("HttpSendRequest failed");
-}
-
-void ZOR_ConfigMainFrame::ReplaceDownloadClient()
-{
-    // PLACEHOLDER until the portal client is built: it has no download client yet.
-}

@@ -1,42 +1,231 @@
-// The maker's portal: news, device login, update poll and download, reports, links.
-// Placeholder bodies until the area is built.
+// The maker's portal in the window: the news probe at start, the device
+// login and logout, the requests a worker run makes (login, device
+// information, update poll, update request), the update-done report, and
+// the links that take the user to the portal or the mail program.
+//
+// The portal client itself (HTTPS, forms, access key, links) lives in the
+// GUI-free library; these methods copy what a request needs, call it, and
+// store or show what comes back. Requests made on the worker read only the
+// run's copy of the window's members and write their results into it; what
+// they have to show reaches the GUI thread through the worker events.
 #include "ZOR_ConfigMainFrame.h"
 
-wxString ZOR_ConfigMainFrame::GetOnlineNews()
+#include "PortalLinks.h"
+#include "PortalLogin.h"
+#include "PortalRequests.h"
+#include "PortalSettings.h"
+#include "UserPrompts.h"
+#include "WxUserPrompts.h"
+
+#include <wx/app.h>
+#include <wx/hyperlink.h>
+#include <wx/utils.h>
+
+namespace {
+
+// Opens addresses in the system's default browser.
+class WxBrowserLauncher : public BrowserLauncher {
+public:
+    bool OpenAddress(const std::string& address) override
+    {
+        return wxLaunchDefaultBrowser(wxString::FromUTF8(address));
+    }
+};
+
+// The window's copy of the values the update forms send.
+PortalDeviceValues DeviceValuesOf(const RunState& run)
 {
-    // Offline until the portal client is built: the transport failure text.
-    return wxT("HttpSendRequest failed");
+    PortalDeviceValues v;
+    v.hw = run.hwHeader();
+    v.fw = run.fwTarget();
+    v.access_key = run.accessKey();
+    v.config_gotten = run.configGotten();
+    v.record = run.config();
+    return v;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Set-up
+// ---------------------------------------------------------------------------
+
+std::optional<PortalClient>& ZOR_ConfigMainFrame::TestPortal()
+{
+    static std::optional<PortalClient> client;
+    return client;
+}
+
+PortalClient ZOR_ConfigMainFrame::PortalClientForNewWindow()
+{
+    const std::optional<PortalClient>& test = TestPortal();
+    return test ? *test : PortalClient(PortalSettingsAtStart());
+}
+
+void ZOR_ConfigMainFrame::InstallBrowserLauncher()
+{
+    static WxBrowserLauncher launcher;
+    SetBrowserLauncher(&launcher);
+}
+
+// ---------------------------------------------------------------------------
+// What the portal client tells the window
+// ---------------------------------------------------------------------------
+
+void ZOR_ConfigMainFrame::WindowPortalEvents::SetMessage(const std::string& text)
+{
+    m_w.SetPendingMessage(wxString::FromUTF8(text));
+}
+
+void ZOR_ConfigMainFrame::WindowPortalEvents::AppendMessage(const std::string& text)
+{
+    m_w.AppendPendingMessage(wxString::FromUTF8(text));
+}
+
+void ZOR_ConfigMainFrame::WindowPortalEvents::PostThreadMsgEvent()
+{
+    m_w.PostThreadMsgEvent();
+}
+
+void ZOR_ConfigMainFrame::WindowPortalEvents::PostThreadEvent()
+{
+    const WorkerRun* run = m_w.LatestRun();
+    PostWorkerEvent(&m_w, ThreadEvent, run ? run->id : 0);
+}
+
+void ZOR_ConfigMainFrame::WindowPortalEvents::LogError(const std::string& text)
+{
+    // Shown as the toolkit's error log shows an error, on the GUI thread.
+    ZOR_ConfigMainFrame* w = &m_w;
+    w->CallAfter([w, text] {
+        const std::string caption = ToUtf8(wxTheApp ? wxTheApp->GetAppDisplayName() : wxString()) + " Error";
+        PromptBox(text, caption, PromptButtons::Ok, PromptIcon::Error, w);
+    });
+}
+
+// ---------------------------------------------------------------------------
+// The news probe at start
+// ---------------------------------------------------------------------------
+
+PortalPostResult ZOR_ConfigMainFrame::GetOnlineNews()
+{
+    return ::GetOnlineNews(m_Portal);
+}
+
+void ZOR_ConfigMainFrame::ProbeNews(const std::optional<std::string>& answer)
+{
+    // A test may give the portal's answer instead of asking it.
+    const PortalPostResult result = answer ? PortalPostResult{true, *answer} : GetOnlineNews();
+    m_latest_news = wxString::FromUTF8(result.text);
+    const NewsDecision d = DecideNews(result);
+    m_OnlineUpdateActive = d.online_update_active;
+    m_OnlineConnectActive = d.online_connect_active;
+    m_NoInternet = d.no_internet;
+    // Modal, before the window is shown.
+    if (d.show_notice)
+        PromptBox(d.text, d.caption, PromptButtons::Ok, PromptIcon::Information, this);
+}
+
+// ---------------------------------------------------------------------------
+// Requests of the GUI thread
+// ---------------------------------------------------------------------------
+
+wxString ZOR_ConfigMainFrame::DoPostRequest(const wxString& script, const wxString& postBuffer,
+                                            std::uint32_t timeout_ms)
+{
+    return wxString::FromUTF8(m_Portal.DoPostRequest(ToUtf8(script), ToUtf8(postBuffer), timeout_ms).text);
 }
 
 void ZOR_ConfigMainFrame::ProductLogin()
 {
+    if (!m_OnlineConnectActive)
+        return;
+    const Boot_Header_t& hw = m_HW_Fileheader;
+    LoginInput input = LoginInputFor(m_OnlineConnectActive, hw, m_FW_FileheaderTarget);
+    input.type_name = ToUtf8(GetTypeStringHw(hw.HW_Type, hw.HW_Variant, hw.HW_Version));
+    const LoginResult r = ::ProductLogin(m_Portal, input);
+    if (!r.sent)
+        return;
+    m_AccessKey = wxString::FromUTF8(r.access_key);
+    m_latest_mainstream_sw_version = wxString::FromUTF8(r.latest_version);
+    ShowPendingLoginDisplay({r.status_word, r.lock_the_portal_button, r.mail_target});
+}
+
+void ZOR_ConfigMainFrame::ShowPendingLoginDisplay(const PendingLoginDisplay& display)
+{
+    m_hyperlinkMailTo->SetURL(wxString::FromUTF8(display.linkTarget));
+    m_hyperlinkMailTo->Show();
+    m_hyperlinkMailTo->Enable(true);
+    fgSizerAppUpdateGlob->Layout();
+    switch (RegisterButtonFor(display.statusWord, display.lockPortalButton, ToUtf8(m_AccessKey))) {
+    case RegisterButtonAction::Disable:
+        m_buttonRegisterUpdateOnline->Enable(false);
+        break;
+    case RegisterButtonAction::Enable:
+        m_buttonRegisterUpdateOnline->Enable(true);
+        break;
+    case RegisterButtonAction::Keep:
+        break;
+    }
 }
 
 void ZOR_ConfigMainFrame::ProductLogout()
 {
+    ::ProductLogout(m_Portal, m_OnlineConnectActive, ToUtf8(m_AccessKey), m_HW_Fileheader.HW_SerialNumber);
 }
 
-bool ZOR_ConfigMainFrame::TryOnlineUpdate(const wxString& /*post_cmd*/)
+void ZOR_ConfigMainFrame::ReplaceDownloadClient()
 {
-    return false;
+    // Only while no worker runs: a running update request uses the old one.
+    p_http.reset();
+    p_http = std::make_unique<PortalDownloadClient>(m_Portal);
 }
 
-bool ZOR_ConfigMainFrame::PostEE_Data(const wxString& /*post_cmd*/)
+// ---------------------------------------------------------------------------
+// Requests of a worker run. They read the run's copy and write only into it;
+// a stop request of the window ends them.
+// ---------------------------------------------------------------------------
+
+void ZOR_ConfigMainFrame::ProductLogin(RunState& run)
 {
-    return false;
+    const LoginResult r =
+        ::ProductLogin(m_Portal, LoginInputFor(run.onlineConnectActive, run.hwHeader(), run.fwTarget()), this);
+    if (!r.sent)
+        return;
+    run.accessKey.Set(r.access_key);
+    run.latestSwVersion.Set(r.latest_version);
+    // The mail link and the register button follow on the GUI thread, when
+    // the window takes the run's end.
+    run.pendingLogin.Set({r.status_word, r.lock_the_portal_button, r.mail_target});
 }
 
-wxString ZOR_ConfigMainFrame::PostDeviceInfoToPortal()
+std::string ZOR_ConfigMainFrame::PostDeviceInfoToPortal(RunState& run)
 {
-    return wxString();
+    return ::PostDeviceInfoToPortal(m_Portal, DeviceValuesOf(run), this);
 }
 
-void ZOR_ConfigMainFrame::onButtonRegUpdClicked(wxCommandEvent& event)
+bool ZOR_ConfigMainFrame::TryOnlineUpdate(const std::string& form, RunState& run)
 {
-    event.Skip();
+    return ::TryOnlineUpdate(m_Portal, form, run.downloadSuccess(), m_PortalEvents, this);
 }
 
-void ZOR_ConfigMainFrame::onButtonPCToolUpdateClicked(wxCommandEvent& event)
+bool ZOR_ConfigMainFrame::PostEE_Data(const std::string& form, RunState& /*run*/)
 {
-    event.Skip();
+    return ::PostEE_Data(p_http.get(), form, m_file_path_selected, m_PortalEvents, this);
+}
+
+// ---------------------------------------------------------------------------
+// Links
+// ---------------------------------------------------------------------------
+
+void ZOR_ConfigMainFrame::onButtonRegUpdClicked(wxCommandEvent& /*event*/)
+{
+    OpenRegisterPage(m_Portal.Settings(), ToUtf8(m_AccessKey), ToUtf8(m_StringSerial));
+    // The next link-check run asks the portal for an update again.
+    m_DoOnlineSearchCyclic = true;
+}
+
+void ZOR_ConfigMainFrame::onButtonPCToolUpdateClicked(wxCommandEvent& /*event*/)
+{
+    OpenToolUpdatePage(m_Portal.Settings());
 }

@@ -413,29 +413,3 @@ void ZOR_ConfigMainFrame::ConnectEvents()
             wxCommandEventHandler(ZOR_ConfigMainFrame::OnConfig2WidgetsArrived));
     m_timer = new wxTimer(this, TIMER_EVENT_ID);
 }
-
-// ---------------------------------------------------------------------------
-// Portal requests made on the worker. The portal client takes these over;
-// until then they behave like an offline program: nothing is sent.
-// ---------------------------------------------------------------------------
-
-void ZOR_ConfigMainFrame::ProductLogin(RunState& run)
-{
-    if (!run.onlineConnectActive)
-        return;
-}
-
-std::string ZOR_ConfigMainFrame::PostDeviceInfoToPortal(RunState& /*run*/)
-{
-    return std::string();
-}
-
-bool ZOR_ConfigMainFrame::TryOnlineUpdate(const std::string& /*form*/, RunState& /*run*/)
-{
-    return false;
-}
-
-bool ZOR_ConfigMainFrame::PostEE_Data(const std::string& /*form*/, RunState& /*run*/)
-{
-    return false;
-}

@@ -2,7 +2,10 @@
 // its main loop, makes any wx assertion a test failure and any GTK critical
 // fatal, then runs the tests.
 #include "GuiTestSupport.h"
+#include "PortalSettings.h"
+#include "PortalTransport.h"
 #include "UserPrompts.h"
+#include "ZOR_ConfigMainFrame.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -111,6 +114,18 @@ int main(int argc, char** argv)
     g_log_set_always_fatal(static_cast<GLogLevelFlags>(G_LOG_FATAL_MASK | G_LOG_LEVEL_CRITICAL));
     wxSetAssertHandler(FailOnWxAssert);
     testing::UnitTest::GetInstance()->listeners().Append(new AssertionListener);
+
+    // No window of a test reaches out to the network: unless a test hands
+    // in its own portal client, the portal's name leads to a closed port on
+    // this machine, so every request fails at once, as without a network.
+    {
+        PortalSettings offline = PortalSettingsAtStart();
+        offline.online_upd_server_name = "portal.test:1";
+        PortalClientOptions options;
+        options.test.resolve = {"portal.test:1:127.0.0.1"};
+        options.test.no_proxy = true;
+        ZOR_ConfigMainFrame::TestPortal().emplace(offline, options);
+    }
 
     wxApp::SetInstance(ZorCreateTestApp());
     if (!wxEntryStart(argc, argv)) {
