@@ -16,6 +16,7 @@
 #include "PortalRequests.h"
 #include "PortalTestSupport.h"
 
+#include "BootProtocol.h"
 #include "ControllerTypes.h"
 #include "HomeDir.h"
 
@@ -344,6 +345,42 @@ TEST_F(PortalWindow, AConnectLogsInReportsTheDeviceAndShowsTheLoginDisplay)
     EXPECT_EQ(logout[0].body, "dev_logout=" + key + "&dev_serial=4711");
     EXPECT_EQ(logout[0].key, "ok");
     EXPECT_EQ(U8(f->m_AccessKey), key) << "the logout keeps the key";
+}
+
+TEST_F(PortalWindow, ALoginOnTheWorkerIsShownWhenItsRunsEndIsHandled)
+{
+    StartPortal();
+    BuildWindow();
+    portal->Clear();
+    // The line goes away when the hardware header is asked for the second
+    // time: only the connect's own login (on the worker) takes place, then
+    // the link is lost.
+    zorsim::Faults faults;
+    faults.hangup_on_command = COM_CMD_HW_INFO;
+    faults.command_fault_occurrence = 2;
+    sim.SetFaults(faults);
+    prompts.answers.push_back(PromptAnswer::Ok); // "Verbindung zum Gerät verloren!!"
+    ASSERT_TRUE(ConnectUntil(READ_TARGET_HW_INFO));
+    EXPECT_EQ(f->m_CommandResult, READ_TARGET_HW_INFO_ERROR);
+
+    const std::string key = portal->AccessKey(kSerial);
+    EXPECT_EQ(U8(f->m_AccessKey), key);
+    EXPECT_EQ(U8(f->m_latest_mainstream_sw_version), kLatest);
+    // The worker logged in before it read the firmware header, whose
+    // version the window had reset at the login's notice.
+    EXPECT_TRUE(f->m_hyperlinkMailTo->IsShown());
+    EXPECT_TRUE(f->m_hyperlinkMailTo->IsEnabled());
+    EXPECT_EQ(U8(f->m_hyperlinkMailTo->GetURL()),
+              MailTarget(settings, kSerial, kHwId, 0, HardwareTypeName(zorsim::DefaultHwHeader())));
+    EXPECT_TRUE(f->m_buttonRegisterUpdateOnline->IsEnabled());
+
+    std::vector<std::string> actions;
+    for (const FakePortal::Request& r : portal->Requests())
+        actions.push_back(Action(r));
+    EXPECT_EQ(actions, (std::vector<std::string>{"product_login", "product_logout"}));
+    const std::vector<FakePortal::Request> logout = RequestsOf("product_logout");
+    ASSERT_EQ(logout.size(), 1u);
+    EXPECT_EQ(logout[0].key, "ok") << "the logout carries the key of the worker's login";
 }
 
 TEST_F(PortalWindow, ARefusedLoginDisablesTheRegisterButtonAndStillOffersTheMailLink)
