@@ -31,7 +31,7 @@ wxString Utf8(const std::string& s)
     return wxString::FromUTF8(s.c_str());
 }
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // Backups and parameter files
@@ -85,12 +85,12 @@ void ZOR_ConfigMainFrame::FileSave(wxCommandEvent& /*event*/)
 bool ZOR_ConfigMainFrame::ReadFileFwInfo(const wxString& filename)
 {
     const UpdateFileCheck check = CheckUpdateFile(ToUtf8(filename), m_HW_Fileheader);
-    const DownloadedFileLook look = LookOfDownloadedFile(check, m_FW_FileheaderTarget.FW_Version,
-                                                         m_UnsuitableDownloads, static_cast<wxWindow*>(this));
+    const DownloadedFileLook look = LookOfDownloadedFile(check, m_FW_FileheaderTarget.FW_Version, m_UnsuitableDownloads,
+                                                         static_cast<wxWindow*>(this));
     if (!look.log.empty())
         m_textCtrlInfo_U->AppendText(Utf8(look.log));
     if (!look.page_changes)
-        return false; // not opened: nothing else changes
+        return false;  // not opened: nothing else changes
 
     m_FW_FileheaderFile = check.header;
     if (look.installed_colour)
@@ -139,10 +139,10 @@ void ZOR_ConfigMainFrame::ApplyChosenFile(const wxString& path, const UpdateFile
 
 void ZOR_ConfigMainFrame::UpdFileOpen(wxCommandEvent& /*event*/)
 {
-    const std::optional<std::string> picked =
-        Prompts().File(UpdateFileOpenRequest(m_HW_Fileheader, static_cast<wxWindow*>(this)));
+    const std::optional<std::string> picked
+        = Prompts().File(UpdateFileOpenRequest(m_HW_Fileheader, static_cast<wxWindow*>(this)));
     if (!picked)
-        return; // cancelled: nothing changes
+        return;  // cancelled: nothing changes
 
     const UpdateFileCheck check = CheckUpdateFile(*picked, m_HW_Fileheader);
     if (!check.opened)

@@ -104,7 +104,7 @@ protected:
     {
         if (openSim)
             PointAt(sim);
-        prompts.answers.push_back(PromptAnswer::Ok); // "Offline-Modus!" of the news probe
+        prompts.answers.push_back(PromptAnswer::Ok);  // "Offline-Modus!" of the news probe
         ff = new FilesFrame;
         f = ff;
         EXPECT_TRUE(WaitHandled());
@@ -145,4 +145,4 @@ protected:
     FilesFrame* ff = nullptr;
 };
 
-} // namespace filestest
+}  // namespace filestest

@@ -9,9 +9,9 @@ using namespace filestest;
 
 namespace {
 
-const char* const kRefusedStart =
-    "Die bereitliegende Firmware passt nicht zu diesem Gerät!\nDas Update wird nicht durchgeführt\n"
-    "Bitte überprüfen Sie ihr Update!";
+const char* const kRefusedStart
+    = "Die bereitliegende Firmware passt nicht zu diesem Gerät!\nDas Update wird nicht durchgeführt\n"
+      "Bitte überprüfen Sie ihr Update!";
 
 // ---------------------------------------------------------------------------
 // Parameter files
@@ -89,7 +89,7 @@ TEST_F(ParameterFiles, ARefusedLoadChangesNothing)
     std::string bad = RecordBytes(GoodRecord());
     struct Row {
         const char* name;
-        std::string bytes; // written to the file (unless `folder` or `missing`)
+        std::string bytes;  // written to the file (unless `folder` or `missing`)
         const char* caption;
         bool folder = false;
         bool missing = false;
@@ -197,8 +197,8 @@ TEST_F(DownloadedFile, TheColoursOfANewerTheSameAndAnOlderFile)
     const wxColour green(0, 255, 0), yellow(255, 255, 0), red(255, 0, 0), grey(1, 2, 3);
     struct Row {
         std::uint32_t installed;
-        bool installedGreen;     // m_textCtrlVersionU and the button green
-        wxColour offered;        // m_textCtrlVersionAvail
+        bool installedGreen;  // m_textCtrlVersionU and the button green
+        wxColour offered;     // m_textCtrlVersionAvail
         bool mailLink;
     };
     const Row rows[] = {
@@ -210,8 +210,8 @@ TEST_F(DownloadedFile, TheColoursOfANewerTheSameAndAnOlderFile)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.installed);
         AsConnected(r.installed);
-        for (wxWindow* w : std::initializer_list<wxWindow*>{ff->m_textCtrlVersionU, ff->m_buttonUpdate,
-                                                           ff->m_textCtrlVersionAvail})
+        for (wxWindow* w :
+             std::initializer_list<wxWindow*>{ff->m_textCtrlVersionU, ff->m_buttonUpdate, ff->m_textCtrlVersionAvail})
             w->SetBackgroundColour(grey);
         ff->m_hyperlinkMailTo->Enable(!r.mailLink);
         ff->m_buttonUpdate->Enable(false);
@@ -298,10 +298,10 @@ TEST_F(PickedFile, OnlyAFileThatSuitsEnablesTheButtonAndEveryPickRestartsTheTime
 {
     BuildFiles(false);
     AsConnected(103600);
-    const std::string good = home.file("good.zfw");
+    const std::string good = home.file("gültig 1.03700.zfw");  // a path outside ASCII, used whole
     const std::string bad = home.file("bad.zfw");
     WriteUpdateFile(good, FileHeader(103700, 3000), Image(3000));
-    WriteUpdateFile(bad, FileHeader(103700, 3000), Image(3001)); // one byte too many
+    WriteUpdateFile(bad, FileHeader(103700, 3000), Image(3001));  // one byte too many
     ff->m_DoOnlineSearchCyclic = true;
 
     PickUpdateFile(bad);
@@ -349,6 +349,19 @@ TEST_F(PickedFile, OnlyAFileThatSuitsEnablesTheButtonAndEveryPickRestartsTheTime
     EXPECT_FALSE(ff->m_buttonUpdate->IsEnabled());
     ff->m_timer->Stop();
 
+    // A connect shown again enables the button only for a chosen file that
+    // (still) suits.
+    PickUpdateFile(good);
+    ff->m_timer->Stop();
+    ff->m_buttonUpdate->Enable(false);
+    ff->DisplayConnectSuccess();
+    EXPECT_TRUE(ff->m_buttonUpdate->IsEnabled());
+    PickUpdateFile(bad);
+    ff->m_timer->Stop();
+    ff->DisplayConnectSuccess();
+    EXPECT_FALSE(ff->m_buttonUpdate->IsEnabled());
+    PumpFor(5);
+
     // Without a controller even a good file leaves the button disabled.
     ff->m_connect_status = false;
     ff->m_textCtrlStatus->SetValue(wxT("x"));
@@ -394,8 +407,7 @@ TEST_F(UpdateStart, AFileThatTurnsBadAfterItWasChosenIsRefusedWithNothingSent)
     FW_Header_t noRecord = header;
     noRecord.FW_EESize = 0;
     const Row rows[] = {
-        {"a byte appended", [&] { zortest::WriteFileBytes(path, UpdateFileBytes(header, Image(3001))); },
-         "Dateilänge"},
+        {"a byte appended", [&] { zortest::WriteFileBytes(path, UpdateFileBytes(header, Image(3001))); }, "Dateilänge"},
         {"another hardware", [&] { WriteUpdateFile(path, other, Image(3000)); }, "andere Hardware"},
         {"no record length", [&] { WriteUpdateFile(path, noRecord, Image(3000)); }, "FW_EESize 0"},
         {"removed", [&] { std::filesystem::remove(path); }, "nicht lesbar"},
@@ -451,4 +463,4 @@ TEST_F(UpdateStart, TheSameVersionAsksAndNoLeavesEverything)
     EXPECT_EQ(CountCommand(COM_CMD_START), 0u);
 }
 
-} // namespace
+}  // namespace

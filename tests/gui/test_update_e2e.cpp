@@ -46,7 +46,7 @@ protected:
     void PickImage(const FW_Header_t& h)
     {
         image = Image(h.FW_Size);
-        picked = home.file("fw.zfw");
+        picked = home.file("Firmware für 4711.zfw");  // the run opens it by its UTF-8 name
         WriteUpdateFile(picked, h, image);
         PickUpdateFile(picked);
         f->m_timer->Stop();
@@ -271,8 +271,8 @@ TEST_F(UpdateE2E, UnpluggedHalfwayTheLinkIsLostAndNoFileChanges)
     sim.SetFaults(faults);
 
     prompts.Clear();
-    prompts.answers.push_back(PromptAnswer::Yes); // restore
-    prompts.answers.push_back(PromptAnswer::Ok);  // the lost link
+    prompts.answers.push_back(PromptAnswer::Yes);  // restore
+    prompts.answers.push_back(PromptAnswer::Ok);   // the lost link
     UpdateAndWait();
     EXPECT_EQ(f->m_CommandResult, WRITE_FILE_ERROR);
     EXPECT_EQ(prompts.Captions(), (std::vector<std::string>{"Restoring parameters", "Fehler!!!"}));
@@ -304,8 +304,8 @@ TEST_F(UpdateE2E, AForcedUpdateBacksUpAndFlashesTheDownloadedFile)
     f->m_force_firmware_update = true;
 
     prompts.Clear();
-    prompts.answers.push_back(PromptAnswer::Yes); // "Parameter sichern?"
-    prompts.answers.push_back(PromptAnswer::Yes); // the restore
+    prompts.answers.push_back(PromptAnswer::Yes);  // "Parameter sichern?"
+    prompts.answers.push_back(PromptAnswer::Yes);  // the restore
     WorkerEvent announce(THREAD_GEN_EVT);
     ff->OnThreadEvent(announce);
     EXPECT_EQ(prompts.Captions(), std::vector<std::string>{"Firmware on device has a bug!"});
@@ -318,8 +318,7 @@ TEST_F(UpdateE2E, AForcedUpdateBacksUpAndFlashesTheDownloadedFile)
     // The posted click starts the update.
     ASSERT_TRUE(WaitHandledRun(WRITE_FILE, 30000));
     f->m_timer->Stop();
-    EXPECT_EQ(prompts.Captions(),
-              (std::vector<std::string>{"Firmware on device has a bug!", "Restoring parameters"}));
+    EXPECT_EQ(prompts.Captions(), (std::vector<std::string>{"Firmware on device has a bug!", "Restoring parameters"}));
     EXPECT_EQ(f->m_CommandResult, WRITE_FILE_DONE);
     EXPECT_EQ(FlashImage(), image);
     EXPECT_EQ(sim.ConfigArea(), RecordVector(controllers));
@@ -389,4 +388,4 @@ TEST_F(RecordRoad, TheControllersRecordSavedLoadedAndSavedAgainIsTheSame)
     EXPECT_TRUE(prompts.Messages().empty());
 }
 
-} // namespace
+}  // namespace
