@@ -56,7 +56,10 @@ std::optional<std::string> WxUserPrompts::File(const PromptFile& r)
     long style = r.save ? (wxFD_SAVE | wxFD_OVERWRITE_PROMPT) : (wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     wxFileDialog dlg(static_cast<wxWindow*>(r.parent), wxString::FromUTF8(r.message),
                      wxString::FromUTF8(r.defaultDir), wxString::FromUTF8(r.defaultFile),
-                     wxString::FromUTF8(r.wildcard), style);
+                     wxString::FromUTF8(r.wildcard), style, wxDefaultPosition, wxDefaultSize,
+                     wxT("filedlg"));
+    if (r.parent)
+        dlg.CentreOnParent(wxBOTH);
     if (dlg.ShowModal() != wxID_OK)
         return std::nullopt;
     return ToUtf8(dlg.GetPath());

@@ -276,7 +276,9 @@ void ZOR_ConfigMainFrame::DisplayConnectSuccess()
     }
     // 6.
     m_buttonLoadFileManual->Enable(true);
-    if (m_file_path_selected)
+    // Only a chosen file that suits this controller may be flashed.
+    if (m_file_path_selected
+        && CheckUpdateFile(ToUtf8(m_ActualFirmwareFilename), m_HW_Fileheader).suits)
         m_buttonUpdate->Enable(true);
 }
 

@@ -29,6 +29,7 @@
 #include "RcSystemPresets.h"
 #include "RunState.h"
 #include "SpinUpModel.h"
+#include "UpdateFile.h"
 
 #include <wx/bitmap.h>
 #include <wx/statbmp.h>
@@ -341,10 +342,16 @@ public:
     // "Datenschutz Info" and closing the window; "Abort" asks and then
     // really stops it.
     bool IsDownloadActive() const;
+    // Enables or disables `w`. While the controls are blocked for a
+    // download, one of the blocked ones gets the state it comes back with at
+    // the download's end instead.
+    void SetControlEnabled(wxWindow* w, bool enable);
 
 private:
     void ResetLinkSettings();
     void BlockControlsForDownload(bool block);
+    // The buttons a download blocks, in the order of m_BlockedStates.
+    std::vector<wxWindow*> BlockedButtons() const;
     void AbortDownload();
     void OnCloseWindow(wxCloseEvent& event);
 
@@ -366,11 +373,26 @@ public:
     void SetFilePath(const wxString& path, bool connect);
     void UpdFileOpen(wxCommandEvent& event);
 
+    // The backup record the next WRITE_FILE run writes back when
+    // m_TransferParameters is set (handed to the run as its own input;
+    // Config stays the controller's record until the read-back).
+    EEConfig m_RestoreRecord{};
+    // Unsuitable downloaded update files in a row.
+    UnsuitableDownloadCounter m_UnsuitableDownloads;
+
 protected:
     void onButtonLoadFileManualClicked(wxCommandEvent& event) override;
     void OnButtonUpdateClicked(wxCommandEvent& event) override;
     void OnThreadEvent(wxCommandEvent& event);
     void OnConfig2WidgetsEvent(wxCommandEvent& event);
+
+private:
+    // Makes `path` the chosen update file, shown as `check` found it.
+    void ApplyChosenFile(const wxString& path, const UpdateFileCheck& check);
+    // Notes in the update log when the record read back after a restore
+    // differs from the one written back (once per run).
+    void NoteRestoreReadBack();
+    std::uint64_t m_ReadBackNotedRun = 0;
 
     // =====================================================================
     // Controller type tables, panels, views, compatibility

@@ -543,7 +543,7 @@ void ZOR_ConfigMainFrame::UpdateFileNotOpened()
 
 void ZOR_ConfigMainFrame::DownloadedUpdate()
 {
-    SetFilePath(wxString(get_update_dir()), false);
+    SetFilePath(wxString::FromUTF8(get_update_dir()), false);
     SetPendingMessage(wxT("Update liegt bereit\nzum Aufspielen\nOnline Anfragen beendet\n"));
     m_DoOnlineSearchCyclic = false;
     PostThreadMsgEvent();

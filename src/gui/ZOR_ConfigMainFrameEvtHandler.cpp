@@ -375,13 +375,32 @@ bool ZOR_ConfigMainFrame::IsDownloadActive() const
     return m_run && m_run->state.command == WRITE_FILE && !m_run->dispatched;
 }
 
+std::vector<wxWindow*> ZOR_ConfigMainFrame::BlockedButtons() const
+{
+    return {m_buttonLoadFileManual, m_buttonRead, m_buttonWrite, m_buttonDataProtect};
+}
+
+void ZOR_ConfigMainFrame::SetControlEnabled(wxWindow* w, bool enable)
+{
+    if (m_DownloadBlocked) {
+        const std::vector<wxWindow*> buttons = BlockedButtons();
+        for (std::size_t i = 0; i < buttons.size() && i < m_BlockedStates.size(); ++i) {
+            if (buttons[i] == w) {
+                m_BlockedStates[i] = enable;
+                return;
+            }
+        }
+    }
+    w->Enable(enable);
+}
+
 void ZOR_ConfigMainFrame::BlockControlsForDownload(bool block)
 {
     if (block == m_DownloadBlocked)
         return;
     m_DownloadBlocked = block;
 
-    wxWindow* const buttons[] = {m_buttonLoadFileManual, m_buttonRead, m_buttonWrite, m_buttonDataProtect};
+    const std::vector<wxWindow*> buttons = BlockedButtons();
     wxMenuItem* const items[] = {m_menuFile->FindItemByPosition(0), m_menuFile->FindItemByPosition(1),
                                  m_menuFile->FindItemByPosition(2)};
     if (block) {

@@ -151,6 +151,7 @@ void ZOR_ConfigMainFrame::FillRunInputs(RunState& st)
     st.firmwareFile = ToUtf8(m_ActualFirmwareFilename);
     st.forceRecoverFirmware = m_ForceRecoverFirmware;
     st.transferParameters = m_TransferParameters;
+    st.restoreRecord = m_RestoreRecord;
     st.onlineUpdateActive = m_OnlineUpdateActive;
     st.onlineConnectActive = m_OnlineConnectActive;
     st.noInternet = m_NoInternet;

@@ -491,10 +491,15 @@ TEST_F(Commands, TheFileMenusWithoutAConnection)
     Build();
     for (int position : {0, 1}) {
         SCOPED_TRACE(position);
+        prompts.Clear();
+        // Saving the record the window marked invalid warns first.
+        if (position == 1)
+            prompts.answers.push_back(PromptAnswer::Ok);
         f->m_OnlineUpdateActive = true;
         Menu(position);
         EXPECT_FALSE(f->m_OnlineUpdateActive);
         EXPECT_FALSE(f->m_timer->IsRunning());
+        EXPECT_EQ(prompts.Captions(), position == 1 ? std::vector<std::string>{"Warnung!"} : std::vector<std::string>{});
     }
 }
 

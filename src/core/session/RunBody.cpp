@@ -204,8 +204,11 @@ int WriteFile(RunState& s, RunHost& host, ComThread& com)
     host.PostProgress(100);
 
     if (ok && s.transferParameters) {
+        // The backup goes back, not the record the window holds: that stays
+        // the controller's until the read-back below replaces it.
         Report(host, "Schreibe Parameter...\n");
-        if (com.WriteEeprom(&s.config.value, s.fwTarget().FW_EESize) == WRITE_EEPROM_DONE) {
+        EEConfig restore = s.restoreRecord;
+        if (com.WriteEeprom(&restore, s.fwTarget().FW_EESize) == WRITE_EEPROM_DONE) {
             Report(host, "OK!\n");
         } else {
             Report(host, "Fail!\n");

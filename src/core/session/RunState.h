@@ -74,7 +74,8 @@ struct RunState {
     std::string updatePath;   // onlineupdate.zfw in the home folder
     std::string firmwareFile; // the update file WRITE_FILE flashes (m_ActualFirmwareFilename)
     bool forceRecoverFirmware = false; // the recovery box
-    bool transferParameters = false;   // write `config` back after a firmware write
+    bool transferParameters = false;   // write `restoreRecord` back after a firmware write
+    EEConfig restoreRecord{};          // the backup the user chose to restore
     bool onlineUpdateActive = false;
     bool onlineConnectActive = false;
     bool noInternet = false;

@@ -159,13 +159,38 @@ TEST_F(Download, RestoresTheBackupBeforeTheReadBack)
     RunState w = Prepare(zorsim::DefaultHwHeader(), UserFile(), FileHeader(3000));
     EEConfig backup = zorsim::DefaultRecord();
     backup.PGain = 99;
-    w.config.value = backup;
+    EEConfig controllers = zorsim::DefaultRecord();
+    controllers.PGain = 11;
+    w.config.value = controllers; // the window's record: the controller's, not the backup
+    w.restoreRecord = backup;
     w.transferParameters = true;
     ASSERT_EQ(RunCommand(w, host), WRITE_FILE_DONE);
-    EXPECT_EQ(sim.LastWrite(), Bytes(backup));
+    EXPECT_EQ(sim.LastWrite(), Bytes(backup)) << "the backup is written, not the window's record";
     EXPECT_TRUE(host.ShownContains("Schreibe Parameter...\n"));
     EXPECT_TRUE(host.ShownContains("OK!\n"));
     EXPECT_EQ(w.config().PGain, 99) << "read back what was restored";
+}
+
+TEST_F(Download, WithoutTheRestoreTheBackupInputIsNotWritten)
+{
+    WriteUpdateFile(UserFile(), FileHeader(3000), Image(3000));
+    RunState w = Prepare(zorsim::DefaultHwHeader(), UserFile(), FileHeader(3000));
+    EEConfig backup = zorsim::DefaultRecord();
+    backup.PGain = 99;
+    w.restoreRecord = backup;
+    w.transferParameters = false;
+    const std::size_t writes = [&] {
+        std::size_t n = 0;
+        for (uint8_t c : sim.Commands())
+            n += c == COM_CMD_WRITE_EE;
+        return n;
+    }();
+    ASSERT_EQ(RunCommand(w, host), WRITE_FILE_DONE);
+    std::size_t after = 0;
+    for (uint8_t c : sim.Commands())
+        after += c == COM_CMD_WRITE_EE;
+    EXPECT_EQ(after, writes);
+    EXPECT_FALSE(host.ShownContains("Schreibe Parameter"));
 }
 
 TEST_F(Download, AFailedRestoreFailsTheUpdateWithoutReadBack)
@@ -175,6 +200,7 @@ TEST_F(Download, AFailedRestoreFailsTheUpdateWithoutReadBack)
     zorsim::Faults f;
     f.wrong_echo_at = 5;
     sim.SetFaults(f);
+    w.restoreRecord = zorsim::DefaultRecord();
     w.transferParameters = true;
     const std::size_t reads = [&] {
         std::size_t n = 0;
