@@ -151,7 +151,6 @@ protected:
         fw.FW_Version = kNewVersion;
         fw.FW_Variant = kNewVariant;
         fw.FW_Size = kImageSize;
-        newHeader = fw;
         image.resize(kImageSize);
         for (std::size_t i = 0; i < image.size(); ++i)
             image[i] = static_cast<uint8_t>((i * 31) ^ (i >> 9));
@@ -170,7 +169,6 @@ protected:
     std::unique_ptr<FakePortal> portal;
     PortalSettings settings;
     RecordingLauncher launcher;
-    FW_Header_t newHeader{};
     std::vector<uint8_t> image;
 
 private:
@@ -489,19 +487,22 @@ TEST_F(PortalWindow, AnUpdateFromThePollIsChosenFlashedAndReported)
     EXPECT_EQ(got[1].body, *UpdateForm(UpdateFormKind::Poll, DeviceValues()));
     EXPECT_EQ(got[1].key, "ok");
 
-    // The file is in place, whole; the window says so and stops polling.
+    // The file is in place, whole, and chosen; the window says so and stops
+    // polling.
     EXPECT_EQ(zortest::ReadFileBytes(get_update_dir()), file);
+    EXPECT_EQ(U8(f->m_textCtrlFile->GetValue()), get_update_dir());
+    EXPECT_TRUE(f->m_file_path_selected);
+    EXPECT_EQ(f->m_FW_FileheaderFile.FW_Version, kNewVersion);
+    EXPECT_TRUE(f->m_buttonUpdate->IsEnabled());
     const std::string log = Text(f->m_textCtrlInfo_U);
     EXPECT_NE(log.find("Update liegt bereit\nzum Aufspielen\nOnline Anfragen beendet\n"), std::string::npos) << log;
     EXPECT_FALSE(f->m_DoOnlineSearchCyclic);
     f->m_timer->Stop();
 
-    // The downloaded file is flashed as "Update durchführen" starts it.
-    f->m_textCtrlFile->SetValue(wxString::FromUTF8(get_update_dir()));
-    f->m_FW_FileheaderFile = newHeader;
-    f->m_buttonConnect->SetLabel(wxT("Abort"));
+    // "Update durchführen" flashes the downloaded file.
     portal->Clear();
-    f->StartThreadJob(WRITE_FILE);
+    Click(f->m_buttonUpdate);
+    EXPECT_TRUE(prompts.records.empty()) << "a newer version: no question";
     ASSERT_TRUE(WaitHandledRun(WRITE_FILE, 30000));
     EXPECT_EQ(f->m_CommandResult, WRITE_FILE_DONE);
     EXPECT_EQ(FlashImage(), image);
