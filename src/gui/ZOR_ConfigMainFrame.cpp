@@ -1,6 +1,7 @@
 // The main window controller: construction, destruction, and the operations
 // that mark the record and the connection state.
 #include "ZOR_ConfigMainFrame.h"
+#include "wxHelperFuncs.h"
 
 #include "PortalLinks.h"
 #include "Resources.h"
@@ -199,10 +200,10 @@ void ZOR_ConfigMainFrame::InvalidateConnectStatus()
     // 3.
     m_textCtrlSerialU->Clear();
     // 4.
-    m_textCtrlVersionU->SetBackgroundColour(kWhite);
+    SetTextBackground(m_textCtrlVersionU, kWhite);
     ShowText(m_textCtrlVersionU, wxT("unbekannt"));
     // 5.
-    m_textCtrlVersionAvail->SetBackgroundColour(kRed);
+    SetTextBackground(m_textCtrlVersionAvail, kRed);
     ShowText(m_textCtrlVersionAvail, wxT("Not loaded"));
     // 6.
     ShowText(m_textCtrlVersionActual, wxT("unbekannt"));
@@ -226,8 +227,8 @@ void ZOR_ConfigMainFrame::InvalidateConnectStatus()
 void ZOR_ConfigMainFrame::DisplayConnectSuccess()
 {
     // 1.
-    m_textCtrlStatus->SetBackgroundColour(kGreen);
-    m_textCtrlInfo_U->SetBackgroundColour(kGreen);
+    SetTextBackground(m_textCtrlStatus, kGreen);
+    SetTextBackground(m_textCtrlInfo_U, kGreen);
     // 2.
     m_buttonConnect->SetLabel(wxT("Neu verbinden"));
     m_connect_status = true;
@@ -236,7 +237,7 @@ void ZOR_ConfigMainFrame::DisplayConnectSuccess()
     const bool recovery = m_checkBoxForceRecoverFirmware->IsChecked();
     bool warned = false;
     if (!recovery && !CheckDataConsistency()) {
-        m_textCtrlStatus->SetBackgroundColour(kRed);
+        SetTextBackground(m_textCtrlStatus, kRed);
         m_textCtrlStatus->Clear();
         AppendPendingMessage(wxString::FromUTF8(
             "Die Parameter des Gerätes sind nicht plausibel!\nVermutlich ein Verbindungsproblem!\n"));
@@ -264,7 +265,7 @@ void ZOR_ConfigMainFrame::DisplayConnectSuccess()
         ShowText(m_textCtrlType, GetTypeString(fw.FW_Type, fw.FW_Variant & 0x8000FFFFu));
         m_FW_ValidForHW = true;
         m_checkBoxPreserveConfig->Enable(true);
-        m_textCtrlVersionU->SetBackgroundColour(kWhite);
+        SetTextBackground(m_textCtrlVersionU, kWhite);
         ShowText(m_textCtrlVersionU, wxString::FromUTF8(FirmwareVersionText(fw.FW_Version)));
         postConnected();
     } else {
@@ -286,13 +287,13 @@ void ZOR_ConfigMainFrame::DisplayConnectLost()
 {
     const wxString lost = wxString::FromUTF8("Verbindung zum\nGerät unterbrochen!");
     // 1.
-    m_textCtrlStatus->SetBackgroundColour(kRed);
+    SetTextBackground(m_textCtrlStatus, kRed);
     ShowText(m_textCtrlStatus, lost);
     // 2.
-    m_textCtrlInfo_U->SetBackgroundColour(kRed);
+    SetTextBackground(m_textCtrlInfo_U, kRed);
     ShowText(m_textCtrlInfo_U, lost);
     // 3.
-    m_textCtrlStatusSmall->SetBackgroundColour(kRed);
+    SetTextBackground(m_textCtrlStatusSmall, kRed);
     ShowText(m_textCtrlStatusSmall, wxT("Fehler"));
     // 4.
     m_buttonConnect->SetLabel(wxT("Verbinden"));

@@ -1,6 +1,7 @@
 // The reaction to each run's result: what the user sees and which step of
 // the session follows.
 #include "ZOR_ConfigMainFrame.h"
+#include "wxHelperFuncs.h"
 
 #include "CommConfigFile.h"
 #include "ConfigDialogComm.h"
@@ -69,8 +70,8 @@ void ZOR_ConfigMainFrame::CloseSession()
 
 void ZOR_ConfigMainFrame::ErrorDisplay()
 {
-    m_textCtrlStatus->SetBackgroundColour(kRedOrange);
-    m_textCtrlStatusSmall->SetBackgroundColour(kRedOrange);
+    SetTextBackground(m_textCtrlStatus, kRedOrange);
+    SetTextBackground(m_textCtrlStatusSmall, kRedOrange);
     ShowText(m_textCtrlStatusSmall, wxT("error!"));
     m_textCtrlStatus->Clear();
 }
@@ -211,7 +212,7 @@ void ZOR_ConfigMainFrame::ReactLoginAbort()
 
 void ZOR_ConfigMainFrame::ReactLoginDone()
 {
-    m_textCtrlStatus->SetBackgroundColour(kGreen);
+    SetTextBackground(m_textCtrlStatus, kGreen);
     ReportText(wxT("Lese Hardware-Informationen\n"));
     StartThreadJob(READ_TARGET_HW_INFO);
 }
@@ -356,10 +357,10 @@ void ZOR_ConfigMainFrame::HardwareHeaderRead()
 void ZOR_ConfigMainFrame::ReactionFromTarget()
 {
     InvalidateConnectStatus();
-    m_textCtrlInfo_U->SetBackgroundColour(kYellow);
+    SetTextBackground(m_textCtrlInfo_U, kYellow);
     m_textCtrlInfo_U->Clear();
-    m_textCtrlStatus->SetBackgroundColour(kYellow);
-    m_textCtrlStatusSmall->SetBackgroundColour(kYellow);
+    SetTextBackground(m_textCtrlStatus, kYellow);
+    SetTextBackground(m_textCtrlStatusSmall, kYellow);
     m_textCtrlStatusSmall->Clear();
     m_textCtrlStatus->Clear();
     ReportText(wxT("Verbindungsaufbau: Bitte warten\n"));
@@ -376,9 +377,9 @@ void ZOR_ConfigMainFrame::ReadDone()
     CopyValuesToWidgets();
     CheckCompat();
     if (!CheckDataConsistency()) {
-        m_textCtrlInfo_U->SetBackgroundColour(kYellow);
-        m_textCtrlStatus->SetBackgroundColour(kYellow);
-        m_textCtrlStatusSmall->SetBackgroundColour(kYellow);
+        SetTextBackground(m_textCtrlInfo_U, kYellow);
+        SetTextBackground(m_textCtrlStatus, kYellow);
+        SetTextBackground(m_textCtrlStatusSmall, kYellow);
         // Not "OK": the record read is not usable.
         ShowText(m_textCtrlStatusSmall, wxT("Fehler"));
         ShowText(m_textCtrlStatus, wxT("die aktuellen Parameter sind nicht konsistent!\nVerbindungsproblem!!\n"));
@@ -409,8 +410,8 @@ void ZOR_ConfigMainFrame::ConnectEnd()
     std::printf("EE-Prom-Groesse lt.Firmware: %lu\n", static_cast<unsigned long>(m_FW_FileheaderTarget.FW_EESize));
     std::fflush(stdout);
     // 2.
-    m_textCtrlStatus->SetBackgroundColour(kGreen);
-    m_textCtrlStatusSmall->SetBackgroundColour(kGreen);
+    SetTextBackground(m_textCtrlStatus, kGreen);
+    SetTextBackground(m_textCtrlStatusSmall, kGreen);
     ShowText(m_textCtrlStatusSmall, wxT("OK"));
     m_textCtrlStatus->Clear();
     // 3.
@@ -447,8 +448,8 @@ void ZOR_ConfigMainFrame::ConnectEnd()
         CopyValuesToWidgets();
         CheckCompat();
         if (!CheckDataConsistency()) {
-            m_textCtrlStatus->SetBackgroundColour(kYellow);
-            m_textCtrlStatusSmall->SetBackgroundColour(kYellow);
+            SetTextBackground(m_textCtrlStatus, kYellow);
+            SetTextBackground(m_textCtrlStatusSmall, kYellow);
             ShowText(m_textCtrlStatusSmall, wxT("Fehler"));
             ShowText(m_textCtrlStatus, wxT("die aktuellen Parameter sind nicht konsistent!\nVerbindungsproblem!!\n"));
             m_buttonWrite->Enable(false);
@@ -503,10 +504,10 @@ void ZOR_ConfigMainFrame::UpdateDone()
     m_buttonConnect->SetLabel(wxT("neu verbinden"));
     // 3.
     const wxString version = m_textCtrlVersionAvail->GetLineText(0);
-    m_textCtrlVersionU->SetBackgroundColour(kGreen);
+    SetTextBackground(m_textCtrlVersionU, kGreen);
     ShowText(m_textCtrlVersionU, version);
     ShowText(m_textCtrlFWVersion, version);
-    m_textCtrlVersionAvail->SetBackgroundColour(kWhite);
+    SetTextBackground(m_textCtrlVersionAvail, kWhite);
     m_textCtrlVersionAvail->Clear();
     // 4. The controller now runs the firmware of the file, with its record
     // length: the next write of the record must use the new one.

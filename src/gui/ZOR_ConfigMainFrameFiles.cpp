@@ -4,6 +4,7 @@
 // update decide is worked out by the GUI-free ParameterFile and UpdateFile;
 // the methods here apply those answers to the window's controls and members.
 #include "ZOR_ConfigMainFrame.h"
+#include "wxHelperFuncs.h"
 
 #include "HomeDir.h"
 #include "ParameterFile.h"
@@ -94,11 +95,11 @@ bool ZOR_ConfigMainFrame::ReadFileFwInfo(const wxString& filename)
 
     m_FW_FileheaderFile = check.header;
     if (look.installed_colour)
-        m_textCtrlVersionU->SetBackgroundColour(ToColour(*look.installed_colour));
+        SetTextBackground(m_textCtrlVersionU, ToColour(*look.installed_colour));
     if (look.update_colour)
         m_buttonUpdate->SetBackgroundColour(ToColour(*look.update_colour));
     if (look.offered_colour)
-        m_textCtrlVersionAvail->SetBackgroundColour(ToColour(*look.offered_colour));
+        SetTextBackground(m_textCtrlVersionAvail, ToColour(*look.offered_colour));
     if (look.mail_link_enabled)
         m_hyperlinkMailTo->Enable(*look.mail_link_enabled);
     m_buttonUpdate->Enable(UpdateButtonEnabled(m_connect_status, look.update_enabled));
@@ -124,7 +125,7 @@ void ZOR_ConfigMainFrame::ApplyChosenFile(const wxString& path, const UpdateFile
     if (look.take_header)
         m_FW_FileheaderFile = check.header;
     if (look.offered_colour)
-        m_textCtrlVersionAvail->SetBackgroundColour(ToColour(*look.offered_colour));
+        SetTextBackground(m_textCtrlVersionAvail, ToColour(*look.offered_colour));
     ShowText(m_textCtrlVersionAvail, Utf8(look.offered_text));
     if (look.installed_text)
         ShowText(m_textCtrlVersionU, Utf8(*look.installed_text));
@@ -274,9 +275,9 @@ void ZOR_ConfigMainFrame::OnConfig2WidgetsEvent(wxCommandEvent& /*event*/)
     CheckCompat();
     if (!CheckDataConsistency()) {
         const wxColour yellow = ToColour(kColourYellow);
-        m_textCtrlInfo_U->SetBackgroundColour(yellow);
-        m_textCtrlStatus->SetBackgroundColour(yellow);
-        m_textCtrlStatusSmall->SetBackgroundColour(yellow);
+        SetTextBackground(m_textCtrlInfo_U, yellow);
+        SetTextBackground(m_textCtrlStatus, yellow);
+        SetTextBackground(m_textCtrlStatusSmall, yellow);
         ShowText(m_textCtrlStatusSmall, wxT("Fehler"));
         ShowText(m_textCtrlStatus, Utf8(kInconsistentReadBack));
         // The download has blocked the button; it stays disabled after it.

@@ -2,6 +2,7 @@
 
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
+#include <wx/textctrl.h>
 #include <wx/window.h>
 
 #include <algorithm>
@@ -55,4 +56,12 @@ void LetNotebookPageShrink(wxWindow* page)
     if (GtkWidget* widget = static_cast<GtkWidget*>(page->GetHandle()))
         gtk_widget_set_size_request(widget, -1, -1);
 #endif
+}
+
+void SetTextBackground(wxTextCtrl* text, const wxColour& colour)
+{
+    text->SetBackgroundColour(colour);
+    if (text->IsMultiLine() && text->GetLastPosition() > 0)
+        text->SetStyle(0, text->GetLastPosition(), wxTextAttr(wxNullColour, colour));
+    text->Refresh();
 }

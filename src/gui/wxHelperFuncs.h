@@ -7,6 +7,8 @@
 class wxSizer;
 class wxWindow;
 class wxSpinCtrl;
+class wxTextCtrl;
+class wxColour;
 
 // Enables or disables every window of a sizer tree: the sizer's items are
 // walked in order, nested sizers depth first; spacers are passed over. Each
@@ -33,3 +35,10 @@ wxSize FrameStartSize(const wxSize& designed, const wxSize& needed, const wxSize
 // notebook instead of letting the page scroll); this forgets it, so the
 // notebook gives the page what room there is.
 void LetNotebookPageShrink(wxWindow* page);
+
+// Gives a text field its background colour. A multi-line field on GTK keeps
+// the colour it had when a line was appended behind that line (it is stored
+// with the text), so a status text that turns from yellow to green would
+// show its earlier lines highlighted in yellow; the whole text takes the new
+// colour here as well.
+void SetTextBackground(wxTextCtrl* text, const wxColour& colour);

@@ -261,3 +261,25 @@ TEST(FrameStartSize, DesignGrownToTheContentWithinTheWorkArea)
 }
 
 }  // namespace
+
+// A status text that turns from yellow to green shows all its lines on
+// green, also those appended while it was yellow.
+TEST(SetTextBackground, EarlierLinesTakeTheNewColour)
+{
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "t");
+    auto* text = new wxTextCtrl(frame, wxID_ANY, "", wxDefaultPosition, wxSize(200, 100), wxTE_MULTILINE);
+    const wxColour yellow(255, 255, 0), green(0, 255, 0);
+    SetTextBackground(text, yellow);
+    text->AppendText("Verbindungsaufbau: Bitte warten\n");
+    SetTextBackground(text, green);
+    text->AppendText("Verbindung hergestellt\n");
+    for (long pos : {0L, 5L, text->GetLastPosition() - 2}) {
+        wxTextAttr attr;
+        ASSERT_TRUE(text->GetStyle(pos, attr));
+        EXPECT_TRUE(!attr.HasBackgroundColour() || attr.GetBackgroundColour() == green)
+            << "at " << pos << ": " << U8(attr.GetBackgroundColour().GetAsString());
+    }
+    EXPECT_EQ(text->GetBackgroundColour(), green);
+    frame->Destroy();
+    ZorPumpEvents();
+}
