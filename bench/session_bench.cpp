@@ -3,12 +3,15 @@
 // thread during a whole connect (the login at 9600 baud, the switch to
 // 115200, the headers and the record read twice) and during a 32 KiB
 // firmware download, against the simulated controller on a line that takes
-// its wire time. The session runs with the design's waits. Run it under
+// its wire time. The session runs with the design's waits. The window's
+// news request goes to a closed port on this machine (no network, no name
+// lookup), so the window works offline as without a network. Run it under
 // Xvfb (it shows the window); it prints figures only.
 //
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/zor-bench-session
 
 #include "ControllerSim.h"
+#include "OfflinePortal.h"
 #include "ScriptedPrompts.h"
 #include "TestFiles.h"
 #include "ZOR_ConfigMainFrame.h"
@@ -85,6 +88,7 @@ public:
         zortest::WriteFileBytes(m_home.file("comm.cfg"), m_sim.Path());
         WriteUpdateFile();
 
+        ZOR_ConfigMainFrame::TestPortal() = zortest::OfflinePortalClient();
         m_frame = new BenchFrame;
         m_frame->Show();
         m_tick.Bind(wxEVT_TIMER, &BenchApp::OnTick, this);
@@ -193,5 +197,6 @@ wxIMPLEMENT_APP_NO_MAIN(BenchApp);
 int main(int argc, char** argv)
 {
     std::printf("Main window on a paced line (115200 baud after the login), design waits; GUI timer every 5 ms\n");
+    std::printf("Portal: a closed port on this machine (no network), the window works offline\n");
     return wxEntry(argc, argv);
 }

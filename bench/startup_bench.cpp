@@ -10,8 +10,12 @@
 //   layout   the same with the bare layout class MainFrame
 //   bare     a wxFrame of the main window's start size, nothing in it
 // "Drawn" is the end of the first complete drawing of the window's contents.
-// Prints figures only.
+// The program's start includes its news request to the portal; here the
+// portal's name leads to a closed port on this machine, so the request
+// fails at once, as without a network (no name lookup), and the window
+// starts offline. Prints figures only.
 #include "code_de.h"
+#include "OfflinePortal.h"
 #include "Resources.h"
 #include "ZOR_ConfigMainFrame.h"
 
@@ -58,8 +62,12 @@ public:
 
         wxString title = wxT("Velorin");
         const long style = wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL;
-        if (m_variant == "program")
+        if (m_variant == "program") {
+            // The program's portal settings are read and its news request
+            // is made as at a real start, against a closed local port.
+            ZOR_ConfigMainFrame::TestPortal() = zortest::OfflinePortalClient();
             m_frame = new ZOR_ConfigMainFrame(NULL);
+        }
         else if (m_variant == "layout")
             m_frame = new MainFrame(NULL, wxID_ANY, title, wxDefaultPosition, wxSize(1074, 780), style);
         else
@@ -262,7 +270,8 @@ int RunParent(int runs)
     }
 
     std::printf("Start-up of the main window (%d x %d) beside a bare frame of the same size\n", size.x, size.y);
-    std::printf("%d fresh processes each; median (minimum) in ms\n\n", runs);
+    std::printf("%d fresh processes each; median (minimum) in ms\n", runs);
+    std::printf("The news request goes to a closed port on this machine: no network, the window starts offline\n\n");
     std::printf("%-30s %-17s %-17s %-17s\n", "", "program", "layout only", "bare frame");
     struct Row {
         const char* label;

@@ -14,6 +14,7 @@
 #include "PortalLogin.h"
 #include "PortalRequests.h"
 #include "PortalSettings.h"
+#include "RunBody.h"
 #include "UserPrompts.h"
 #include "WxUserPrompts.h"
 
@@ -31,18 +32,6 @@ public:
         return wxLaunchDefaultBrowser(wxString::FromUTF8(address));
     }
 };
-
-// The window's copy of the values the update forms send.
-PortalDeviceValues DeviceValuesOf(const RunState& run)
-{
-    PortalDeviceValues v;
-    v.hw = run.hwHeader();
-    v.fw = run.fwTarget();
-    v.access_key = run.accessKey();
-    v.config_gotten = run.configGotten();
-    v.record = run.config();
-    return v;
-}
 
 } // namespace
 
@@ -201,7 +190,7 @@ void ZOR_ConfigMainFrame::ProductLogin(RunState& run)
 
 std::string ZOR_ConfigMainFrame::PostDeviceInfoToPortal(RunState& run)
 {
-    return ::PostDeviceInfoToPortal(m_Portal, DeviceValuesOf(run), this);
+    return ::PostDeviceInfoToPortal(m_Portal, PortalDeviceValuesOf(run), this);
 }
 
 bool ZOR_ConfigMainFrame::TryOnlineUpdate(const std::string& form, RunState& run)

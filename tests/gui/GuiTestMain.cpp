@@ -2,8 +2,7 @@
 // its main loop, makes any wx assertion a test failure and any GTK critical
 // fatal, then runs the tests.
 #include "GuiTestSupport.h"
-#include "PortalSettings.h"
-#include "PortalTransport.h"
+#include "OfflinePortal.h"
 #include "UserPrompts.h"
 #include "ZOR_ConfigMainFrame.h"
 
@@ -118,14 +117,7 @@ int main(int argc, char** argv)
     // No window of a test reaches out to the network: unless a test hands
     // in its own portal client, the portal's name leads to a closed port on
     // this machine, so every request fails at once, as without a network.
-    {
-        PortalSettings offline = PortalSettingsAtStart();
-        offline.online_upd_server_name = "portal.test:1";
-        PortalClientOptions options;
-        options.test.resolve = {"portal.test:1:127.0.0.1"};
-        options.test.no_proxy = true;
-        ZOR_ConfigMainFrame::TestPortal().emplace(offline, options);
-    }
+    ZOR_ConfigMainFrame::TestPortal() = zortest::OfflinePortalClient();
 
     wxApp::SetInstance(ZorCreateTestApp());
     if (!wxEntryStart(argc, argv)) {

@@ -6,9 +6,11 @@
 
 #include "FrameAccess.h"
 #include "GuiTestSupport.h"
+#include "RunTestTiming.h"
 #include "ScriptedPrompts.h"
 #include "TestFiles.h"
 
+#include "BootProtocol.h"
 #include "ControllerSim.h"
 #include "ZOR_ConfigMainFrame.h"
 
@@ -25,14 +27,9 @@
 
 namespace sessiontest {
 
-// The link's waits in these tests (the program always uses the design's).
-inline RunTiming TestTiming()
-{
-    RunTiming t;
-    t.link = ComTiming{}.Scaled(0.08);
-    t.pauseAfterDownloadMs = 20;
-    return t;
-}
+// The status text of a connect that failed.
+inline const char* const kFailedConnect =
+    "Missglückter Verbindungsaufbau!!\nBitte prüfen Sie alle Verbindungen!\nGgf. Recovery-Mode probieren";
 
 class SessionFrame : public FrameAccess<ZOR_ConfigMainFrame> {
 public:
@@ -134,7 +131,7 @@ protected:
         env.Set("HOMEPATH", nullptr);
         env.Set("HOME", home.path().c_str());
         ZOR_ConfigMainFrame::TestStartHooks() = ZOR_ConfigMainFrame::StartHooks{};
-        ZOR_ConfigMainFrame::TestStartHooks().runTiming = TestTiming();
+        ZOR_ConfigMainFrame::TestStartHooks().runTiming = zortest::RunTestTiming();
         std::string error;
         ASSERT_TRUE(sim.Start(&error)) << error;
     }
@@ -203,6 +200,22 @@ protected:
 
     // Clicks a control as the user would.
     void Click(wxWindow* control) { ZorSendEvent(f, control, wxEVT_COMMAND_BUTTON_CLICKED); }
+
+    // Starts a connect whose login waits for a controller that does not
+    // answer, and waits until the login was sent.
+    void StartWaitingLogin()
+    {
+        sim.SetLoginState(zorsim::LoginState::Off);
+        Click(f->m_buttonConnect);
+        ASSERT_TRUE(zorsim::ControllerSim::WaitUntil(
+            [&] {
+                for (uint8_t b : sim.Received())
+                    if (b == COM_LOGIN)
+                        return true;
+                return false;
+            },
+            10000));
+    }
 
     // Connects through the button and waits for the connect sequence to end
     // in its first keep-alive run.

@@ -14,8 +14,6 @@ using namespace sessiontest;
 namespace {
 
 const char* const kConsentCaption = "Achtung: Datenschutz";
-const char* const kFailedConnect =
-    "Missglückter Verbindungsaufbau!!\nBitte prüfen Sie alle Verbindungen!\nGgf. Recovery-Mode probieren";
 
 // The modeless COM-port dialogs that are open.
 std::vector<ConfigDialogComm*> OpenPortDialogs()
@@ -48,20 +46,6 @@ protected:
         wxMenuBar* bar = f->MenuBar();
         wxMenu* menu = bar->GetMenu(bar->FindMenu(wxString::FromUTF8(menuTitle)));
         ZorSendEvent(f, nullptr, wxEVT_COMMAND_MENU_SELECTED, menu->FindItemByPosition(position)->GetId());
-    }
-    // A login that waits for a controller that does not answer.
-    void StartWaitingLogin()
-    {
-        sim.SetLoginState(zorsim::LoginState::Off);
-        Click(f->m_buttonConnect);
-        ASSERT_TRUE(zorsim::ControllerSim::WaitUntil(
-            [&] {
-                for (uint8_t b : sim.Received())
-                    if (b == COM_LOGIN)
-                        return true;
-                return false;
-            },
-            10000));
     }
 };
 

@@ -16,8 +16,6 @@ namespace {
 const wxColour kGreen(0, 255, 0);
 const wxColour kYellow(255, 255, 0);
 const wxColour kRedOrange(255, 63, 0);
-const char* const kFailedConnect =
-    "Missglückter Verbindungsaufbau!!\nBitte prüfen Sie alle Verbindungen!\nGgf. Recovery-Mode probieren";
 
 // ---------------------------------------------------------------------------
 // Start-up

@@ -9,9 +9,6 @@ using namespace sessiontest;
 
 namespace {
 
-const char* const kFailedConnect =
-    "Missglückter Verbindungsaufbau!!\nBitte prüfen Sie alle Verbindungen!\nGgf. Recovery-Mode probieren";
-
 class Unplug : public SessionTest {
 protected:
     // A new controller on a new line, named in comm.cfg: the next connect
@@ -40,17 +37,8 @@ protected:
 
 TEST_F(Unplug, WhileTheLoginWaitsForTheController)
 {
-    sim.SetLoginState(zorsim::LoginState::Off);
     BuildConnectedToSim();
-    Click(f->m_buttonConnect);
-    ASSERT_TRUE(zorsim::ControllerSim::WaitUntil(
-        [&] {
-            for (uint8_t b : sim.Received())
-                if (b == COM_LOGIN)
-                    return true;
-            return false;
-        },
-        10000));
+    StartWaitingLogin();
     sim.Unplug();
     ASSERT_TRUE(WaitHandledRun(LOGIN_TARGET));
     EXPECT_EQ(f->m_CommandResult, LOGIN_TARGET_ERROR);

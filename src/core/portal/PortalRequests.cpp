@@ -88,12 +88,17 @@ std::string GetHexString(const void* addr, const std::string& buf, int len)
 
 bool HasFullAccessKey(const std::string& access_key)
 {
-    return access_key.size() == PORTAL_KEY_LENGTH;
+    // Characters, not bytes: the window holds the key as text.
+    std::size_t characters = 0;
+    for (const char c : access_key)
+        characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return characters == PORTAL_KEY_LENGTH;
 }
 
 bool RecordConditionHolds(const PortalDeviceValues& device)
 {
-    return device.config_gotten && device.record.Signature == 0xFAB1 && HasFullAccessKey(device.access_key);
+    return device.config_gotten && device.record.Signature == EE_SIGNATURE_VALID &&
+           HasFullAccessKey(device.access_key);
 }
 
 std::string NewsForm()

@@ -32,7 +32,8 @@ struct PortalDeviceValues {
     EEConfig record{};       // Config
 };
 
-// The update requests send a key of exactly 20 characters, or nothing.
+// The update requests send a key of exactly 20 characters (of UTF-8 text,
+// not bytes), or nothing.
 bool HasFullAccessKey(const std::string& access_key);
 // "&ee_data=" goes with the form: a record was read, its Signature is
 // 0xFAB1 and the key has 20 characters.

@@ -381,41 +381,18 @@ std::string CheckUrl(const std::string& host, const std::string& script, const s
     return ok ? std::string() : std::string(PORTAL_FAIL_URL) + url;
 }
 
-class TextReceiver : public Receiver {
+// The answer of a direct request: a 200 answer of at most `cap` bytes.
+// Any other status, and an answer announced or received longer, is refused.
+class CappedReceiver : public Receiver {
 public:
-    bool OnHeaders(long status, std::optional<std::uint64_t> length) override
-    {
-        this->status = status;
-        if (status != 200)
-            return false;
-        if (length && *length > PORTAL_TEXT_CAP) {
-            too_long = true;
-            return false;
-        }
-        return true;
-    }
-    bool OnData(const char* data, std::size_t size) override
-    {
-        if (body.size() + size > PORTAL_TEXT_CAP) {
-            too_long = true;
-            return false;
-        }
-        body.append(data, size);
-        return true;
-    }
-    long status = 0;
-    bool too_long = false;
-    std::string body;
-};
+    explicit CappedReceiver(std::size_t cap) : m_cap(cap) {}
 
-class PollReceiver : public Receiver {
-public:
     bool OnHeaders(long status, std::optional<std::uint64_t> length) override
     {
         this->status = status;
         if (status != 200)
             return false;
-        if (length && *length > PORTAL_POLL_CAP) {
+        if (length && *length > m_cap) {
             too_long = true;
             return false;
         }
@@ -423,16 +400,30 @@ public:
     }
     bool OnData(const char* data, std::size_t size) override
     {
-        if (body.size() + size > PORTAL_POLL_CAP) {
+        if (body.size() + size > m_cap) {
             too_long = true;
             return false;
         }
         body.append(data, size);
         return true;
     }
+    // Why an exchange that brought no whole 200 answer failed; `transport`
+    // is the exchange's own reason.
+    std::string FailureReason(const std::string& transport) const
+    {
+        if (too_long)
+            return "answer longer than " + std::to_string(m_cap) + " bytes";
+        if (status != 0 && status != 200)
+            return "status " + std::to_string(status);
+        return transport;
+    }
+
     long status = 0;
     bool too_long = false;
     std::string body;
+
+private:
+    std::size_t m_cap;
 };
 
 class DownloadReceiver : public Receiver {
@@ -517,7 +508,7 @@ PortalPostResult PortalClient::DoPostRequest(const std::string& script, const st
         return result;
     }
 
-    TextReceiver receiver;
+    CappedReceiver receiver(PORTAL_TEXT_CAP);
     ExchangeSpec spec;
     spec.url = url;
     spec.body = &postBuffer;
@@ -535,12 +526,7 @@ PortalPostResult PortalClient::DoPostRequest(const std::string& script, const st
         result.text = std::move(receiver.body);
         return result;
     }
-    std::string reason = out.reason;
-    if (receiver.too_long)
-        reason = "answer longer than " + std::to_string(PORTAL_TEXT_CAP) + " bytes";
-    else if (receiver.status != 0 && receiver.status != 200)
-        reason = "status " + std::to_string(receiver.status);
-    ReportFailure(script, reason);
+    ReportFailure(script, receiver.FailureReason(out.reason));
     result.text = out.end == ExchangeEnd::SetupFailed ? PORTAL_FAIL_OPEN : PORTAL_FAIL_SEND;
     return result;
 }
@@ -555,7 +541,7 @@ bool PortalClient::DoPostRequestBin(const std::string& script, const std::string
         return false;
     }
 
-    PollReceiver receiver;
+    CappedReceiver receiver(PORTAL_POLL_CAP);
     ExchangeSpec spec;
     spec.url = url;
     spec.body = &postBuffer;
@@ -593,14 +579,8 @@ bool PortalClient::DoPostRequestBin(const std::string& script, const std::string
         return false;
     }
 
-    if (out.end != ExchangeEnd::Complete || receiver.status != 200) {
-        std::string reason = out.reason;
-        if (receiver.too_long)
-            reason = "answer longer than " + std::to_string(PORTAL_POLL_CAP) + " bytes";
-        else if (receiver.status != 0 && receiver.status != 200)
-            reason = "status " + std::to_string(receiver.status);
-        ReportFailure(script, reason);
-    }
+    if (out.end != ExchangeEnd::Complete || receiver.status != 200)
+        ReportFailure(script, receiver.FailureReason(out.reason));
     if (!download_success)
         events.AppendMessage(PORTAL_MSG_NO_UPDATE);
     events.PostThreadMsgEvent();

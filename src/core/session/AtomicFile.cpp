@@ -10,7 +10,14 @@
 
 namespace {
 
+// Where a write reports its failure; a new one reports no failure yet.
 struct Failure {
+    Failure(std::string* error_out, AtomicWriteStep* failed_out) : error(error_out), failed(failed_out)
+    {
+        if (failed)
+            *failed = AtomicWriteStep::None;
+    }
+
     std::string* error;
     AtomicWriteStep* failed;
 
@@ -112,6 +119,19 @@ void SyncDirectoryOf(const std::string& path)
     }
 }
 
+// The new file takes the target's name, and the folder's entries go to the
+// disk; when it cannot, the new file is gone again.
+bool MoveIntoPlace(const std::string& tmp_path, const std::string& path, const Failure& fail)
+{
+    if (std::rename(tmp_path.c_str(), path.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(tmp_path.c_str());
+        return fail(AtomicWriteStep::Rename, err);
+    }
+    SyncDirectoryOf(path);
+    return true;
+}
+
 // A second name for the file at `path`, beside `near`; empty when the file
 // system has no hard links (err then says why).
 std::string HardLinkBeside(const std::string& path, const std::string& near, int& err)
@@ -139,19 +159,9 @@ bool NoHardLinks(int err)
 bool AtomicWriteFile(const std::string& path, const void* data, std::size_t size, std::string* error,
                      AtomicWriteStep* failed)
 {
-    const Failure fail{error, failed};
-    if (failed)
-        *failed = AtomicWriteStep::None;
+    const Failure fail(error, failed);
     std::string tmp_path;
-    if (!WriteTemp(path, data, size, tmp_path, fail))
-        return false;
-    if (std::rename(tmp_path.c_str(), path.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(tmp_path.c_str());
-        return fail(AtomicWriteStep::Rename, err);
-    }
-    SyncDirectoryOf(path);
-    return true;
+    return WriteTemp(path, data, size, tmp_path, fail) && MoveIntoPlace(tmp_path, path, fail);
 }
 
 bool AtomicWriteFile(const std::string& path, std::string_view bytes, std::string* error,
@@ -164,9 +174,7 @@ bool AtomicWriteFileKeepingPrevious(const std::string& path, const std::string& 
                                     const void* data, std::size_t size, std::string* error,
                                     AtomicWriteStep* failed)
 {
-    const Failure fail{error, failed};
-    if (failed)
-        *failed = AtomicWriteStep::None;
+    const Failure fail(error, failed);
     std::string tmp_path;
     if (!WriteTemp(path, data, size, tmp_path, fail))
         return false;
@@ -209,8 +217,5 @@ bool AtomicWriteFileKeepingPrevious(const std::string& path, const std::string& 
         return give_up(errno);
     }
 
-    if (std::rename(tmp_path.c_str(), path.c_str()) != 0)
-        return give_up(errno);
-    SyncDirectoryOf(path);
-    return true;
+    return MoveIntoPlace(tmp_path, path, fail);
 }

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -19,7 +20,6 @@ constexpr unsigned OLDEST_BIG_BLOCK_BOOTLOADER = 4; // 0..3 take records of 16 b
 constexpr unsigned NEWEST_KNOWN_BOOTLOADER = 14;
 constexpr int SMALL_BLOCK = 16;
 constexpr int BIG_BLOCK = 2048;
-constexpr std::size_t ACCESS_KEY_LENGTH = 20;
 
 // A status message: the pending text replaced, then shown.
 void Report(RunHost& host, const std::string& text)
@@ -31,21 +31,6 @@ void Report(RunHost& host, const std::string& text)
 std::string Decimal(std::uint32_t v)
 {
     return FormatC("%u", static_cast<unsigned>(v));
-}
-
-std::string Hex8(std::uint32_t v)
-{
-    return FormatC("%8.8X", static_cast<unsigned>(v));
-}
-
-bool KeyComplete(const RunState& state)
-{
-    return Utf8Length(state.accessKey()) == ACCESS_KEY_LENGTH;
-}
-
-bool RecordForPortal(const RunState& state)
-{
-    return state.configGotten() && state.config().Signature == EE_SIGNATURE_VALID && KeyComplete(state);
 }
 
 // ---------------------------------------------------------------------------
@@ -147,10 +132,8 @@ int LinkCheck(RunState& s, RunHost& host, ComThread& com)
     if (s.filePathSelected)
         return result;
     s.firstConnect.Set(false);
-    if (!KeyComplete(s))
-        return result;
-    const std::string form = BuildUpdateForm("poll_upd", false, RecordForPortal(s), s);
-    if (host.TryOnlineUpdate(form, s))
+    const std::optional<std::string> form = UpdateForm(UpdateFormKind::Poll, PortalDeviceValuesOf(s));
+    if (form && host.TryOnlineUpdate(*form, s))
         result = TRY_ONLINE_UPDATE_DONE;
     return result;
 }
@@ -160,10 +143,8 @@ int TryOnlineConnect(RunState& s, RunHost& host)
     int result = TRY_ONLINE_CONNECT_ERROR;
     if (s.filePathSelected || s.noInternet)
         return result;
-    if (!KeyComplete(s))
-        return result;
-    const std::string form = BuildUpdateForm("get_upd", true, RecordForPortal(s), s);
-    if (host.PostEE_Data(form, s))
+    const std::optional<std::string> form = UpdateForm(UpdateFormKind::Connect, PortalDeviceValuesOf(s));
+    if (form && host.PostEE_Data(*form, s))
         result = TRY_ONLINE_CONNECT_DONE;
     return result;
 }
@@ -341,48 +322,13 @@ bool IsForcedUpdateVersion(std::uint32_t version)
     return version >= 103530 && version <= 103564 && version != 103532;
 }
 
-std::string GetHexString(const void* addr, std::string buf, int len)
+PortalDeviceValues PortalDeviceValuesOf(const RunState& s)
 {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    const auto* p = static_cast<const unsigned char*>(addr);
-    buf.reserve(buf.size() + 2 * static_cast<std::size_t>(len > 0 ? len : 0));
-    for (int i = 0; i < len; ++i) {
-        buf.push_back(kDigits[p[i] >> 4]);
-        buf.push_back(kDigits[p[i] & 0x0F]);
-    }
-    return buf;
-}
-
-std::string BuildUpdateForm(const char* firstKey, bool hwVariantFirst, bool withRecord, const RunState& s)
-{
-    const Boot_Header_t& hw = s.hwHeader();
-    const FW_Header_t& fw = s.fwTarget();
-    std::string form = std::string(firstKey) + "=" + s.accessKey();
-    form += "&serial_nr=" + Decimal(hw.HW_SerialNumber);
-    form += "&fw_version=" + Decimal(fw.FW_Version);
-    form += "&boot_version=" + Hex8(hw.HW_Version);
-    if (hwVariantFirst) {
-        form += "&hw_variant=" + Hex8(hw.HW_Variant);
-        form += "&fw_variant=" + Hex8(fw.FW_Variant);
-    } else {
-        form += "&fw_variant=" + Hex8(fw.FW_Variant);
-        form += "&hw_variant=" + Hex8(hw.HW_Variant);
-    }
-    form += "&hw_type=" + Hex8(hw.HW_Type);
-    form += "&fw_type=" + Hex8(fw.FW_Type);
-    form += std::string("&tool_version=") + TOOL_VERSION;
-    if (withRecord)
-        form += "&ee_data=" + GetHexString(&s.config(), std::string(), static_cast<int>(sizeof(EEConfig)));
-    form += std::string("&tool_variant=") + TOOL_VARIANT;
-    return form;
-}
-
-std::size_t Utf8Length(const std::string& text)
-{
-    std::size_t n = 0;
-    for (unsigned char c : text) {
-        if ((c & 0xC0) != 0x80)
-            ++n;
-    }
-    return n;
+    PortalDeviceValues v;
+    v.hw = s.hwHeader();
+    v.fw = s.fwTarget();
+    v.access_key = s.accessKey();
+    v.config_gotten = s.configGotten();
+    v.record = s.config();
+    return v;
 }

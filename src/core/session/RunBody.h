@@ -4,6 +4,7 @@
 // thread; the window ends the run (m_Command := DONE, the end event).
 #pragma once
 
+#include "PortalRequests.h"
 #include "RunState.h"
 
 #include <cstdint>
@@ -20,20 +21,6 @@ bool CheckDataConsistency(const EEConfig& config);
 // Firmware versions that must be replaced: 103530..103564, except 103532.
 bool IsForcedUpdateVersion(std::uint32_t version);
 
-// `buf` followed by two upper-case hexadecimal digits per byte at `addr`
-// (the record's 772 characters of the portal forms).
-std::string GetHexString(const void* addr, std::string buf, int len);
-
-// The device values of the portal's update forms, formatted from the run's
-// headers. `firstKey` is "poll_upd" or "get_upd"; `hwVariantFirst` swaps the
-// firmware and hardware variant rows (the update request after a connect);
-// `withRecord` adds "&ee_data=" with the record's 772 hexadecimal digits.
-std::string BuildUpdateForm(const char* firstKey, bool hwVariantFirst, bool withRecord,
-                            const RunState& state);
-
-// Characters of a UTF-8 text (the access key must have exactly 20).
-std::size_t Utf8Length(const std::string& text);
-
-// The portal tool version and variant sent in the forms.
-inline constexpr const char* TOOL_VERSION = "1.0015";
-inline constexpr const char* TOOL_VARIANT = "PortalWindows_de";
+// The values the portal's update forms send, copied from the run's inputs
+// (UpdateForm and PostDeviceInfoToPortal build the forms from them).
+PortalDeviceValues PortalDeviceValuesOf(const RunState& state);

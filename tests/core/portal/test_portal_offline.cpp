@@ -339,13 +339,18 @@ TEST(PortalForms, HexStringOfTheRecord)
 TEST(PortalForms, NoUpdateFormWithoutAKeyOfTwentyCharacters)
 {
     PortalDeviceValues d;
-    for (const char* key : {"", "ABCDEFGHIJKLMNOPQRS", "ABCDEFGHIJKLMNOPQRSTU"}) {
+    // Characters count, not bytes: "\xC3\x84" is one ('Ä').
+    for (const char* key : {"", "ABCDEFGHIJKLMNOPQRS", "ABCDEFGHIJKLMNOPQRSTU", "\xC3\x84" "BCDEFGHIJKLMNOPQRS"}) {
         d.access_key = key;
+        EXPECT_FALSE(HasFullAccessKey(key)) << key;
         for (UpdateFormKind k : {UpdateFormKind::Poll, UpdateFormKind::DeviceInfo, UpdateFormKind::Connect})
             EXPECT_FALSE(UpdateForm(k, d).has_value()) << key;
     }
-    d.access_key = "ABCDEFGHIJKLMNOPQRST";
-    EXPECT_TRUE(UpdateForm(UpdateFormKind::Poll, d).has_value());
+    for (const char* key : {"ABCDEFGHIJKLMNOPQRST", "\xC3\x84" "BCDEFGHIJKLMNOPQRST"}) {
+        d.access_key = key;
+        EXPECT_TRUE(HasFullAccessKey(key)) << key;
+        EXPECT_TRUE(UpdateForm(UpdateFormKind::Poll, d).has_value()) << key;
+    }
 }
 
 // ---------------------------------------------------------------- news
@@ -365,16 +370,22 @@ TEST(PortalNews, DecisionRows)
         {true, "<no news>", false, "", "", true},
         {true, "", true, "Info", offline, false},
         {true, "<>Neue Firmware!", true, "Info", "Neue Firmware!", true},
+        {true, "<>Neue Firmware verf\xC3\xBCgbar", true, "Info", "Neue Firmware verf\xC3\xBCgbar", true},
         {true, "<", true, "Info", "", true},
         {true, "<x", true, "Info", "", true},
+        {true, "a<", true, "Info", "", true},
         {true, "<no news>\n", true, "Info", "o news>\n", true},
+        {true, "<no news> ", true, "Info", "o news> ", true},
         {true, "Hinweis <b>", true, "Info", "nweis <b>", true},
+        {true, "xx<yy", true, "Info", "<yy", true},
+        {true, "\xC3\xA4\xC3\xB6<\xC3\xBC", true, "Info", "<\xC3\xBC", true},  // two umlauts dropped
         {true, "<\xC3\x9C" "ber uns", true, "Info", "ber uns", true},  // two characters, not bytes
         {true, "<x\xC3\xBC" "ber", true, "Info", "\xC3\xBC" "ber", true},
         {true, "<x\xFF\xFE", true, "Info_", offline, false},       // not UTF-8
         {true, "<x\xC3", true, "Info_", offline, false},           // cut character
         {true, "<x\xED\xA0\x80", true, "Info_", offline, false},   // surrogate
         {true, "kein Zeichen", true, "Info_", offline, false},
+        {true, "no news", true, "Info_", offline, false},
         {false, "InternetOpen failed", true, "Info_", offline, false},
         {false, "HttpSendRequest failed", true, "Info_", offline, false},
         {false, "", true, "Info_", offline, false},

@@ -6,6 +6,7 @@
 #include "ControllerSim.h"
 #include "RunBody.h"
 #include "RunState.h"
+#include "RunTestTiming.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -22,15 +23,6 @@
 #include <vector>
 
 namespace runtest {
-
-// The link's waits in these tests: 0.08 of the design's.
-inline RunTiming TestTiming()
-{
-    RunTiming t;
-    t.link = ComTiming{}.Scaled(0.08);
-    t.pauseAfterDownloadMs = 20;
-    return t;
-}
 
 class RecordingHost;
 
@@ -244,7 +236,7 @@ protected:
         s.command = command;
         s.configPath = cfg;
         s.updatePath = home.file("onlineupdate.zfw");
-        s.timing = TestTiming();
+        s.timing = zortest::RunTestTiming();
         s.baud.value = 9600;
         s.firstConnect.value = true;
         s.doOnlineSearchCyclic.value = true;

@@ -494,10 +494,6 @@ TEST(RunBodyHelpers, RecordConsistency)
     EEConfig c = zorsim::DefaultRecord();
     MarkConfigInvalid(c);
     EXPECT_FALSE(CheckDataConsistency(c));
-    EXPECT_EQ(Utf8Length("ABC"), 3u);
-    EXPECT_EQ(Utf8Length("Ä1"), 2u);
-    const unsigned char bytes[] = {0xFA, 0x05, 0x00, 0xFF};
-    EXPECT_EQ(GetHexString(bytes, "x", 4), "xFA0500FF");
 }
 
 } // namespace

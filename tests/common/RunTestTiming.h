@@ -1,0 +1,19 @@
+// The waits of worker runs in the tests, for the run body alone and for
+// runs of the real main window: the device link at 0.08 of the design's
+// time-outs and waits, and a short pause after a firmware download. The
+// program always uses the design's.
+#pragma once
+
+#include "RunState.h"
+
+namespace zortest {
+
+inline RunTiming RunTestTiming()
+{
+    RunTiming t;
+    t.link = ComTiming{}.Scaled(0.08);
+    t.pauseAfterDownloadMs = 20;
+    return t;
+}
+
+}  // namespace zortest
