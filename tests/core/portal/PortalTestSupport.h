@@ -372,4 +372,29 @@ private:
     Clock::time_point m_at;
 };
 
+// A test suite whose tests share one fake portal, started once for the
+// suite, and its settings file; each test starts with a cleared portal.
+class SharedPortalTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_dir = new zortest::TempDir("zor_portal_suite");
+        s_settingsPath = s_dir->file("portal.conf");
+        zortest::WriteFileBytes(s_settingsPath, SettingsText(SettingsSpec{}));
+        s_portal = new FakePortal(s_settingsPath);
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_portal;
+        s_portal = nullptr;
+        delete s_dir;
+        s_dir = nullptr;
+    }
+    void SetUp() override { s_portal->Clear(); }
+
+    inline static zortest::TempDir* s_dir = nullptr;
+    inline static std::string s_settingsPath;
+    inline static FakePortal* s_portal = nullptr;
+};
+
 }  // namespace portaltest

@@ -18,22 +18,8 @@ namespace {
 const char KEY20[] = "ABCDEFGHIJKLMNOPQRST";
 const char FORM_TYPE[] = "Content-Type: application/x-www-form-urlencoded\n";
 
-class PortalRequests : public ::testing::Test {
+class PortalRequests : public SharedPortalTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_dir = new zortest::TempDir("zor_portal_req");
-        s_settingsPath = s_dir->file("portal.conf");
-        zortest::WriteFileBytes(s_settingsPath, SettingsText(SettingsSpec{}));
-        s_portal = new FakePortal(s_settingsPath);
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_portal;
-        delete s_dir;
-    }
-    void SetUp() override { s_portal->Clear(); }
-
     static PortalClient Client(SettingsSpec spec = SettingsSpec{})
     {
         spec.host = s_portal->Host();
@@ -75,15 +61,7 @@ protected:
         }
         return hex;
     }
-
-    static zortest::TempDir* s_dir;
-    static std::string s_settingsPath;
-    static FakePortal* s_portal;
 };
-
-zortest::TempDir* PortalRequests::s_dir = nullptr;
-std::string PortalRequests::s_settingsPath;
-FakePortal* PortalRequests::s_portal = nullptr;
 
 TEST_F(PortalRequests, FormsAsReceived)
 {

@@ -21,23 +21,11 @@ const char POLL_FORM[] = "poll_upd=ABCDEFGHIJKLMNOPQRST&serial_nr=1234";
 const std::string UPDATE_ACTION = "product_get_update_file";
 const std::string OLD_FILE = "old update file\n";
 
-class PortalTransfers : public ::testing::Test {
+class PortalTransfers : public SharedPortalTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_dir = new zortest::TempDir("zor_portal_xfer");
-        s_settingsPath = s_dir->file("portal.conf");
-        zortest::WriteFileBytes(s_settingsPath, SettingsText(SettingsSpec{}));
-        s_portal = new FakePortal(s_settingsPath);
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_portal;
-        delete s_dir;
-    }
     void SetUp() override
     {
-        s_portal->Clear();
+        SharedPortalTest::SetUp();
         m_home = std::make_unique<zortest::TempDir>("zor_portal_home");
         m_update = m_home->file("onlineupdate.zfw");
     }
@@ -69,16 +57,10 @@ protected:
         return e;
     }
 
-    static zortest::TempDir* s_dir;
-    static std::string s_settingsPath;
-    static FakePortal* s_portal;
     std::unique_ptr<zortest::TempDir> m_home;
     std::string m_update;
 };
 
-zortest::TempDir* PortalTransfers::s_dir = nullptr;
-std::string PortalTransfers::s_settingsPath;
-FakePortal* PortalTransfers::s_portal = nullptr;
 
 const std::vector<std::string> NO_UPDATE_LOG = {"set:Suche nach Update...\n", "append:Kein Update freigeschaltet\n",
                                                 "append:Kein Update freigeschaltet\n", "ThreadMsgEvent"};
