@@ -1,7 +1,8 @@
 #include "PortalLinks.h"
 
+#include "NumberText.h"
+
 #include <atomic>
-#include <cstdio>
 
 namespace {
 
@@ -11,13 +12,6 @@ bool IsUnreserved(unsigned char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
            c == '_' || c == '~';
-}
-
-std::string Format(const char* format, int a)
-{
-    char buf[32];
-    std::snprintf(buf, sizeof buf, format, a);
-    return buf;
 }
 
 bool Open(const std::string& address)
@@ -66,17 +60,16 @@ std::string ToolUpdateAddress(const PortalSettings& settings)
 std::string MailBody(const std::string& type_name, std::uint32_t serial)
 {
     return "Hallo ZOR-Team\n\nIch bitte um Freischaltung der neuesten Software zum Update\nHardware Typ: " +
-           type_name + "\nSerial: " + Format("%i", static_cast<int>(serial));
+           type_name + "\nSerial: " + FormatC("%i", static_cast<int>(serial));
 }
 
 std::string MailTarget(const PortalSettings& settings, std::uint32_t serial, std::uint32_t hw_id,
                        std::uint32_t fw_version, const std::string& type_name)
 {
-    char id[32];
-    std::snprintf(id, sizeof id, "%10.10X", static_cast<unsigned>(hw_id));
-    const std::string subject = "Update:" + Format("%10.10i", static_cast<int>(serial)) + "#" + id +
-                                Format("%i", static_cast<int>(serial)) + "_Now_" +
-                                Format("%i", static_cast<int>(fw_version));
+    const std::string subject = "Update:" + FormatC("%10.10i", static_cast<int>(serial)) + "#" +
+                                FormatC("%10.10X", static_cast<unsigned>(hw_id)) +
+                                FormatC("%i", static_cast<int>(serial)) + "_Now_" +
+                                FormatC("%i", static_cast<int>(fw_version));
     std::string body;
     for (char c : MailBody(type_name, serial)) {
         if (c == '\n')

@@ -1,11 +1,11 @@
 #include "PortalLogin.h"
 
 #include "ControllerTypes.h"
+#include "NumberText.h"
 #include "PortalLinks.h"
 #include "PortalRequests.h"
 #include "TextCrypt.h"
 
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -35,9 +35,7 @@ std::vector<std::string> SplitAnswer(std::string text)
 
 std::string DeviceKey(std::uint32_t serial, std::uint32_t hw_id)
 {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%10.10u%10.10u", static_cast<unsigned>(serial), static_cast<unsigned>(hw_id));
-    return buf;
+    return FormatC("%10.10u%10.10u", static_cast<unsigned>(serial), static_cast<unsigned>(hw_id));
 }
 
 std::string MakeAccessKey(const PortalSettings& settings, const std::string& received_key, std::uint32_t serial,
@@ -86,8 +84,7 @@ LoginResult ProductLogin(const PortalClient& client, const LoginInput& input, St
         return r;
     r.sent = true;
 
-    char form[48];
-    std::snprintf(form, sizeof form, "dev_login=%u", static_cast<unsigned>(input.serial));
+    const std::string form = FormatC("dev_login=%u", static_cast<unsigned>(input.serial));
     const PortalPostResult answer =
         client.DoPostRequest(PortalScript("product_login"), form, PORTAL_SHORT_TIMEOUT_MS, stop);
 
@@ -110,9 +107,8 @@ bool ProductLogout(const PortalClient& client, bool online_connect_active, const
 {
     if (!online_connect_active)
         return false;
-    char serial_text[16];
-    std::snprintf(serial_text, sizeof serial_text, "%u", static_cast<unsigned>(serial));
-    client.DoPostRequest(PortalScript("product_logout"), "dev_logout=" + access_key + "&dev_serial=" + serial_text,
+    client.DoPostRequest(PortalScript("product_logout"),
+                         "dev_logout=" + access_key + "&dev_serial=" + FormatC("%u", static_cast<unsigned>(serial)),
                          PORTAL_SHORT_TIMEOUT_MS);
     return true;
 }

@@ -1,22 +1,8 @@
 #include "PortalRequests.h"
 
-#include <cstdio>
+#include "NumberText.h"
 
 namespace {
-
-std::string Dec(std::uint32_t v)
-{
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%u", static_cast<unsigned>(v));
-    return buf;
-}
-
-std::string Hex8(std::uint32_t v)
-{
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%8.8X", static_cast<unsigned>(v));
-    return buf;
-}
 
 // Length of the UTF-8 sequence that starts at s[i], or 0 when it is not a
 // well-formed one.
@@ -111,16 +97,16 @@ std::optional<std::string> UpdateForm(UpdateFormKind kind, const PortalDeviceVal
 {
     if (!HasFullAccessKey(device.access_key))
         return std::nullopt;
-    const std::string fw_variant = "&fw_variant=" + Hex8(device.fw.FW_Variant);
-    const std::string hw_variant = "&hw_variant=" + Hex8(device.hw.HW_Variant);
+    const std::string fw_variant = "&fw_variant=" + FormatC("%8.8X", static_cast<unsigned>(device.fw.FW_Variant));
+    const std::string hw_variant = "&hw_variant=" + FormatC("%8.8X", static_cast<unsigned>(device.hw.HW_Variant));
     std::string form = kind == UpdateFormKind::Poll ? "poll_upd=" : "get_upd=";
     form += device.access_key;
-    form += "&serial_nr=" + Dec(device.hw.HW_SerialNumber);
-    form += "&fw_version=" + Dec(device.fw.FW_Version);
-    form += "&boot_version=" + Hex8(device.hw.HW_Version);
+    form += "&serial_nr=" + FormatC("%u", static_cast<unsigned>(device.hw.HW_SerialNumber));
+    form += "&fw_version=" + FormatC("%u", static_cast<unsigned>(device.fw.FW_Version));
+    form += "&boot_version=" + FormatC("%8.8X", static_cast<unsigned>(device.hw.HW_Version));
     form += kind == UpdateFormKind::Connect ? hw_variant + fw_variant : fw_variant + hw_variant;
-    form += "&hw_type=" + Hex8(device.hw.HW_Type);
-    form += "&fw_type=" + Hex8(device.fw.FW_Type);
+    form += "&hw_type=" + FormatC("%8.8X", static_cast<unsigned>(device.hw.HW_Type));
+    form += "&fw_type=" + FormatC("%8.8X", static_cast<unsigned>(device.fw.FW_Type));
     form += std::string("&tool_version=") + PORTAL_TOOL_VERSION;
     if (RecordConditionHolds(device))
         form += "&ee_data=" + GetHexString(&device.record, std::string(), static_cast<int>(sizeof(EEConfig)));
@@ -131,8 +117,9 @@ std::optional<std::string> UpdateForm(UpdateFormKind kind, const PortalDeviceVal
 std::string UpdateDoneForm(const std::string& access_key, std::uint32_t serial, std::uint32_t fw_version,
                            std::uint32_t fw_variant)
 {
-    return "success=" + access_key + "&serial_nr=" + Dec(serial) + "&fw_version=" + Dec(fw_version) +
-           "&fw_variant=" + Hex8(fw_variant);
+    return "success=" + access_key + "&serial_nr=" + FormatC("%u", static_cast<unsigned>(serial)) +
+           "&fw_version=" + FormatC("%u", static_cast<unsigned>(fw_version)) +
+           "&fw_variant=" + FormatC("%8.8X", static_cast<unsigned>(fw_variant));
 }
 
 NewsDecision DecideNews(const PortalPostResult& answer)

@@ -1,6 +1,7 @@
 #include "ControllerTypes.h"
 
-#include <charconv>
+#include "NumberText.h"
+
 #include <cstddef>
 #include <initializer_list>
 #include <span>
@@ -191,16 +192,6 @@ constexpr FwFamily kFwFamilies[] = {
 // Any other family: the notification, reversing box enabled, mode radio
 // box disabled, the hexadecimal text.
 constexpr TypeSettings kOtherFamilySettings{.enaRev = EnableSetting::On, .modeRadio = EnableSetting::Off};
-
-std::string Hex(const char* prefix, std::uint32_t value)
-{
-    char digits[16];
-    const auto res = std::to_chars(digits, digits + sizeof digits, value, 16);
-    std::string out(prefix);
-    for (const char* p = digits; p != res.ptr; ++p)
-        out += (*p >= 'a' && *p <= 'f') ? static_cast<char>(*p - 'a' + 'A') : *p;
-    return out;
-}
 
 const FwRow* FindRow(std::span<const FwRow> rows, std::uint32_t type)
 {
@@ -425,7 +416,7 @@ FwTypeAnswer LookupFirmwareType(std::uint32_t type, std::uint32_t fw_variant, co
             break;
         case FwFallback::HexText:
             a.nameKind = FwName::HexText;
-            a.text = Hex("", connected.HW_Type);
+            a.text = FormatC("%X", static_cast<unsigned>(connected.HW_Type));
             break;
         }
         return a;
@@ -433,7 +424,7 @@ FwTypeAnswer LookupFirmwareType(std::uint32_t type, std::uint32_t fw_variant, co
     a.notification = true;
     a.row = kOtherFamilySettings;
     a.nameKind = FwName::HexText;
-    a.text = Hex("", connected.HW_Type);
+    a.text = FormatC("%X", static_cast<unsigned>(connected.HW_Type));
     return a;
 }
 
@@ -464,13 +455,13 @@ HwTypeAnswer LookupHardwareType(std::uint32_t type, std::uint32_t variant, std::
             break;
         case HwFallback::KoText:
             a.nameKind = HwName::KoText;
-            a.text = Hex("ko", headerHwType);
+            a.text = FormatC("ko%X", static_cast<unsigned>(headerHwType));
             break;
         }
         return a;
     }
     a.nameKind = HwName::NkText;
-    a.text = Hex("nk:", headerHwType);
+    a.text = FormatC("nk:%X", static_cast<unsigned>(headerHwType));
     return a;
 }
 

@@ -28,11 +28,6 @@ void Report(RunHost& host, const std::string& text)
     host.PostMessageEvent();
 }
 
-std::string Decimal(std::uint32_t v)
-{
-    return FormatC("%u", static_cast<unsigned>(v));
-}
-
 // ---------------------------------------------------------------------------
 // Commands
 // ---------------------------------------------------------------------------
@@ -64,7 +59,7 @@ int LoginTarget(RunState& s, RunHost& host, ComThread& com)
     if (com.ReadHwInfo(&s.hwHeader.value) != READ_TARGET_HW_INFO_DONE)
         return LOGIN_TARGET_ERROR;
     s.hwHeader.Touch();
-    s.stringSerial.Set(Decimal(s.hwHeader().HW_SerialNumber));
+    s.stringSerial.Set(FormatC("%u", static_cast<unsigned>(s.hwHeader().HW_SerialNumber)));
     host.ProductLogin(s);
 
     if (s.forceRecoverFirmware) {
@@ -79,7 +74,7 @@ int LoginTarget(RunState& s, RunHost& host, ComThread& com)
     const FW_Header_t& fw = s.fwTarget();
     const bool valid = fw.FW_ID == hw.HW_ID && fw.FW_SerialNumber == hw.HW_SerialNumber;
     s.fwValidForHW.Set(valid);
-    s.stringSerial.Set(valid ? Decimal(hw.HW_SerialNumber)
+    s.stringSerial.Set(valid ? FormatC("%u", static_cast<unsigned>(hw.HW_SerialNumber))
                              : FormatC("Fw!=Hw: %u", static_cast<unsigned>(hw.HW_SerialNumber)));
     s.stringSWVersion.Set(FirmwareVersionText(fw.FW_Version));
     s.forceFirmwareUpdate.Set(IsForcedUpdateVersion(fw.FW_Version));

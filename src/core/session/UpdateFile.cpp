@@ -1,11 +1,10 @@
 #include "UpdateFile.h"
 
+#include "NumberText.h"
 #include "ParameterFile.h"
 
 #include <cerrno>
 #include <cinttypes>
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -27,17 +26,6 @@ std::uint32_t Le32(const std::uint8_t* p)
 {
     return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8)
         | (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
-std::string Format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* fmt, ...)
-{
-    char text[256];
-    va_list ap;
-    va_start(ap, fmt);
-    std::vsnprintf(text, sizeof text, fmt, ap);
-    va_end(ap);
-    return text;
 }
 
 UpdateFileCheck Refuse(UpdateFileCheck c, UpdateFileProblem problem, std::string reason)
@@ -167,35 +155,36 @@ UpdateFileCheck CheckUpdateFile(const std::string& path, const Boot_Header_t& hw
 
     if (got < kHeaderSize)
         return Refuse(std::move(c), UpdateFileProblem::ShortHeader,
-                      Format("zu kurz, %zu Bytes (der Kopf allein hat %zu)", got, kHeaderSize));
+                      FormatC("zu kurz, %zu Bytes (der Kopf allein hat %zu)", got, kHeaderSize));
     if (h.FW_ID != hw.HW_ID)
         return Refuse(std::move(c), UpdateFileProblem::WrongHardware,
-                      Format("für andere Hardware (FW_ID 0x%08" PRIX32 ", Gerät 0x%08" PRIX32 ")", h.FW_ID, hw.HW_ID));
+                      FormatC("für andere Hardware (FW_ID 0x%08" PRIX32 ", Gerät 0x%08" PRIX32 ")", h.FW_ID, hw.HW_ID));
     if (h.FW_Offset != kUpdateImageOffset)
         return Refuse(std::move(c), UpdateFileProblem::WrongOffset,
-                      Format("FW_Offset ist %" PRIu32 " statt %" PRIu32, h.FW_Offset, kUpdateImageOffset));
+                      FormatC("FW_Offset ist %" PRIu32 " statt %" PRIu32, h.FW_Offset, kUpdateImageOffset));
     if (h.FW_Size == 0)
         return Refuse(std::move(c), UpdateFileProblem::EmptyImage, "FW_Size ist 0, die Datei enthält keine Firmware");
     const std::uint64_t expected = std::uint64_t{h.FW_Offset} + std::uint64_t{h.FW_Size};
     if (c.length != expected)
         return Refuse(std::move(c), UpdateFileProblem::WrongLength,
-                      Format("Dateilänge %ju Bytes statt FW_Offset + FW_Size = %" PRIu64 " Bytes", c.length, expected));
+                      FormatC("Dateilänge %ju Bytes statt FW_Offset + FW_Size = %" PRIu64 " Bytes", c.length,
+                              expected));
     const std::int32_t limit = DownloadSizeLimit(hw);
     if (limit < 1)
         return Refuse(std::move(c), UpdateFileProblem::NoApplicationArea,
-                      Format("das Gerät meldet keinen Anwendungsbereich (HW_Size 0x%08" PRIX32 ")", hw.HW_Size));
+                      FormatC("das Gerät meldet keinen Anwendungsbereich (HW_Size 0x%08" PRIX32 ")", hw.HW_Size));
     if (std::uint64_t{h.FW_Size} > static_cast<std::uint64_t>(limit))
         return Refuse(std::move(c), UpdateFileProblem::TooLarge,
-                      Format("Firmware zu groß, %" PRIu32 " Bytes (der Anwendungsbereich fasst %" PRId32 ")",
-                             h.FW_Size, limit));
+                      FormatC("Firmware zu groß, %" PRIu32 " Bytes (der Anwendungsbereich fasst %" PRId32 ")",
+                              h.FW_Size, limit));
     const std::uint32_t start = DownloadStartAddress(hw);
     if (std::uint64_t{start} + std::uint64_t{h.FW_Size} > kFlashAddressEnd)
         return Refuse(std::move(c), UpdateFileProblem::PastFlashEnd,
-                      Format("Firmware reicht über das Flash-Ende (0x%04" PRIX32 " + %" PRIu32 " Bytes > 0x10000)",
-                             start, h.FW_Size));
+                      FormatC("Firmware reicht über das Flash-Ende (0x%04" PRIX32 " + %" PRIu32 " Bytes > 0x10000)",
+                              start, h.FW_Size));
     if (h.FW_EESize < 1 || h.FW_EESize > kRecordSize)
         return Refuse(std::move(c), UpdateFileProblem::BadRecordSize,
-                      Format("FW_EESize %u liegt nicht in 1..%u", unsigned{h.FW_EESize}, unsigned{kRecordSize}));
+                      FormatC("FW_EESize %u liegt nicht in 1..%u", unsigned{h.FW_EESize}, unsigned{kRecordSize}));
 
     c.suits = true;
     c.problem = UpdateFileProblem::None;
@@ -204,7 +193,7 @@ UpdateFileCheck CheckUpdateFile(const std::string& path, const Boot_Header_t& hw
 
 std::string FirmwareVersionText(std::uint32_t version)
 {
-    return Format("%" PRIu32 ".%5.5" PRIu32, version / 100000, version % 100000);
+    return FormatC("%" PRIu32 ".%5.5" PRIu32, version / 100000, version % 100000);
 }
 
 VersionRelation CompareFirmwareVersions(std::uint32_t file, std::uint32_t installed)
@@ -300,7 +289,7 @@ bool UpdateButtonEnabled(bool connected, bool file_suits)
 
 std::string UpdateFilePattern(const Boot_Header_t& hw)
 {
-    return Format("*%" PRId32 "#%10.10" PRIX32 ".zfw", static_cast<std::int32_t>(hw.HW_SerialNumber), hw.HW_ID);
+    return FormatC("*%" PRId32 "#%10.10" PRIX32 ".zfw", static_cast<std::int32_t>(hw.HW_SerialNumber), hw.HW_ID);
 }
 
 PromptFile UpdateFileOpenRequest(const Boot_Header_t& hw, void* parent)
@@ -342,9 +331,9 @@ UpdateStartPlan PlanUpdateStart(const UpdateStartInputs& in)
     // The write-back sends the installed firmware's record length; the new
     // firmware refuses a record of another length.
     if (in.file.header.FW_EESize != in.installed.FW_EESize) {
-        plan.log = Format("Die neue Firmware hat %u Parameter-Bytes statt %u: die gesicherten Parameter "
-                          "können nicht zurückgeschrieben werden.\n",
-                          unsigned{in.file.header.FW_EESize}, unsigned{in.installed.FW_EESize});
+        plan.log = FormatC("Die neue Firmware hat %u Parameter-Bytes statt %u: die gesicherten Parameter "
+                           "können nicht zurückgeschrieben werden.\n",
+                           unsigned{in.file.header.FW_EESize}, unsigned{in.installed.FW_EESize});
         return plan;
     }
     plan.read_backup = true;
@@ -401,7 +390,7 @@ std::string RestoreReadBackNote(const EEConfig& written, const EEConfig& read_ba
     }
     if (differing == 0)
         return std::string();
-    return Format("Achtung: die zurückgelesenen Parameter weichen in %zu Bytes von den zurückgeschriebenen ab "
-                  "(erstes bei Byte %zu)!\n",
-                  differing, first);
+    return FormatC("Achtung: die zurückgelesenen Parameter weichen in %zu Bytes von den zurückgeschriebenen ab "
+                   "(erstes bei Byte %zu)!\n",
+                   differing, first);
 }
