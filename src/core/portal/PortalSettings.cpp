@@ -107,7 +107,6 @@ bool FileExists(const std::string& path)
 }
 
 PortalSettings g_settings;
-bool g_loaded = false;
 std::once_flag g_once;
 
 void LoadAtStart()
@@ -119,7 +118,6 @@ void LoadAtStart()
         PortalSettings s;
         if (LoadPortalSettings(path, s, &error)) {
             g_settings = std::move(s);
-            g_loaded = true;
         } else {
             std::printf("portal settings: %s: %s\n", path.c_str(), error.c_str());
             std::fflush(stdout);
@@ -270,10 +268,4 @@ const PortalSettings& PortalSettingsAtStart()
 {
     std::call_once(g_once, LoadAtStart);
     return g_settings;
-}
-
-bool PortalSettingsLoaded()
-{
-    PortalSettingsAtStart();
-    return g_loaded;
 }

@@ -55,5 +55,3 @@ std::vector<std::string> PortalSettingsSearchPaths();
 // not valid, the reason goes to standard output and every value is empty
 // (the portal then counts as unreachable).
 const PortalSettings& PortalSettingsAtStart();
-// True when PortalSettingsAtStart() holds a valid file's values.
-bool PortalSettingsLoaded();
