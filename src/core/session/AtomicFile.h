@@ -30,9 +30,18 @@ bool AtomicWriteFile(const std::string& path, std::string_view bytes,
 // As AtomicWriteFile, and the content that `path` held before moves to
 // `previous_path` (replacing what was there), so that one earlier
 // generation is kept. The new content is on the disk before any name
-// changes; at every moment `path` holds either its old or its new content.
-// A failure before the new file takes its name leaves both files as they
-// were. When `path` does not exist yet, `previous_path` is left alone.
+// changes; then the current content gets `previous_path` as a second name,
+// and then the new file takes the name `path`, so at every moment `path`
+// holds either its old or its new content. A failure up to and including
+// that second name leaves both files as they were. When only the last step
+// fails, `path` still holds its old content, but `previous_path` holds that
+// same content by then: the earlier generation is gone. When `path` does
+// not exist yet, `previous_path` is left alone.
+// On a file system without hard links the current file is renamed to
+// `previous_path` instead, and `path` is missing until the new file takes
+// its name; when that fails, the old content is renamed back to `path` and
+// `previous_path` no longer exists (and should that rename fail too, the
+// old content stays at `previous_path`).
 bool AtomicWriteFileKeepingPrevious(const std::string& path, const std::string& previous_path,
                                     const void* data, std::size_t size,
                                     std::string* error = nullptr, AtomicWriteStep* failed = nullptr);

@@ -65,8 +65,12 @@ bool GetBackupFileNames(const Boot_Header_t& hw, BackupFileNames* names, std::st
 
 // Writes the record as the current backup; the content the current file
 // held before becomes the earlier generation, but only once the new file is
-// safely on the disk. On any failure both old files stay as they were (see
-// AtomicWriteFileKeepingPrevious) and no temporary file is left.
+// safely on the disk. A failure in writing the new file or in moving the
+// current content to the earlier generation's name leaves both old files as
+// they were. When only the last step fails (the new file cannot take the
+// current file's name), the current file keeps its old content but the
+// earlier generation is already gone (see AtomicWriteFileKeepingPrevious).
+// No temporary file is left.
 bool WriteBackupFile(const BackupFileNames& names, const EEConfig& record, std::string* error = nullptr,
                      AtomicWriteStep* failed = nullptr);
 
