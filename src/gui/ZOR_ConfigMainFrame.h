@@ -562,9 +562,6 @@ public:
     // A login made on the worker leaves it for the window to carry out when
     // it takes the run's end.
     void ShowPendingLoginDisplay(const PendingLoginDisplay& display);
-    // HTTPS POST to the portal (GUI thread); the answer or a transport
-    // failure text.
-    wxString DoPostRequest(const wxString& script, const wxString& postBuffer, std::uint32_t timeout_ms);
     // Creates the update request's download client anew (at each connect and
     // after a failed poll). Only while no worker is alive.
     void ReplaceDownloadClient();

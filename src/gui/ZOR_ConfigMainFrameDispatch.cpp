@@ -6,6 +6,7 @@
 #include "CommConfigFile.h"
 #include "ConfigDialogComm.h"
 #include "HomeDir.h"
+#include "PortalRequests.h"
 #include "RunBody.h"
 #include "UserPrompts.h"
 #include "WxUserPrompts.h"
@@ -517,11 +518,8 @@ void ZOR_ConfigMainFrame::UpdateDone()
     // 5.
     ReportText(wxT("\nUpdatevorgang abgeschlossen!\n"));
     // 6. Sent in every case; the answer is not used.
-    const wxString form = wxT("success=") + m_AccessKey
-        + wxString::Format(wxT("&serial_nr=%u"), static_cast<unsigned>(m_HW_Fileheader.HW_SerialNumber))
-        + wxString::Format(wxT("&fw_version=%u"), static_cast<unsigned>(m_FW_FileheaderTarget.FW_Version))
-        + wxString::Format(wxT("&fw_variant=%8.8X"), static_cast<unsigned>(m_FW_FileheaderTarget.FW_Variant));
-    DoPostRequest(wxT("/") + wxString(wxT("index.php?controller=Products&action=product_update_done")), form, 2000);
+    ::PostUpdateDone(m_Portal, ToUtf8(m_AccessKey), m_HW_Fileheader.HW_SerialNumber, m_FW_FileheaderTarget.FW_Version,
+                     m_FW_FileheaderTarget.FW_Variant);
     // 7.
     m_Command = LINK_CHECK;
     ArmTimer(LINK_CHECK_INTERVAL_MS);
