@@ -49,9 +49,7 @@ void PostWorkerEvent(wxEvtHandler* window, const WorkerEvent& prototype, std::ui
 // ---------------------------------------------------------------------------
 
 SerCommunication::SerCommunication(unsigned int baud, const std::string& device, ZOR_ConfigMainFrame* frame)
-    : SessionDeviceName(device),
-      ComThread(baud, SessionDeviceName::name.c_str(), frame),
-      WidgetFrame(frame)
+    : ComThread(baud, device.c_str(), frame), WidgetFrame(frame)
 {
 }
 
