@@ -249,6 +249,10 @@ protected:
 public:
     // Starts m_timer once (one-shot) for `ms`.
     void ArmTimer(int ms);
+    // The keep-alive timer's interval while a session is open.
+    static constexpr int LINK_CHECK_INTERVAL_MS = 2000;
+    // The notebook's index of the update page.
+    static constexpr int UPDATE_PAGE = 4;
     // "report T": the pending text := T (appended when `append`), then shown.
     void ReportText(const wxString& text, bool append = false);
     // "close the session": the port closed and the session object deleted;

@@ -14,7 +14,6 @@
 #include <wx/hyperlink.h>
 
 #include <cstdio>
-#include <filesystem>
 
 namespace {
 
@@ -23,20 +22,12 @@ const wxColour kYellow(255, 255, 0);
 const wxColour kRedOrange(255, 63, 0);
 const wxColour kWhite(255, 255, 255);
 
-constexpr int UPDATE_PAGE = 4;
-constexpr int LINK_CHECK_INTERVAL_MS = 2000;
 constexpr int ONLINE_POLL_INTERVAL_MS = 5000;
 constexpr std::size_t KEY_MISSING_BELOW = 10;
 
 const char* const kProgramTooOld =
     "Dieses Programm ist zur Verwendung mit dieser Reglersoftware zu alt, bitte nutzen sie das neueste Tool!! "
     "Program wird jetzt beendet!";
-
-bool CommConfigExists()
-{
-    std::error_code ec;
-    return std::filesystem::exists(get_config_dir(), ec);
-}
 
 } // namespace
 
@@ -314,7 +305,7 @@ void ZOR_ConfigMainFrame::WriteFailed()
 void ZOR_ConfigMainFrame::PortConfiguration()
 {
     // 1.-2. The consent (online only); Yes leaves an empty comm.cfg.
-    if (m_OnlineConnectActive && !CommConfigExists()) {
+    if (m_OnlineConnectActive && !CommConfigExists(get_config_dir())) {
         if (!AskDataProtectionConsent(ConsentPlace::ComPortResult))
             return;
         WriteCommConfig(get_config_dir(), std::string());
@@ -325,7 +316,7 @@ void ZOR_ConfigMainFrame::PortConfiguration()
     dlg->Destroy();
     // A dialog cancelled without any port settings starts nothing: another
     // login would only come back here.
-    if (!CommConfigExists()) {
+    if (!CommConfigExists(get_config_dir())) {
         m_buttonConnect->SetLabel(wxT("Verbinden"));
         m_buttonConnect->Enable(true);
         return;
