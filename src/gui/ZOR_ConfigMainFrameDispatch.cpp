@@ -534,9 +534,8 @@ void ZOR_ConfigMainFrame::UpdateFileNotOpened()
 void ZOR_ConfigMainFrame::DownloadedUpdate()
 {
     SetFilePath(wxString::FromUTF8(get_update_dir()), false);
-    SetPendingMessage(wxT("Update liegt bereit\nzum Aufspielen\nOnline Anfragen beendet\n"));
+    ReportText(wxT("Update liegt bereit\nzum Aufspielen\nOnline Anfragen beendet\n"));
     m_DoOnlineSearchCyclic = false;
-    PostThreadMsgEvent();
     m_buttonConnect->Enable(true);
     ArmTimer(ONLINE_POLL_INTERVAL_MS);
 }
