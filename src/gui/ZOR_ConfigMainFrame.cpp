@@ -164,17 +164,12 @@ ZOR_ConfigMainFrame::~ZOR_ConfigMainFrame()
     // A worker that still runs is asked to stop, and the window waits for
     // it: nothing it uses may go away under it.
     StopLiveWorker();
-    TakeOverRun();
     if (m_timer) {
         m_timer->Stop();
         delete m_timer;
         m_timer = nullptr;
     }
-    if (m_Com) {
-        m_Com->ComClose();
-        delete m_Com;
-        m_Com = nullptr;
-    }
+    CloseSession();
 }
 
 void ZOR_ConfigMainFrame::InvalidateConfig()

@@ -122,7 +122,6 @@ void ZOR_ConfigMainFrame::StartThreadJob(ComCommand_t command)
     // end was not handled yet hands its outputs over now (its session object
     // above all). Its end event is then dropped: the new run overtook it.
     StopLiveWorker();
-    TakeOverRun();
     BlockControlsForDownload(false);
 
     m_Command = command;
