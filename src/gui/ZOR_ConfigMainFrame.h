@@ -275,6 +275,9 @@ private:
     void ErrorDisplay();
     void FailedConnect(const wxString& text, bool initEE);
     void ConnectionLost();
+    // A failed read or write of the record: the panels and the read and
+    // write buttons disabled, `text` (UTF-8) in the status field.
+    void RecordTransferFailed(const char* text);
     void ReadFailed();
     void WriteFailed();
     // The warning box, then the window closes (the program ends).

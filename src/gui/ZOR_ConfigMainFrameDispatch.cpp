@@ -279,27 +279,24 @@ void ZOR_ConfigMainFrame::ConnectionLost()
     m_buttonConnect->Enable(true);
 }
 
-void ZOR_ConfigMainFrame::ReadFailed()
+void ZOR_ConfigMainFrame::RecordTransferFailed(const char* text)
 {
     EnableAllPanels(false);
     ErrorDisplay();
     m_buttonRead->Enable(false);
     m_buttonWrite->Enable(false);
     m_buttonConnect->SetLabel(wxT("neu verbinden"));
-    m_textCtrlStatus->SetValue(
-        wxString::FromUTF8("Lesen der Parameter fehlgeschlagen! Bitte neue Verbindung aufbauen!\n"));
+    m_textCtrlStatus->SetValue(wxString::FromUTF8(text));
+}
+
+void ZOR_ConfigMainFrame::ReadFailed()
+{
+    RecordTransferFailed("Lesen der Parameter fehlgeschlagen! Bitte neue Verbindung aufbauen!\n");
 }
 
 void ZOR_ConfigMainFrame::WriteFailed()
 {
-    m_panelGeneral->Enable(false);
-    ErrorDisplay();
-    m_buttonRead->Enable(false);
-    m_buttonWrite->Enable(false);
-    m_buttonConnect->SetLabel(wxT("neu verbinden"));
-    m_textCtrlStatus->SetValue(
-        wxString::FromUTF8("Fehler beim Rückschreiben! Bitte neue Verbindung aufbauen!\n"));
-    EnableAllPanels(false);
+    RecordTransferFailed("Fehler beim Rückschreiben! Bitte neue Verbindung aufbauen!\n");
 }
 
 void ZOR_ConfigMainFrame::PortConfiguration()
