@@ -67,15 +67,9 @@ extern WorkerEvent& Config2WidgetsEvent;
 void PostWorkerEvent(wxEvtHandler* window, const WorkerEvent& prototype, std::uint64_t runId, int value = 0,
                      std::shared_ptr<const EEConfig> record = nullptr);
 
-// The device name of a session, owned by the session object itself.
-struct SessionDeviceName {
-    explicit SessionDeviceName(std::string n) : name(std::move(n)) {}
-    std::string name;
-};
-
 // The window's session class: a ComThread that keeps its own copy of the
 // device name and forwards the device link's progress to the window.
-class SerCommunication : private SessionDeviceName, public ComThread {
+class SerCommunication : public ComThread {
 public:
     SerCommunication(unsigned int baud, const std::string& device, ZOR_ConfigMainFrame* frame);
     void InformProgress_cb(int percent) override;

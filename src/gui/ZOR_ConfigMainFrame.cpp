@@ -164,17 +164,12 @@ ZOR_ConfigMainFrame::~ZOR_ConfigMainFrame()
     // A worker that still runs is asked to stop, and the window waits for
     // it: nothing it uses may go away under it.
     StopLiveWorker();
-    TakeOverRun();
     if (m_timer) {
         m_timer->Stop();
         delete m_timer;
         m_timer = nullptr;
     }
-    if (m_Com) {
-        m_Com->ComClose();
-        delete m_Com;
-        m_Com = nullptr;
-    }
+    CloseSession();
 }
 
 void ZOR_ConfigMainFrame::InvalidateConfig()
@@ -239,9 +234,9 @@ void ZOR_ConfigMainFrame::DisplayConnectSuccess()
     if (!recovery && !CheckDataConsistency()) {
         SetTextBackground(m_textCtrlStatus, kRed);
         m_textCtrlStatus->Clear();
-        AppendPendingMessage(wxString::FromUTF8(
-            "Die Parameter des Gerätes sind nicht plausibel!\nVermutlich ein Verbindungsproblem!\n"));
-        PostThreadMsgEvent();
+        ReportText(
+            wxString::FromUTF8("Die Parameter des Gerätes sind nicht plausibel!\nVermutlich ein Verbindungsproblem!\n"),
+            true);
         warned = true;
     }
     // 4.
@@ -249,25 +244,18 @@ void ZOR_ConfigMainFrame::DisplayConnectSuccess()
     m_textCtrlSerialU->Enable(true);
     // 5.
     const wxString connected = wxT("Verbindung hergestellt\n");
-    auto postConnected = [&] {
-        if (warned)
-            AppendPendingMessage(connected);
-        else
-            SetPendingMessage(connected);
-        PostThreadMsgEvent();
-    };
     const Boot_Header_t& hw = m_HW_Fileheader;
     const FW_Header_t& fw = m_FW_FileheaderTarget;
     if (recovery) {
         m_textCtrlFwType->Clear();
-        postConnected();
+        ReportText(connected, warned);
     } else if (fw.FW_ID == hw.HW_ID && fw.FW_SerialNumber == hw.HW_SerialNumber) {
         ShowText(m_textCtrlType, GetTypeString(fw.FW_Type, fw.FW_Variant & 0x8000FFFFu));
         m_FW_ValidForHW = true;
         m_checkBoxPreserveConfig->Enable(true);
         SetTextBackground(m_textCtrlVersionU, kWhite);
         ShowText(m_textCtrlVersionU, wxString::FromUTF8(FirmwareVersionText(fw.FW_Version)));
-        postConnected();
+        ReportText(connected, warned);
     } else {
         ShowText(m_textCtrlFwType, GetTypeStringHw(hw.HW_Type, hw.HW_Variant, hw.HW_Version));
         m_FW_ValidForHW = false;

@@ -249,6 +249,10 @@ protected:
 public:
     // Starts m_timer once (one-shot) for `ms`.
     void ArmTimer(int ms);
+    // The keep-alive timer's interval while a session is open.
+    static constexpr int LINK_CHECK_INTERVAL_MS = 2000;
+    // The notebook's index of the update page.
+    static constexpr int UPDATE_PAGE = 4;
     // "report T": the pending text := T (appended when `append`), then shown.
     void ReportText(const wxString& text, bool append = false);
     // "close the session": the port closed and the session object deleted;
@@ -271,6 +275,9 @@ private:
     void ErrorDisplay();
     void FailedConnect(const wxString& text, bool initEE);
     void ConnectionLost();
+    // A failed read or write of the record: the panels and the read and
+    // write buttons disabled, `text` (UTF-8) in the status field.
+    void RecordTransferFailed(const char* text);
     void ReadFailed();
     void WriteFailed();
     // The warning box, then the window closes (the program ends).
@@ -562,9 +569,6 @@ public:
     // A login made on the worker leaves it for the window to carry out when
     // it takes the run's end.
     void ShowPendingLoginDisplay(const PendingLoginDisplay& display);
-    // HTTPS POST to the portal (GUI thread); the answer or a transport
-    // failure text.
-    wxString DoPostRequest(const wxString& script, const wxString& postBuffer, std::uint32_t timeout_ms);
     // Creates the update request's download client anew (at each connect and
     // after a failed poll). Only while no worker is alive.
     void ReplaceDownloadClient();

@@ -6,6 +6,7 @@
 #include "CommConfigFile.h"
 #include "ConfigDialogComm.h"
 #include "HomeDir.h"
+#include "PortalRequests.h"
 #include "RunBody.h"
 #include "UserPrompts.h"
 #include "WxUserPrompts.h"
@@ -13,7 +14,6 @@
 #include <wx/hyperlink.h>
 
 #include <cstdio>
-#include <filesystem>
 
 namespace {
 
@@ -22,20 +22,12 @@ const wxColour kYellow(255, 255, 0);
 const wxColour kRedOrange(255, 63, 0);
 const wxColour kWhite(255, 255, 255);
 
-constexpr int UPDATE_PAGE = 4;
-constexpr int LINK_CHECK_INTERVAL_MS = 2000;
 constexpr int ONLINE_POLL_INTERVAL_MS = 5000;
 constexpr std::size_t KEY_MISSING_BELOW = 10;
 
 const char* const kProgramTooOld =
     "Dieses Programm ist zur Verwendung mit dieser Reglersoftware zu alt, bitte nutzen sie das neueste Tool!! "
     "Program wird jetzt beendet!";
-
-bool CommConfigExists()
-{
-    std::error_code ec;
-    return std::filesystem::exists(get_config_dir(), ec);
-}
 
 } // namespace
 
@@ -287,33 +279,30 @@ void ZOR_ConfigMainFrame::ConnectionLost()
     m_buttonConnect->Enable(true);
 }
 
-void ZOR_ConfigMainFrame::ReadFailed()
+void ZOR_ConfigMainFrame::RecordTransferFailed(const char* text)
 {
     EnableAllPanels(false);
     ErrorDisplay();
     m_buttonRead->Enable(false);
     m_buttonWrite->Enable(false);
     m_buttonConnect->SetLabel(wxT("neu verbinden"));
-    m_textCtrlStatus->SetValue(
-        wxString::FromUTF8("Lesen der Parameter fehlgeschlagen! Bitte neue Verbindung aufbauen!\n"));
+    m_textCtrlStatus->SetValue(wxString::FromUTF8(text));
+}
+
+void ZOR_ConfigMainFrame::ReadFailed()
+{
+    RecordTransferFailed("Lesen der Parameter fehlgeschlagen! Bitte neue Verbindung aufbauen!\n");
 }
 
 void ZOR_ConfigMainFrame::WriteFailed()
 {
-    m_panelGeneral->Enable(false);
-    ErrorDisplay();
-    m_buttonRead->Enable(false);
-    m_buttonWrite->Enable(false);
-    m_buttonConnect->SetLabel(wxT("neu verbinden"));
-    m_textCtrlStatus->SetValue(
-        wxString::FromUTF8("Fehler beim Rückschreiben! Bitte neue Verbindung aufbauen!\n"));
-    EnableAllPanels(false);
+    RecordTransferFailed("Fehler beim Rückschreiben! Bitte neue Verbindung aufbauen!\n");
 }
 
 void ZOR_ConfigMainFrame::PortConfiguration()
 {
     // 1.-2. The consent (online only); Yes leaves an empty comm.cfg.
-    if (m_OnlineConnectActive && !CommConfigExists()) {
+    if (m_OnlineConnectActive && !CommConfigExists(get_config_dir())) {
         if (!AskDataProtectionConsent(ConsentPlace::ComPortResult))
             return;
         WriteCommConfig(get_config_dir(), std::string());
@@ -324,7 +313,7 @@ void ZOR_ConfigMainFrame::PortConfiguration()
     dlg->Destroy();
     // A dialog cancelled without any port settings starts nothing: another
     // login would only come back here.
-    if (!CommConfigExists()) {
+    if (!CommConfigExists(get_config_dir())) {
         m_buttonConnect->SetLabel(wxT("Verbinden"));
         m_buttonConnect->Enable(true);
         return;
@@ -517,11 +506,8 @@ void ZOR_ConfigMainFrame::UpdateDone()
     // 5.
     ReportText(wxT("\nUpdatevorgang abgeschlossen!\n"));
     // 6. Sent in every case; the answer is not used.
-    const wxString form = wxT("success=") + m_AccessKey
-        + wxString::Format(wxT("&serial_nr=%u"), static_cast<unsigned>(m_HW_Fileheader.HW_SerialNumber))
-        + wxString::Format(wxT("&fw_version=%u"), static_cast<unsigned>(m_FW_FileheaderTarget.FW_Version))
-        + wxString::Format(wxT("&fw_variant=%8.8X"), static_cast<unsigned>(m_FW_FileheaderTarget.FW_Variant));
-    DoPostRequest(wxT("/") + wxString(wxT("index.php?controller=Products&action=product_update_done")), form, 2000);
+    ::PostUpdateDone(m_Portal, ToUtf8(m_AccessKey), m_HW_Fileheader.HW_SerialNumber, m_FW_FileheaderTarget.FW_Version,
+                     m_FW_FileheaderTarget.FW_Variant);
     // 7.
     m_Command = LINK_CHECK;
     ArmTimer(LINK_CHECK_INTERVAL_MS);
@@ -545,9 +531,8 @@ void ZOR_ConfigMainFrame::UpdateFileNotOpened()
 void ZOR_ConfigMainFrame::DownloadedUpdate()
 {
     SetFilePath(wxString::FromUTF8(get_update_dir()), false);
-    SetPendingMessage(wxT("Update liegt bereit\nzum Aufspielen\nOnline Anfragen beendet\n"));
+    ReportText(wxT("Update liegt bereit\nzum Aufspielen\nOnline Anfragen beendet\n"));
     m_DoOnlineSearchCyclic = false;
-    PostThreadMsgEvent();
     m_buttonConnect->Enable(true);
     ArmTimer(ONLINE_POLL_INTERVAL_MS);
 }

@@ -19,9 +19,6 @@
 
 namespace {
 
-constexpr int UPDATE_PAGE = 4;
-constexpr int LINK_CHECK_INTERVAL_MS = 2000;
-
 const char* const kConsentCaption = "Achtung: Datenschutz";
 const char* const kConsentText =
     "Datenschutz Einverständniserklärung:\n\nIch erkläre mich einverstanden, dass Daten des Produktes wie z.B. "
@@ -43,12 +40,6 @@ constexpr ConsentRow kConsentPlaces[] = {
     {ZOR_ConfigMainFrame::ConsentPlace::MenuConnection, PromptIcon::Question, false, 0},
     {ZOR_ConfigMainFrame::ConsentPlace::DataProtectionButton, PromptIcon::Question, false, 1},
 };
-
-bool CommConfigExists()
-{
-    std::error_code ec;
-    return std::filesystem::exists(get_config_dir(), ec);
-}
 
 // The line added to the port error box: why the port could not be opened.
 std::string SerialErrorReason(int err)
@@ -150,7 +141,7 @@ void ZOR_ConfigMainFrame::OnButtonConnectClicked(wxCommandEvent& /*event*/)
 
     // 1.-2. The port settings; the handler does not wait for the dialog.
     const std::string name = ReadCommConfig(get_config_dir()).value_or(std::string());
-    if (!CommConfigExists()) {
+    if (!CommConfigExists(get_config_dir())) {
         if (!AskDataProtectionConsent(ConsentPlace::ConnectButton))
             return;
         ConfigDialogComm* dlg = new ConfigDialogComm(NULL);
@@ -274,7 +265,7 @@ void ZOR_ConfigMainFrame::OnMenuSaveClicked(wxCommandEvent& event)
 
 void ZOR_ConfigMainFrame::OnMenuConnection(wxCommandEvent& /*event*/)
 {
-    if (m_OnlineConnectActive && !CommConfigExists()) {
+    if (m_OnlineConnectActive && !CommConfigExists(get_config_dir())) {
         if (!AskDataProtectionConsent(ConsentPlace::MenuConnection))
             return;
     }

@@ -119,12 +119,6 @@ void ZOR_ConfigMainFrame::ProbeNews(const std::optional<std::string>& answer)
 // Requests of the GUI thread
 // ---------------------------------------------------------------------------
 
-wxString ZOR_ConfigMainFrame::DoPostRequest(const wxString& script, const wxString& postBuffer,
-                                            std::uint32_t timeout_ms)
-{
-    return wxString::FromUTF8(m_Portal.DoPostRequest(ToUtf8(script), ToUtf8(postBuffer), timeout_ms).text);
-}
-
 void ZOR_ConfigMainFrame::ProductLogin()
 {
     if (!m_OnlineConnectActive)

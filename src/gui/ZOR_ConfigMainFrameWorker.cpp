@@ -49,9 +49,7 @@ void PostWorkerEvent(wxEvtHandler* window, const WorkerEvent& prototype, std::ui
 // ---------------------------------------------------------------------------
 
 SerCommunication::SerCommunication(unsigned int baud, const std::string& device, ZOR_ConfigMainFrame* frame)
-    : SessionDeviceName(device),
-      ComThread(baud, SessionDeviceName::name.c_str(), frame),
-      WidgetFrame(frame)
+    : ComThread(baud, device.c_str(), frame), WidgetFrame(frame)
 {
 }
 
@@ -124,7 +122,6 @@ void ZOR_ConfigMainFrame::StartThreadJob(ComCommand_t command)
     // end was not handled yet hands its outputs over now (its session object
     // above all). Its end event is then dropped: the new run overtook it.
     StopLiveWorker();
-    TakeOverRun();
     BlockControlsForDownload(false);
 
     m_Command = command;

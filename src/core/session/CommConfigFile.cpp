@@ -3,6 +3,8 @@
 #include "AtomicFile.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -51,6 +53,12 @@ std::optional<std::string> ReadCommConfig(const std::string& path)
         return std::nullopt;
     data.assign(buf, got);
     return CutUtf8(FirstLine(data), COMM_CFG_MAX_NAME_BYTES);
+}
+
+bool CommConfigExists(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
 }
 
 bool WriteCommConfig(const std::string& path, const std::string& name, std::string* error)

@@ -24,6 +24,10 @@ std::string FirstLine(const std::string& text);
 // name. std::nullopt when the file cannot be opened or read.
 std::optional<std::string> ReadCommConfig(const std::string& path);
 
+// True when a file or folder exists at `path`, whatever it holds (so the
+// consent has been given); false too when that cannot be found out.
+bool CommConfigExists(const std::string& path);
+
 // Writes `name` (its first line, cut to COMM_CFG_MAX_NAME_BYTES) as the whole
 // content of the file at `path`, without a line end. The content goes to a
 // new file beside it which then replaces the old one, so a failed write

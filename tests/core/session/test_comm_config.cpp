@@ -129,6 +129,20 @@ TEST(CommConfigFile, MissingFileCannotBeRead)
     EXPECT_FALSE(ReadCommConfig(dir.file("comm.cfg")).has_value());
 }
 
+// Whatever stands at the path counts, even an empty file or a folder.
+TEST(CommConfigFile, ExistsWhateverStandsAtThePath)
+{
+    TempDir dir("zor_commcfg");
+    const std::string path = dir.file("comm.cfg");
+    EXPECT_FALSE(CommConfigExists(path));
+    EXPECT_FALSE(CommConfigExists(""));
+    ASSERT_TRUE(WriteCommConfig(path, std::string()));
+    EXPECT_TRUE(CommConfigExists(path));
+    fs::remove(path);
+    fs::create_directory(path);
+    EXPECT_TRUE(CommConfigExists(path));
+}
+
 TEST(CommConfigFile, WriteIntoAFolderThatCannotTakeFilesFails)
 {
     const std::string paths[] = {
