@@ -32,7 +32,8 @@ void ZOR_ConfigMainFrame::ShowUpdateNotification()
 }
 
 // One family's or one row's settings, in the order the table names them.
-// The ranges are set once per lookup, from its answer as a whole.
+// The ranges and the current factor are set once per lookup, from its
+// answer as a whole.
 void ZOR_ConfigMainFrame::ApplyTypeSettings(const TypeSettings& s)
 {
     if (s.bec != EnableSetting::Keep)
@@ -45,8 +46,6 @@ void ZOR_ConfigMainFrame::ApplyTypeSettings(const TypeSettings& s)
         m_checkBoxEnaRev->Enable(s.enaRev == EnableSetting::On);
     if (s.modeRadio != EnableSetting::Keep)
         m_radioBoxModeSetting->Enable(s.modeRadio == EnableSetting::On);
-    if (s.curLimitFakt)
-        m_CurLimitFakt = s.curLimitFakt;
     if (s.rekupPossible)
         m_RekupPossible = 1;
     if (s.untickPreserve)
@@ -57,7 +56,7 @@ wxString ZOR_ConfigMainFrame::GetTypeString(std::uint32_t type, std::uint32_t fw
 {
     const FwTypeAnswer a = LookupFirmwareType(type, fw_variant, m_HW_Fileheader);
 
-    m_CurLimitFakt = 1;
+    m_CurLimitFakt = a.CurLimitFakt();
     m_sliderFANVoltage->Enable(false);
     m_textCtrlFanVoltage->Enable(false);
 
