@@ -125,14 +125,10 @@ void ZOR_ConfigMainFrame::EnableAllPanels(bool enable)
     Refresh();
 }
 
-bool ZOR_ConfigMainFrame::CheckCompat()
+// Enables the alarm fields that `alarms` names and shows the address group
+// it names, laid out again; disables and hides nothing.
+void ZOR_ConfigMainFrame::EnableTelemetryAlarms(const TelemetryAlarmFields& alarms)
 {
-    m_textCtrlUBatAlarmMin->Enable(false);
-    m_textCtrlCurrentAlarmHigh->Enable(false);
-    m_spinCtrlTelemAhAlarm->Enable(false);
-
-    const std::uint32_t fwVersion = m_FW_FileheaderTarget.FW_Version;
-    const TelemetryAlarmFields alarms = TelemetryAlarmsFor(m_choiceTeleType->GetSelection(), fwVersion);
     if (alarms.capacityAlarm)
         m_spinCtrlTelemAhAlarm->Enable(true);
     if (alarms.voltageAndCurrentAlarms) {
@@ -143,6 +139,16 @@ bool ZOR_ConfigMainFrame::CheckCompat()
         bSizerTeleAddrs->Show(true);
         bSizerTeleAddrs->Layout();
     }
+}
+
+bool ZOR_ConfigMainFrame::CheckCompat()
+{
+    m_textCtrlUBatAlarmMin->Enable(false);
+    m_textCtrlCurrentAlarmHigh->Enable(false);
+    m_spinCtrlTelemAhAlarm->Enable(false);
+
+    const std::uint32_t fwVersion = m_FW_FileheaderTarget.FW_Version;
+    EnableTelemetryAlarms(TelemetryAlarmsFor(m_choiceTeleType->GetSelection(), fwVersion));
 
     const char* caption = nullptr;
     switch (CheckCompatVerdict(Config.DataSetVersion, fwVersion)) {
