@@ -9,7 +9,6 @@
 
 SpinUpWidget::SpinUpWidget(wxPanel* parent, int id)
     : wxPanel(parent, id, wxDefaultPosition, wxSize(-1, 305), wxSUNKEN_BORDER)
-    , m_parentPanel(parent)
 {
     Connect(wxEVT_PAINT, wxPaintEventHandler(SpinUpWidget::OnPaint));
     Connect(wxEVT_SIZE, wxSizeEventHandler(SpinUpWidget::OnSize));
@@ -59,7 +58,8 @@ void SpinUpWidget::Draw(wxDC& dc)
                       wxT("Courier 30 Pitch"), wxFONTENCODING_DEFAULT));
 
     // Only inside the calculator are there values to draw.
-    DialogSpinUpCalculator* cont = m_parentPanel ? dynamic_cast<DialogSpinUpCalculator*>(m_parentPanel->GetParent()) : nullptr;
+    wxWindow* canvas = GetParent();
+    DialogSpinUpCalculator* cont = canvas ? dynamic_cast<DialogSpinUpCalculator*>(canvas->GetParent()) : nullptr;
     if (!cont)
         return;
 
