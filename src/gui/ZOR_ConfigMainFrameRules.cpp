@@ -575,18 +575,8 @@ void ZOR_ConfigMainFrame::OnButtonClearClicked(wxCommandEvent& /*event*/)
     for (const CounterRow& row : kEventCounters) {
         if (row.expertOnly && !expertView)
             continue;
-        wxTextCtrl* text = nullptr;
-        switch (row.id) {
-        case CounterId::TxDropouts: text = m_textCtrlRxFails; break;
-        case CounterId::TempHighs: text = m_textCtrlOvertemp; break;
-        case CounterId::OverCurrents: text = m_textCtrlOverCurrents; break;
-        case CounterId::BrownOutResets: text = m_textCtrlBrownOutResets; break;
-        case CounterId::BattLows: text = m_textCtrlBattLows; break;
-        case CounterId::OvrSpeeds: text = m_textCtrlOverSpeeds; break;
-        case CounterId::SyncLostPrev: text = m_textCtrlSyncLostPrev; break;
-        case CounterId::OverVoltages: text = m_textCtrlOvrVolts; break;
-        }
-        SetTextByRule(text, "0");
+        // Every counter's control is a text.
+        SetTextByRule(static_cast<wxTextCtrl*>(CtlWindow(row.ctl)), "0");
     }
     if (!m_ShowingRecord)
         ClearEventCounters(Config, expertView);
