@@ -13,7 +13,6 @@ constexpr int kSliderId = 1000;
 DialogSpinUpCalculator::DialogSpinUpCalculator(wxWindow* parent)
     : MyDialogSpinUpCalculator(parent, wxID_ANY, Tr("ZOR ESC Spin-Up calculator"), wxDefaultPosition,
                                wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxMINIMIZE_BOX | wxRESIZE_BORDER)
-    , m_parentWindow(parent)
     , cur_start(1)
     , cur_run(8)
     , cur_expo(111)

@@ -41,9 +41,6 @@ private:
     void ApplySliderRule();
     void EndWith(int code);
 
-    // The window that opened the calculator (named apart from the
-    // toolkit's own m_parent, which it would hide).
-    wxWindow* m_parentWindow;
     int cur_start;
     int cur_run;
     int cur_expo;

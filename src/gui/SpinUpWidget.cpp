@@ -1,6 +1,7 @@
 #include "SpinUpWidget.h"
 
 #include "DialogSpinUpCalculator.h"
+#include "ThrottleResponse.h"
 
 #include <wx/dcclient.h>
 #include <wx/font.h>
@@ -8,7 +9,6 @@
 
 SpinUpWidget::SpinUpWidget(wxPanel* parent, int id)
     : wxPanel(parent, id, wxDefaultPosition, wxSize(-1, 305), wxSUNKEN_BORDER)
-    , m_parentPanel(parent)
 {
     Connect(wxEVT_PAINT, wxPaintEventHandler(SpinUpWidget::OnPaint));
     Connect(wxEVT_SIZE, wxSizeEventHandler(SpinUpWidget::OnSize));
@@ -58,7 +58,8 @@ void SpinUpWidget::Draw(wxDC& dc)
                       wxT("Courier 30 Pitch"), wxFONTENCODING_DEFAULT));
 
     // Only inside the calculator are there values to draw.
-    DialogSpinUpCalculator* cont = m_parentPanel ? dynamic_cast<DialogSpinUpCalculator*>(m_parentPanel->GetParent()) : nullptr;
+    wxWindow* canvas = GetParent();
+    DialogSpinUpCalculator* cont = canvas ? dynamic_cast<DialogSpinUpCalculator*>(canvas->GetParent()) : nullptr;
     if (!cont)
         return;
 
@@ -66,14 +67,12 @@ void SpinUpWidget::Draw(wxDC& dc)
     const int cur_run = cont->GetRunValue();
     const int cur_expo = cont->GetFadeValue();
     double time = 0;
-    double period = 0.05;
-    if (!cont->GetGovMode())
-        period = cont->GetPpmPeriod() / 1000000.0;
+    const float period = SpinUpStepPeriod(cont->GetGovMode(), cont->GetPpmPeriod());
 
     const wxPen whitePen(wxColour(255, 255, 255), 1, wxPENSTYLE_SOLID);
 
     // Run-up from the start value.
-    int limit = EvaluateSpinUp(cur_start, cur_run, cur_expo, cont->GetRange(), static_cast<float>(period), time);
+    int limit = EvaluateSpinUp(cur_start, cur_run, cur_expo, cont->GetRange(), period, time);
     dc.SetPen(wxPen(wxColour(255, 0, 0), 1, wxPENSTYLE_SOLID));
     DrawCurve(dc, limit);
     dc.SetPen(whitePen);
@@ -83,7 +82,7 @@ void SpinUpWidget::Draw(wxDC& dc)
 
     // Run-up from the run value: the time to full throttle again after a
     // bailout, or in normal operation.
-    const float scale = cur_start == 0 ? static_cast<float>(2 * period) : static_cast<float>(period);
+    const float scale = cur_start == 0 ? 2 * period : period;
     limit = EvaluateSpinUp(cur_run, cur_run, cur_expo, cont->GetRange(), scale, time);
     dc.SetPen(wxPen(wxColour(0, 0, 255), 1, wxPENSTYLE_SOLID));
     DrawCurve(dc, limit);

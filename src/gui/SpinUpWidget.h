@@ -37,9 +37,6 @@ protected:
 private:
     void DrawCurve(wxDC& dc, int limit);
 
-    // The panel the widget was created on; its parent is the calculator
-    // (named apart from the toolkit's own m_parent, which it would hide).
-    wxPanel* m_parentPanel;
     std::uint16_t m_spinup_step[SPINUP_MAX_STEPS] = {};
     wxString m_runUpText;
     wxString m_operationText;

@@ -425,6 +425,9 @@ public:
 
 private:
     void ApplyTypeSettings(const struct TypeSettings& settings);
+    // The telemetry alarm fields and address group the telemetry choice, the
+    // RC-system preset and the compatibility check enable.
+    void EnableTelemetryAlarms(const struct TelemetryAlarmFields& alarms);
 
     // =====================================================================
     // Parameter editing: record to controls and back, flight modes

@@ -12,6 +12,7 @@
 #include "DialogSpinUpCalculator.h"
 #include "FeatureGates.h"
 #include "LogPageRules.h"
+#include "PanelGates.h"
 #include "SpinUpWidget.h"
 #include "TelemetryRules.h"
 #include "ThrottleResponse.h"
@@ -129,17 +130,11 @@ void ZOR_ConfigMainFrame::ApplyRcSystemPreset(const RcSystemPreset& preset)
 
     if (preset.hideAddressGroup)
         bSizerTeleAddrs->Show(false);
-    if (preset.enableCapacityAlarm)
-        m_spinCtrlTelemAhAlarm->Enable(true);
-    if (preset.enableVoltageCurrentAlarms) {
-        m_textCtrlUBatAlarmMin->Enable(true);
-        m_textCtrlCurrentAlarmHigh->Enable(true);
-    }
-    if (preset.showAddressGroup) {
-        bSizerTeleAddrs->Show(true);
-        bSizerTeleAddrs->Layout();
+    EnableTelemetryAlarms({.capacityAlarm = preset.enableCapacityAlarm,
+                           .voltageAndCurrentAlarms = preset.enableVoltageCurrentAlarms,
+                           .addressGroup = preset.showAddressGroup});
+    if (preset.showAddressGroup)
         m_panelAdvanced->Layout();
-    }
     ApplyPowerBoxStep(preset.powerBox);
 
     SetSpinByRule(m_spinCtrlStZero, preset.stickZero);
@@ -308,15 +303,10 @@ void ZOR_ConfigMainFrame::OnChoiceTeleType(wxCommandEvent& /*event*/)
     bSizerTeleAddrs->Show(false);
 
     const TelemetryChoiceRule rule = TelemetryChoiceRuleFor(m_choiceTeleType->GetSelection(), TargetFirmwareVersion());
-    if (rule.enableCapacityAlarm)
-        m_spinCtrlTelemAhAlarm->Enable(true);
-    if (rule.enableVoltageCurrentAlarms) {
-        m_textCtrlUBatAlarmMin->Enable(true);
-        m_textCtrlCurrentAlarmHigh->Enable(true);
-    }
+    EnableTelemetryAlarms({.capacityAlarm = rule.enableCapacityAlarm,
+                           .voltageAndCurrentAlarms = rule.enableVoltageCurrentAlarms,
+                           .addressGroup = rule.showAddressGroup});
     if (rule.showAddressGroup) {
-        bSizerTeleAddrs->Show(true);
-        bSizerTeleAddrs->Layout();
         sbSizerTeleOpt->Show(true);
         sbSizerTeleOpt->Layout();
         fgSizerPanelAdvanced->Layout();
@@ -585,18 +575,8 @@ void ZOR_ConfigMainFrame::OnButtonClearClicked(wxCommandEvent& /*event*/)
     for (const CounterRow& row : kEventCounters) {
         if (row.expertOnly && !expertView)
             continue;
-        wxTextCtrl* text = nullptr;
-        switch (row.id) {
-        case CounterId::TxDropouts: text = m_textCtrlRxFails; break;
-        case CounterId::TempHighs: text = m_textCtrlOvertemp; break;
-        case CounterId::OverCurrents: text = m_textCtrlOverCurrents; break;
-        case CounterId::BrownOutResets: text = m_textCtrlBrownOutResets; break;
-        case CounterId::BattLows: text = m_textCtrlBattLows; break;
-        case CounterId::OvrSpeeds: text = m_textCtrlOverSpeeds; break;
-        case CounterId::SyncLostPrev: text = m_textCtrlSyncLostPrev; break;
-        case CounterId::OverVoltages: text = m_textCtrlOvrVolts; break;
-        }
-        SetTextByRule(text, "0");
+        // Every counter's control is a text.
+        SetTextByRule(static_cast<wxTextCtrl*>(CtlWindow(row.ctl)), "0");
     }
     if (!m_ShowingRecord)
         ClearEventCounters(Config, expertView);

@@ -32,7 +32,8 @@ void ZOR_ConfigMainFrame::ShowUpdateNotification()
 }
 
 // One family's or one row's settings, in the order the table names them.
-// The ranges are set once per lookup, from its answer as a whole.
+// The ranges and the current factor are set once per lookup, from its
+// answer as a whole.
 void ZOR_ConfigMainFrame::ApplyTypeSettings(const TypeSettings& s)
 {
     if (s.bec != EnableSetting::Keep)
@@ -45,8 +46,6 @@ void ZOR_ConfigMainFrame::ApplyTypeSettings(const TypeSettings& s)
         m_checkBoxEnaRev->Enable(s.enaRev == EnableSetting::On);
     if (s.modeRadio != EnableSetting::Keep)
         m_radioBoxModeSetting->Enable(s.modeRadio == EnableSetting::On);
-    if (s.curLimitFakt)
-        m_CurLimitFakt = s.curLimitFakt;
     if (s.rekupPossible)
         m_RekupPossible = 1;
     if (s.untickPreserve)
@@ -57,7 +56,7 @@ wxString ZOR_ConfigMainFrame::GetTypeString(std::uint32_t type, std::uint32_t fw
 {
     const FwTypeAnswer a = LookupFirmwareType(type, fw_variant, m_HW_Fileheader);
 
-    m_CurLimitFakt = 1;
+    m_CurLimitFakt = a.CurLimitFakt();
     m_sliderFANVoltage->Enable(false);
     m_textCtrlFanVoltage->Enable(false);
 
@@ -126,14 +125,10 @@ void ZOR_ConfigMainFrame::EnableAllPanels(bool enable)
     Refresh();
 }
 
-bool ZOR_ConfigMainFrame::CheckCompat()
+// Enables the alarm fields that `alarms` names and shows the address group
+// it names, laid out again; disables and hides nothing.
+void ZOR_ConfigMainFrame::EnableTelemetryAlarms(const TelemetryAlarmFields& alarms)
 {
-    m_textCtrlUBatAlarmMin->Enable(false);
-    m_textCtrlCurrentAlarmHigh->Enable(false);
-    m_spinCtrlTelemAhAlarm->Enable(false);
-
-    const std::uint32_t fwVersion = m_FW_FileheaderTarget.FW_Version;
-    const TelemetryAlarmFields alarms = TelemetryAlarmsFor(m_choiceTeleType->GetSelection(), fwVersion);
     if (alarms.capacityAlarm)
         m_spinCtrlTelemAhAlarm->Enable(true);
     if (alarms.voltageAndCurrentAlarms) {
@@ -144,6 +139,16 @@ bool ZOR_ConfigMainFrame::CheckCompat()
         bSizerTeleAddrs->Show(true);
         bSizerTeleAddrs->Layout();
     }
+}
+
+bool ZOR_ConfigMainFrame::CheckCompat()
+{
+    m_textCtrlUBatAlarmMin->Enable(false);
+    m_textCtrlCurrentAlarmHigh->Enable(false);
+    m_spinCtrlTelemAhAlarm->Enable(false);
+
+    const std::uint32_t fwVersion = m_FW_FileheaderTarget.FW_Version;
+    EnableTelemetryAlarms(TelemetryAlarmsFor(m_choiceTeleType->GetSelection(), fwVersion));
 
     const char* caption = nullptr;
     switch (CheckCompatVerdict(Config.DataSetVersion, fwVersion)) {

@@ -108,7 +108,6 @@ void SetupSetDefaultMode(EEConfig& cfg, const PresetContext& ctx, const PresetTa
     cfg.DisableGovMode = 1;
     cfg.SoftPower = 35;
     cfg.SoftAccel = 1;
-    cfg.CutOffVoltageNr = 2;
 }
 
 void WriteModePreset(EEConfig& cfg, int sel, const PresetContext& ctx, const PresetTables& tables)
@@ -131,7 +130,6 @@ void WriteModePreset(EEConfig& cfg, int sel, const PresetContext& ctx, const Pre
         cfg.KMotorExt = store ? 1 : 0;
         cfg.FreeRunDemand = 3;
         ApplySpinUpRow(cfg, tables, HELI_MIDDLE_IDX);
-        cfg.CutOffVoltageNr = 2;
         break;
     }
     case MODE_GLIDER:

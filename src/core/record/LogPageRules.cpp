@@ -73,14 +73,14 @@ void ResetPeakValues(EEConfig& config)
 }
 
 const CounterRow kEventCounters[8] = {
-    {CounterId::TxDropouts, &EEConfig::TxDropouts, false},
-    {CounterId::TempHighs, &EEConfig::TempHighs, false},
-    {CounterId::OverCurrents, &EEConfig::OverCurrents, false},
-    {CounterId::BrownOutResets, &EEConfig::BrownOutResets, false},
-    {CounterId::BattLows, &EEConfig::BattLows, false},
-    {CounterId::OvrSpeeds, &EEConfig::OvrSpeeds, false},
-    {CounterId::SyncLostPrev, &EEConfig::SyncLostPrev, false},
-    {CounterId::OverVoltages, &EEConfig::OverVoltages, true},
+    {Ctl::textCtrlRxFails, &EEConfig::TxDropouts, "TxDropouts", true, false},
+    {Ctl::textCtrlOvertemp, &EEConfig::TempHighs, "TempHighs", true, false},
+    {Ctl::textCtrlOverCurrents, &EEConfig::OverCurrents, "OverCurrents", true, false},
+    {Ctl::textCtrlBrownOutResets, &EEConfig::BrownOutResets, "BrownOutResets", true, false},
+    {Ctl::textCtrlBattLows, &EEConfig::BattLows, "BattLows", true, false},
+    {Ctl::textCtrlOverSpeeds, &EEConfig::OvrSpeeds, "OvrSpeeds", false, false},
+    {Ctl::textCtrlSyncLostPrev, &EEConfig::SyncLostPrev, "SyncLostPrev", false, false},
+    {Ctl::textCtrlOvrVolts, &EEConfig::OverVoltages, "OverVoltages", false, true},
 };
 
 void ClearEventCounters(EEConfig& config, bool expertView)

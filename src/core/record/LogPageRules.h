@@ -5,6 +5,7 @@
 #pragma once
 
 #include "BlueConfig.h"
+#include "ControlValues.h"
 
 #include <cstdint>
 #include <optional>
@@ -26,20 +27,15 @@ SpeedTexts SpeedUnitTexts(int unit, const EEConfig& config);
 // and the last error code 0. LastMotorStopBattVoltage keeps its value.
 void ResetPeakValues(EEConfig& config);
 
-// The event counters of the page, in the order they are cleared.
-enum class CounterId : std::uint8_t {
-    TxDropouts,
-    TempHighs,
-    OverCurrents,
-    BrownOutResets,
-    BattLows,
-    OvrSpeeds,
-    SyncLostPrev,
-    OverVoltages,  // only in the expert view
-};
+// The event counters of the page, in the order they are cleared: each
+// counter's text control, its field (shown as an integer), its name in a
+// refusal, whether its text is read back (the first five) and whether only
+// the expert view clears it (OverVoltages).
 struct CounterRow {
-    CounterId id;
+    Ctl ctl;
     std::uint8_t EEConfig::*field;
+    const char* name;
+    bool readBack;
     bool expertOnly;
 };
 extern const CounterRow kEventCounters[8];

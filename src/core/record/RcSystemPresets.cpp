@@ -2,6 +2,7 @@
 
 #include "BlueConfig.h"
 #include "FeatureGates.h"
+#include "PanelGates.h"
 
 const RcSystemRow kRcSystemPresets[kRcSystemCount] = {
     // telemetry             group A       group B       group C       period
@@ -52,15 +53,16 @@ std::optional<RcSystemPreset> RcSystemPresetFor(int rcSystem, int mode, std::uin
     p.ppmPeriod = row.ppmPeriod;
 
     switch (rcSystem) {
-    case MULTIPLEX:
+    case MULTIPLEX: {
         // With older firmware the address group keeps its visibility.
         p.hideAddressGroup = false;
-        p.enableCapacityAlarm = true;
-        if (GateOpen(Gate::TelemetryAlarms, fwVersion)) {
-            p.enableVoltageCurrentAlarms = true;
-            p.showAddressGroup = true;
-        }
+        // The alarm fields that MSBv2 telemetry enables.
+        const TelemetryAlarmFields fields = TelemetryAlarmsFor(TELE_TYPE_MSBV2, fwVersion);
+        p.enableCapacityAlarm = fields.capacityAlarm;
+        p.enableVoltageCurrentAlarms = fields.voltageAndCurrentAlarms;
+        p.showAddressGroup = fields.addressGroup;
         break;
+    }
     case POWERBOX_Kivo:
         p.powerBox = GateOpen(Gate::PowerBoxQuestion, fwVersion) ? PowerBoxStep::Ask : PowerBoxStep::SetExtern;
         break;

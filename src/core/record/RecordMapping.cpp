@@ -9,7 +9,6 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -150,25 +149,6 @@ constexpr AddrRow kAddrRows[] = {
     {Ctl::choiceADDR_mAh, &EEConfig::SensAddr45, true, 4},
     {Ctl::choiceADDR_PWM, &EEConfig::SensAddr45, false, 5},
     {Ctl::choiceADDR_Setp, &EEConfig::SensAddr67, true, 6},
-};
-
-// Counters shown as integers; the first five are read back.
-struct CounterTextRow {
-    Ctl ctl;
-    std::uint8_t EEConfig::*field;
-    const char* name;
-    bool readBack;
-};
-
-constexpr CounterTextRow kCounterRows[] = {
-    {Ctl::textCtrlRxFails, &EEConfig::TxDropouts, "TxDropouts", true},
-    {Ctl::textCtrlOvertemp, &EEConfig::TempHighs, "TempHighs", true},
-    {Ctl::textCtrlOverCurrents, &EEConfig::OverCurrents, "OverCurrents", true},
-    {Ctl::textCtrlBrownOutResets, &EEConfig::BrownOutResets, "BrownOutResets", true},
-    {Ctl::textCtrlBattLows, &EEConfig::BattLows, "BattLows", true},
-    {Ctl::textCtrlOverSpeeds, &EEConfig::OvrSpeeds, "OvrSpeeds", false},
-    {Ctl::textCtrlSyncLostPrev, &EEConfig::SyncLostPrev, "SyncLostPrev", false},
-    {Ctl::textCtrlOvrVolts, &EEConfig::OverVoltages, "OverVoltages", false},
 };
 
 // The 8.24 motor parameters shown with six decimals.
@@ -652,7 +632,7 @@ ShowResult RecordToControls(const EEConfig& record, const MappingContext& ctx)
         s.Text(Ctl::textCtrlFanVoltage, "Temp(var)");
 
     // Event counters.
-    for (const CounterTextRow& row : kCounterRows)
+    for (const CounterRow& row : kEventCounters)
         s.Text(row.ctl, Int(c.*row.field));
 
     // Peak values: a pair is written only when it holds data.
@@ -1099,7 +1079,7 @@ WriteBackResult ControlsToRecord(const EEConfig& record, const ControlValues& sh
     }
 
     // The counters the user may edit.
-    for (const CounterTextRow& row : kCounterRows) {
+    for (const CounterRow& row : kEventCounters) {
         if (!row.readBack || !ch(row.ctl))
             continue;
         const std::optional<double> n = ParseLeadingFloat(v.Text(row.ctl));
