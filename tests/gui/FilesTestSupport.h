@@ -134,14 +134,6 @@ protected:
         return BackupFileName(get_home_dir(), hw.HW_SerialNumber, hw.HW_ID, earlier);
     }
 
-    std::size_t PromptsOfCaption(const std::string& caption) const
-    {
-        std::size_t n = 0;
-        for (const std::string& c : prompts.Captions())
-            n += c == caption;
-        return n;
-    }
-
     FilesFrame* ff = nullptr;
 };
 
