@@ -73,9 +73,7 @@ public:
     bool OnInit() override
     {
         wxInitAllImageHandlers();
-        m_env.Set("HOMEDRIVE", nullptr);
-        m_env.Set("HOMEPATH", nullptr);
-        m_env.Set("HOME", m_home.path().c_str());
+        m_env.SetHome(m_home.path());
         m_prompts.onMessage = [](const PromptMessage&) { return PromptAnswer::Ok; };
         m_scope = std::make_unique<zortest::ScopedPrompts>(m_prompts);
 

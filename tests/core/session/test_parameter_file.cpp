@@ -208,9 +208,7 @@ class BackupTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        env.Set("HOMEDRIVE", nullptr);
-        env.Set("HOMEPATH", nullptr);
-        env.Set("HOME", dir.path().c_str());
+        env.SetHome(dir.path());
         hw.HW_SerialNumber = 12345;
         hw.HW_ID = 0x1A2B;
         cur = dir.file("12345#0000001A2B.zcf");
