@@ -5,6 +5,7 @@
 #pragma once
 
 #include "SessionTestSupport.h"
+#include "TestUpdateFile.h"
 
 #include "BootProtocol.h"
 #include "HomeDir.h"
@@ -61,19 +62,8 @@ inline FW_Header_t FileHeader(std::uint32_t version, std::size_t imageSize, std:
     return h;
 }
 
-// The 48-byte header in a 4096-byte header area, then the image.
-inline std::string UpdateFileBytes(const FW_Header_t& header, const std::vector<uint8_t>& image)
-{
-    std::string bytes(kUpdateImageOffset, '\0');
-    std::memcpy(bytes.data(), &header, sizeof header);
-    bytes.append(reinterpret_cast<const char*>(image.data()), image.size());
-    return bytes;
-}
-
-inline void WriteUpdateFile(const std::string& path, const FW_Header_t& header, const std::vector<uint8_t>& image)
-{
-    zortest::WriteFileBytes(path, UpdateFileBytes(header, image));
-}
+using zortest::UpdateFileBytes;
+using zortest::WriteUpdateFile;
 
 // What a refused parameter file must leave as it was.
 struct WindowState {
