@@ -4,6 +4,7 @@
 // the window's state that a refused file must leave alone.
 #pragma once
 
+#include "RecordBytes.h"
 #include "SessionTestSupport.h"
 #include "TestUpdateFile.h"
 
@@ -31,16 +32,8 @@ public:
     using ZOR_ConfigMainFrame::ReadControls;
 };
 
-inline std::string RecordBytes(const EEConfig& c)
-{
-    return std::string(reinterpret_cast<const char*>(&c), sizeof c);
-}
-
-inline std::vector<uint8_t> RecordVector(const EEConfig& c)
-{
-    const auto* p = reinterpret_cast<const uint8_t*>(&c);
-    return std::vector<uint8_t>(p, p + sizeof c);
-}
+using zortest::RecordBytes;
+using zortest::RecordVector;
 
 // An image of `size` bytes that differs from one address to the next.
 inline std::vector<uint8_t> Image(std::size_t size)

@@ -133,9 +133,9 @@ TEST_F(Download, ReadsTheNewRecordBackAndHandsItToTheWindowTwice)
     EXPECT_TRUE(w.downloadSuccess.written);
     EXPECT_FALSE(w.downloadSuccess()) << "the window sets it when it accepts the result";
     const std::vector<uint8_t> area = zorsim::FactoryArea(380);
-    const std::vector<uint8_t> got = Bytes(w.config());
+    const std::vector<uint8_t> got = RecordVector(w.config());
     EXPECT_TRUE(std::equal(area.begin(), area.end(), got.begin())) << "380 bytes of the new firmware's record";
-    EXPECT_TRUE(std::equal(got.begin() + 380, got.end(), Bytes(before).begin() + 380));
+    EXPECT_TRUE(std::equal(got.begin() + 380, got.end(), RecordVector(before).begin() + 380));
     const std::vector<EEConfig> records = host.Records();
     ASSERT_EQ(records.size(), 2u);
     EXPECT_TRUE(SameRecord(records[0], w.config()));
@@ -158,7 +158,7 @@ TEST_F(Download, RestoresTheBackupBeforeTheReadBack)
     w.restoreRecord = backup;
     w.transferParameters = true;
     ASSERT_EQ(RunCommand(w, host), WRITE_FILE_DONE);
-    EXPECT_EQ(sim.LastWrite(), Bytes(backup)) << "the backup is written, not the window's record";
+    EXPECT_EQ(sim.LastWrite(), RecordVector(backup)) << "the backup is written, not the window's record";
     EXPECT_TRUE(host.ShownContains("Schreibe Parameter...\n"));
     EXPECT_TRUE(host.ShownContains("OK!\n"));
     EXPECT_EQ(w.config().PGain, 99) << "read back what was restored";
