@@ -14,6 +14,7 @@
 #include "OfflinePortal.h"
 #include "ScriptedPrompts.h"
 #include "TestFiles.h"
+#include "TestUpdateFile.h"
 #include "ZOR_ConfigMainFrame.h"
 
 #include <wx/app.h>
@@ -73,9 +74,7 @@ public:
     bool OnInit() override
     {
         wxInitAllImageHandlers();
-        m_env.Set("HOMEDRIVE", nullptr);
-        m_env.Set("HOMEPATH", nullptr);
-        m_env.Set("HOME", m_home.path().c_str());
+        m_env.SetHome(m_home.path());
         m_prompts.onMessage = [](const PromptMessage&) { return PromptAnswer::Ok; };
         m_scope = std::make_unique<zortest::ScopedPrompts>(m_prompts);
 
@@ -109,11 +108,10 @@ private:
     {
         m_fw = zorsim::DefaultFwHeader();
         m_fw.FW_Size = 0x8000;
-        std::string file(4096, '\0');
-        std::memcpy(file.data(), &m_fw, sizeof m_fw);
+        std::vector<uint8_t> image(0x8000);
         for (int i = 0; i < 0x8000; ++i)
-            file.push_back(static_cast<char>(i * 13));
-        zortest::WriteFileBytes(m_home.file("bench.zfw"), file);
+            image[i] = static_cast<uint8_t>(i * 13);
+        zortest::WriteUpdateFile(m_home.file("bench.zfw"), m_fw, image);
     }
 
     void OnTick(wxTimerEvent&)

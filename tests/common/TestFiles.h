@@ -77,6 +77,14 @@ public:
         else
             ::unsetenv(name);
     }
+    // Makes `home` the program's home folder: HOME points at it, HOMEDRIVE
+    // and HOMEPATH are cleared.
+    void SetHome(const std::filesystem::path& home)
+    {
+        Set("HOMEDRIVE", nullptr);
+        Set("HOMEPATH", nullptr);
+        Set("HOME", home.c_str());
+    }
 
 private:
     std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;

@@ -4,7 +4,9 @@
 // the window's state that a refused file must leave alone.
 #pragma once
 
+#include "RecordBytes.h"
 #include "SessionTestSupport.h"
+#include "TestUpdateFile.h"
 
 #include "BootProtocol.h"
 #include "HomeDir.h"
@@ -30,16 +32,8 @@ public:
     using ZOR_ConfigMainFrame::ReadControls;
 };
 
-inline std::string RecordBytes(const EEConfig& c)
-{
-    return std::string(reinterpret_cast<const char*>(&c), sizeof c);
-}
-
-inline std::vector<uint8_t> RecordVector(const EEConfig& c)
-{
-    const auto* p = reinterpret_cast<const uint8_t*>(&c);
-    return std::vector<uint8_t>(p, p + sizeof c);
-}
+using zortest::RecordBytes;
+using zortest::RecordVector;
 
 // An image of `size` bytes that differs from one address to the next.
 inline std::vector<uint8_t> Image(std::size_t size)
@@ -61,19 +55,8 @@ inline FW_Header_t FileHeader(std::uint32_t version, std::size_t imageSize, std:
     return h;
 }
 
-// The 48-byte header in a 4096-byte header area, then the image.
-inline std::string UpdateFileBytes(const FW_Header_t& header, const std::vector<uint8_t>& image)
-{
-    std::string bytes(kUpdateImageOffset, '\0');
-    std::memcpy(bytes.data(), &header, sizeof header);
-    bytes.append(reinterpret_cast<const char*>(image.data()), image.size());
-    return bytes;
-}
-
-inline void WriteUpdateFile(const std::string& path, const FW_Header_t& header, const std::vector<uint8_t>& image)
-{
-    zortest::WriteFileBytes(path, UpdateFileBytes(header, image));
-}
+using zortest::UpdateFileBytes;
+using zortest::WriteUpdateFile;
 
 // What a refused parameter file must leave as it was.
 struct WindowState {
@@ -132,14 +115,6 @@ protected:
     {
         const Boot_Header_t hw = zorsim::DefaultHwHeader();
         return BackupFileName(get_home_dir(), hw.HW_SerialNumber, hw.HW_ID, earlier);
-    }
-
-    std::size_t PromptsOfCaption(const std::string& caption) const
-    {
-        std::size_t n = 0;
-        for (const std::string& c : prompts.Captions())
-            n += c == caption;
-        return n;
     }
 
     FilesFrame* ff = nullptr;

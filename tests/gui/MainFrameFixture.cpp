@@ -19,9 +19,7 @@ void WaitForWorkerEnd(ZOR_ConfigMainFrame* frame)
 MainFrameFixture::MainFrameFixture(const char* homePrefix, std::optional<PromptAnswer> defaultAnswer)
     : m_home(homePrefix)
 {
-    m_env.Set("HOME", m_home.path().c_str());
-    m_env.Set("HOMEDRIVE", nullptr);
-    m_env.Set("HOMEPATH", nullptr);
+    m_env.SetHome(m_home.path());
     m_prompts.defaultAnswer = defaultAnswer;
     m_scope = std::make_unique<ScopedPrompts>(m_prompts);
 }

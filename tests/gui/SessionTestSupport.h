@@ -127,9 +127,7 @@ class SessionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        env.Set("HOMEDRIVE", nullptr);
-        env.Set("HOMEPATH", nullptr);
-        env.Set("HOME", home.path().c_str());
+        env.SetHome(home.path());
         ZOR_ConfigMainFrame::TestStartHooks() = ZOR_ConfigMainFrame::StartHooks{};
         ZOR_ConfigMainFrame::TestStartHooks().runTiming = zortest::RunTestTiming();
         std::string error;

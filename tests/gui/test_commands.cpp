@@ -2,6 +2,7 @@
 // the data-protection consent in the real main window, with the controller
 // simulator where a run talks to the device.
 #include "SessionTestSupport.h"
+#include "TestUpdateFile.h"
 
 #include "BootProtocol.h"
 #include "ConfigDialogComm.h"
@@ -593,10 +594,7 @@ protected:
         image.resize(0x8000);
         for (std::size_t i = 0; i < image.size(); ++i)
             image[i] = static_cast<uint8_t>(i ^ (i >> 8));
-        std::string file(4096, '\0');
-        std::memcpy(file.data(), &fw, sizeof fw);
-        file.append(reinterpret_cast<const char*>(image.data()), image.size());
-        zortest::WriteFileBytes(home.file("fw.zfw"), file);
+        zortest::WriteUpdateFile(home.file("fw.zfw"), fw, image);
         f->m_textCtrlFile->SetValue(wxString::FromUTF8(home.file("fw.zfw")));
         f->m_FW_FileheaderFile = fw;
         f->m_buttonConnect->SetLabel(wxT("Abort"));

@@ -42,9 +42,7 @@ class TempHome {
 public:
     TempHome()
     {
-        m_env.Set("HOME", m_dir.path().c_str());
-        m_env.Set("HOMEDRIVE", nullptr);
-        m_env.Set("HOMEPATH", nullptr);
+        m_env.SetHome(m_dir.path());
     }
     std::string Cfg() const { return m_dir.file("comm.cfg"); }
     bool CfgExists() const { return fs::exists(Cfg()); }

@@ -25,9 +25,7 @@ TEST(MainFrameWindow, FrameTitleNameSizeStyleAndColours)
     // and its first run's port dialog are answered by the script.
     zortest::TempDir home("zor_mainframe_home");
     zortest::EnvGuard env;
-    env.Set("HOMEDRIVE", nullptr);
-    env.Set("HOMEPATH", nullptr);
-    env.Set("HOME", home.path().c_str());
+    env.SetHome(home.path());
     zortest::ScriptedPrompts prompts;
     prompts.answers.push_back(PromptAnswer::Ok);
     zortest::ScopedPrompts scope(prompts);

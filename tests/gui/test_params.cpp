@@ -585,11 +585,23 @@ TEST_F(ParamsWindow, PresetTablesOfTheWindow)
     EXPECT_EQ(f->Config.PGain, 100);
 }
 
+// Puts the numeric locale back as it was, also when a test stops early.
+class NumericLocaleGuard {
+public:
+    NumericLocaleGuard() : m_old(std::setlocale(LC_NUMERIC, nullptr)) {}
+    ~NumericLocaleGuard() { std::setlocale(LC_NUMERIC, m_old.c_str()); }
+    NumericLocaleGuard(const NumericLocaleGuard&) = delete;
+    NumericLocaleGuard& operator=(const NumericLocaleGuard&) = delete;
+
+private:
+    std::string m_old;
+};
+
 TEST_F(ParamsWindow, NumbersUseAPointUnderAGermanNumericLocale)
 {
     // The program also runs as a whole with LC_NUMERIC=de_DE.UTF-8; here the
     // locale is set for this test alone when it is not German already.
-    const std::string old = std::setlocale(LC_NUMERIC, nullptr);
+    const NumericLocaleGuard restoreLocale;
     if (std::strcmp(std::localeconv()->decimal_point, ",") != 0) {
         ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr);
     }
@@ -614,7 +626,6 @@ TEST_F(ParamsWindow, NumbersUseAPointUnderAGermanNumericLocale)
     EXPECT_EQ(f->Config.BattLimit, 75);
     EXPECT_EQ(f->Config.VoltLimitLow, 30);
     EXPECT_EQ(f->Config.LiMotor_H, 0x0240);
-    std::setlocale(LC_NUMERIC, old.c_str());
 }
 
 }  // namespace

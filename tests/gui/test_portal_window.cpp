@@ -10,6 +10,7 @@
 // flashed, the update-done report, errors of the download shown through the
 // message-box seam, and a stop request that ends a stalled download.
 #include "SessionTestSupport.h"
+#include "TestUpdateFile.h"
 
 #include "PortalLinks.h"
 #include "PortalLogin.h"
@@ -154,10 +155,7 @@ protected:
         image.resize(kImageSize);
         for (std::size_t i = 0; i < image.size(); ++i)
             image[i] = static_cast<uint8_t>((i * 31) ^ (i >> 9));
-        std::string file(4096, '\0');
-        std::memcpy(file.data(), &fw, sizeof fw);
-        file.append(reinterpret_cast<const char*>(image.data()), image.size());
-        return file;
+        return zortest::UpdateFileBytes(fw, image);
     }
 
     std::vector<uint8_t> FlashImage() const

@@ -12,6 +12,7 @@
 #include "GuiTestSupport.h"
 #include "MainFrameFixture.h"
 #include "RcSystemPresets.h"
+#include "RecordBytes.h"
 #include "TelemetryRules.h"
 
 #include <gtest/gtest.h>
@@ -44,10 +45,7 @@ public:
 
 using Names = std::set<std::string>;
 
-bool SameRecord(const EEConfig& a, const EEConfig& b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
+using zortest::SameRecord;
 
 // A field of the record and the value a flow leaves in it.
 struct FieldWrite {

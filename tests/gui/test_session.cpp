@@ -2,6 +2,7 @@
 // start-up, the connect sequence and its other roads, the program-end
 // gates, the result dispatch's rows and the faults mended in it.
 #include "SessionTestSupport.h"
+#include "TestUpdateFile.h"
 
 #include "BootProtocol.h"
 #include "ControllerTypes.h"
@@ -607,11 +608,8 @@ TEST_F(DispatchRows, AFirmwareUpdateTakesTheNewVersionVariantAndRecordLength)
     newFw.FW_EESize = 380;
     newFw.FW_Size = 3000;
     sim.SetFirmwareAfterDownload(newFw, zorsim::FactoryArea(380));
-    std::string file(4096, '\0');
-    std::memcpy(file.data(), &newFw, sizeof newFw);
-    file.append(3000, '\x5A');
     const std::string path = home.file("new.zfw");
-    zortest::WriteFileBytes(path, file);
+    zortest::WriteUpdateFile(path, newFw, std::vector<uint8_t>(3000, 0x5A));
     f->m_FW_FileheaderFile = newFw;
     f->m_textCtrlFile->SetValue(wxString::FromUTF8(path));
     f->m_textCtrlVersionAvail->SetValue(wxT("1.03700"));

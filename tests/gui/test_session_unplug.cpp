@@ -2,6 +2,7 @@
 // stage of a session: the reaction, the port closed, the program alive, and
 // a new connect to a fresh controller that works.
 #include "SessionTestSupport.h"
+#include "TestUpdateFile.h"
 
 #include "BootProtocol.h"
 
@@ -135,10 +136,7 @@ TEST_F(Unplug, AtADownloadFrame)
     ASSERT_TRUE(WaitHandled());
     FW_Header_t fw = zorsim::DefaultFwHeader();
     fw.FW_Size = 6000;
-    std::string file(4096, '\0');
-    std::memcpy(file.data(), &fw, sizeof fw);
-    file.append(6000, '\x11');
-    zortest::WriteFileBytes(home.file("fw.zfw"), file);
+    zortest::WriteUpdateFile(home.file("fw.zfw"), fw, std::vector<uint8_t>(6000, 0x11));
     f->m_textCtrlFile->SetValue(wxString::FromUTF8(home.file("fw.zfw")));
     f->m_FW_FileheaderFile = fw;
     zorsim::Faults faults;

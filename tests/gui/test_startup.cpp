@@ -17,9 +17,7 @@ namespace {
 struct StartEnvironment {
     StartEnvironment()
     {
-        env.Set("HOMEDRIVE", nullptr);
-        env.Set("HOMEPATH", nullptr);
-        env.Set("HOME", home.path().c_str());
+        env.SetHome(home.path());
         prompts.answers.push_back(PromptAnswer::Ok); // the offline notice
     }
     zortest::TempDir home{"zor_startup_home"};

@@ -939,13 +939,6 @@ void ControllerSim::SetFirmwareAfterDownload(const FW_Header_t& header, std::vec
     d->new_area = std::move(area);
 }
 
-void ControllerSim::ClearFirmwareAfterDownload()
-{
-    std::lock_guard<std::mutex> lock(d->mu);
-    d->new_firmware_pending = false;
-    d->new_area.clear();
-}
-
 int ControllerSim::CompletedDownloads() const
 {
     std::lock_guard<std::mutex> lock(d->mu);

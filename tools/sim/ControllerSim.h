@@ -186,9 +186,8 @@ public:
 
     // New firmware: after the next completed download the firmware header
     // becomes `header` and the configuration area `area` (for instance
-    // FactoryArea(header.FW_EESize)). It applies once; Clear... drops it.
+    // FactoryArea(header.FW_EESize)). It applies once.
     void SetFirmwareAfterDownload(const FW_Header_t& header, std::vector<uint8_t> area);
-    void ClearFirmwareAfterDownload();
     // Downloads completed since Start (the last record taken, 'd').
     int CompletedDownloads() const;
 

@@ -111,49 +111,44 @@ long ReadAvailable(int h, int revents, unsigned char* buf, std::size_t len)
     return 0;
 }
 
-// The low-latency state of each open port whose driver was asked, with the
-// driver's flags from before when we switched it on.
-struct LatencyState {
-    SerialLowLatency state;
-    int flags_before;
-};
+// The low-latency state of each open port whose driver was asked. Only a
+// port whose setting was off is SwitchedOn, so closing it clears the flag.
 std::mutex g_latency_mu;
-std::map<int, LatencyState> g_latency;
+std::map<int, SerialLowLatency> g_latency;
 
 void RequestLowLatency(int h)
 {
-    LatencyState st{SerialLowLatency::Refused, 0};
+    SerialLowLatency state = SerialLowLatency::Refused;
     struct serial_struct ss = {};
     if (ioctl(h, TIOCGSERIAL, &ss) == 0) {
         if (ss.flags & ASYNC_LOW_LATENCY) {
-            st.state = SerialLowLatency::AlreadyOn;
+            state = SerialLowLatency::AlreadyOn;
         } else {
-            st.flags_before = ss.flags;
             ss.flags |= ASYNC_LOW_LATENCY;
             if (ioctl(h, TIOCSSERIAL, &ss) == 0)
-                st.state = SerialLowLatency::SwitchedOn;
+                state = SerialLowLatency::SwitchedOn;
         }
     }
     std::lock_guard<std::mutex> lock(g_latency_mu);
-    g_latency[h] = st;
+    g_latency[h] = state;
 }
 
 void RestoreLatency(int h)
 {
-    LatencyState st{SerialLowLatency::NotOpen, 0};
+    SerialLowLatency state = SerialLowLatency::NotOpen;
     {
         std::lock_guard<std::mutex> lock(g_latency_mu);
         const auto it = g_latency.find(h);
         if (it == g_latency.end())
             return;
-        st = it->second;
+        state = it->second;
         g_latency.erase(it);
     }
-    if (st.state != SerialLowLatency::SwitchedOn)
+    if (state != SerialLowLatency::SwitchedOn)
         return;
     struct serial_struct ss = {};
     if (ioctl(h, TIOCGSERIAL, &ss) == 0) {
-        ss.flags = (ss.flags & ~ASYNC_LOW_LATENCY) | (st.flags_before & ASYNC_LOW_LATENCY);
+        ss.flags &= ~ASYNC_LOW_LATENCY;
         (void)ioctl(h, TIOCSSERIAL, &ss);
     }
 }
@@ -405,5 +400,5 @@ SerialLowLatency ser_low_latency(const union filedescriptor* fd)
         return SerialLowLatency::NotOpen;
     std::lock_guard<std::mutex> lock(g_latency_mu);
     const auto it = g_latency.find(h);
-    return it == g_latency.end() ? SerialLowLatency::NotOpen : it->second.state;
+    return it == g_latency.end() ? SerialLowLatency::NotOpen : it->second;
 }

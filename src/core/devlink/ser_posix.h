@@ -14,7 +14,8 @@
 // Opens the port at the rate; 1 when open, -1 otherwise (handle -1).
 int ser_open(const char* port, long baud, union filedescriptor* fdp);
 // Sets the line rate; 0 when the port confirms it, -1 for a rate outside
-// serial_baud_rates or a failing port (the port keeps its previous rate).
+// baud_lookup_table (see serial_baud_supported) or a failing port (the port
+// keeps its previous rate).
 int ser_setspeed(union filedescriptor* fd, long baud);
 // Releases the port when one is open; the handle becomes -1.
 void ser_close(union filedescriptor* fd);

@@ -9,6 +9,7 @@
 
 #include "ComThread.h"
 #include "ControllerSim.h"
+#include "RecordBytes.h"
 #include "serial.h"
 
 #include <gtest/gtest.h>
@@ -127,12 +128,7 @@ inline ComTiming TestTiming()
     return t;
 }
 
-inline std::vector<uint8_t> RecordBytes(const EEConfig& c)
-{
-    std::vector<uint8_t> v(sizeof c);
-    std::memcpy(v.data(), &c, sizeof c);
-    return v;
-}
+using zortest::RecordVector;
 
 // Starts the simulator; Open() connects a RecordingCom to it, running at
 // the fixture's timing.

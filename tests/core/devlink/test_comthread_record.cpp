@@ -51,7 +51,7 @@ protected:
 TEST_F(Record, ReadLengthsAndFaults)
 {
     const EEConfig theirs = ControllerRecord();
-    const std::vector<uint8_t> bytes = RecordBytes(theirs);
+    const std::vector<uint8_t> bytes = RecordVector(theirs);
     const struct {
         const char* what;
         std::size_t area;        // bytes the controller holds
@@ -84,7 +84,7 @@ TEST_F(Record, ReadLengthsAndFaults)
         Stopwatch sw;
         EXPECT_EQ(com->ReadEeprom(&mine, static_cast<unsigned short>(k.max_bytes)), k.expected);
         EXPECT_LT(sw.Ms(), 2 * DrainMs() + 2 * T() + kSlackMs);
-        const std::vector<uint8_t> got = RecordBytes(mine);
+        const std::vector<uint8_t> got = RecordVector(mine);
         EXPECT_TRUE(std::equal(got.begin(), got.begin() + static_cast<long>(k.stored), bytes.begin()));
         EXPECT_TRUE(std::all_of(got.begin() + static_cast<long>(k.stored), got.end(), [](uint8_t b) { return b == 0xCC; }))
             << "bytes beyond what was read keep the caller's content";
@@ -108,7 +108,7 @@ TEST_F(Record, ReadOnALineThatGoesAway)
     Stopwatch sw;
     EXPECT_EQ(com->ReadEeprom(&mine, 386), READ_EEPROM_ERROR);
     EXPECT_LT(sw.Ms(), DrainMs() + kSlackMs);
-    EXPECT_EQ(RecordBytes(mine), RecordBytes(Filled(0xCC)));
+    EXPECT_EQ(RecordVector(mine), RecordVector(Filled(0xCC)));
     EXPECT_NE(com->LastSystemError(), 0);
     EXPECT_EQ(com->CheckLink(), LINK_CHECK_ERROR);
 }
@@ -159,11 +159,11 @@ TEST_F(Record, WriteLengthsAndFaults)
             const std::size_t expected_data = k.data_sent < 0 ? static_cast<std::size_t>(k.max_bytes)
                                                               : static_cast<std::size_t>(k.data_sent);
             EXPECT_EQ(data.size(), expected_data);
-            const std::vector<uint8_t> record = RecordBytes(mine);
+            const std::vector<uint8_t> record = RecordVector(mine);
             EXPECT_TRUE(std::equal(data.begin(), data.end(), record.begin())) << "only the record's bytes";
         }
         if (k.expected == WRITE_EEPROM_DONE) {
-            const std::vector<uint8_t> record = RecordBytes(mine);
+            const std::vector<uint8_t> record = RecordVector(mine);
             EXPECT_EQ(sim.ConfigArea(), std::vector<uint8_t>(record.begin(), record.begin() + k.max_bytes));
         } else {
             EXPECT_EQ(sim.ConfigArea(), area) << "the controller's record is unchanged";
@@ -175,7 +175,7 @@ TEST_F(Record, WriteLengthsAndFaults)
         } else {
             EXPECT_TRUE(com->progress.empty());
         }
-        EXPECT_EQ(RecordBytes(copy), RecordBytes(mine)) << "the caller's record is not changed";
+        EXPECT_EQ(RecordVector(copy), RecordVector(mine)) << "the caller's record is not changed";
     }
 }
 

@@ -71,7 +71,7 @@ TEST_F(EndToEnd, ConnectReadWriteAndReconnect)
     EEConfig cfg;
     std::memset(&cfg, 0, sizeof cfg);
     EXPECT_EQ(com->ReadEeprom(&cfg, got_fw.FW_EESize), READ_EEPROM_DONE);
-    EXPECT_EQ(RecordBytes(cfg), RecordBytes(rec));
+    EXPECT_EQ(RecordVector(cfg), RecordVector(rec));
     ExpectProgressRun(com->progress);
     EXPECT_TRUE(LayerAtDefaults());
 
@@ -81,14 +81,14 @@ TEST_F(EndToEnd, ConnectReadWriteAndReconnect)
     cfg.Reserve2[5] = 0x1234;
     com->progress.clear();
     EXPECT_EQ(com->WriteEeprom(&cfg, got_fw.FW_EESize), WRITE_EEPROM_DONE);
-    EXPECT_EQ(sim.ConfigArea(), RecordBytes(cfg));
-    EXPECT_EQ(sim.LastWrite(), RecordBytes(cfg));
+    EXPECT_EQ(sim.ConfigArea(), RecordVector(cfg));
+    EXPECT_EQ(sim.LastWrite(), RecordVector(cfg));
     ExpectProgressRun(com->progress);
 
     EEConfig again;
     std::memset(&again, 0, sizeof again);
     EXPECT_EQ(com->ReadEeprom(&again, got_fw.FW_EESize), READ_EEPROM_DONE);
-    EXPECT_EQ(RecordBytes(again), RecordBytes(cfg));
+    EXPECT_EQ(RecordVector(again), RecordVector(cfg));
     EXPECT_EQ(com->CheckLink(), LINK_CHECK_DONE);
     EXPECT_EQ(com->ComClose(), 0);
     EXPECT_EQ(com->UniFd.ifd, -1);

@@ -2,11 +2,11 @@
 // off, lowers the TLS version, or sets a CA outside the test options of the
 // portal client; the portal is never reached over plain HTTP or through
 // the toolkit's plain clients.
+#include "TestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -17,12 +17,6 @@ struct Finding {
     std::string file;
     std::string what;
 };
-
-std::string ReadAll(const std::filesystem::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // The body of the one function that may set a CA: ApplyTestOptions in the
 // portal transport.
@@ -202,7 +196,7 @@ TEST(PortalSourceCheck, TheProgramNeverLowersTheCertificateCheck)
         ++files;
         const std::string path = entry.path().string();
         saw_transport = saw_transport || path.find("PortalTransport.cpp") != std::string::npos;
-        for (const Finding& f : CheckSource(path, ReadAll(entry.path())))
+        for (const Finding& f : CheckSource(path, zortest::ReadFileBytes(path)))
             found.push_back(f);
     }
     EXPECT_GT(files, 20u);

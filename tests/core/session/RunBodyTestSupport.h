@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ControllerSim.h"
+#include "RecordBytes.h"
 #include "RunBody.h"
 #include "RunState.h"
 #include "RunTestTiming.h"
@@ -206,17 +207,8 @@ inline void HostCom::InformProgress_cb(int percent)
     m_host->Progress(percent);
 }
 
-inline std::vector<uint8_t> Bytes(const EEConfig& c)
-{
-    std::vector<uint8_t> v(sizeof c);
-    std::memcpy(v.data(), &c, sizeof c);
-    return v;
-}
-
-inline bool SameRecord(const EEConfig& a, const EEConfig& b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
+using zortest::RecordVector;
+using zortest::SameRecord;
 
 // A home folder whose comm.cfg names the simulator.
 class RunFixture : public ::testing::Test {

@@ -2,6 +2,7 @@
 // refused, the backup names, the rotation of two generations, writes that
 // fail half-way or into a missing folder, and the boxes the window shows.
 #include "ParameterFile.h"
+#include "RecordBytes.h"
 #include "ScriptedPrompts.h"
 #include "TestFiles.h"
 
@@ -32,6 +33,8 @@ namespace {
 
 using zortest::EnvGuard;
 using zortest::ReadFileBytes;
+using zortest::RecordBytes;
+using zortest::SameRecord;
 using zortest::ScopedPrompts;
 using zortest::ScriptedPrompts;
 using zortest::TempDir;
@@ -51,16 +54,6 @@ EEConfig Record(unsigned seed)
     return c;
 }
 
-std::string Bytes(const EEConfig& c)
-{
-    return std::string(reinterpret_cast<const char*>(&c), sizeof c);
-}
-
-bool SameBytes(const EEConfig& a, const EEConfig& b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
 std::vector<std::string> Sorted(std::vector<std::string> v)
 {
     std::sort(v.begin(), v.end());
@@ -70,7 +63,7 @@ std::vector<std::string> Sorted(std::vector<std::string> v)
 // Bytes of a valid record with `edit` applied to the raw bytes.
 std::string EditedRecord(const std::function<void(std::string&)>& edit)
 {
-    std::string b = Bytes(Record(1));
+    std::string b = RecordBytes(Record(1));
     edit(b);
     return b;
 }
@@ -98,13 +91,13 @@ TEST(ParameterFile, RoundTripIsByteIdentical)
     ASSERT_TRUE(WriteRecordFile(path, rec, &error)) << error;
     const std::string on_disk = ReadFileBytes(path);
     ASSERT_EQ(on_disk.size(), 386u);
-    EXPECT_EQ(on_disk, Bytes(rec));
+    EXPECT_EQ(on_disk, RecordBytes(rec));
     EXPECT_EQ(static_cast<uint8_t>(on_disk[0]), 0xFA) << "the file starts with the Id byte";
 
     const RecordFileRead r = ReadRecordFile(path);
     ASSERT_EQ(r.status, RecordFileStatus::Ok) << r.reason;
     EXPECT_EQ(r.length, 386u);
-    EXPECT_TRUE(SameBytes(r.record, rec));
+    EXPECT_TRUE(SameRecord(r.record, rec));
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"set.zcf"});
 }
 
@@ -119,7 +112,7 @@ TEST(ParameterFile, RefusalsNameTheirReason)
         const char* reason;
     };
     auto content = [](std::string bytes) { return [bytes](const std::string& p) { WriteFileBytes(p, bytes); }; };
-    const std::string valid = Bytes(Record(1));
+    const std::string valid = RecordBytes(Record(1));
     const Case cases[] = {
         {"0 bytes", content(""), RecordFileStatus::WrongLength, 0, ""},
         {"385 bytes", content(valid.substr(0, 385)), RecordFileStatus::WrongLength, 385, ""},
@@ -138,7 +131,7 @@ TEST(ParameterFile, RefusalsNameTheirReason)
              EEConfig c;
              std::memcpy(&c, b.data(), sizeof c);
              MarkConfigInvalid(c);
-             b = Bytes(c);
+             b = RecordBytes(c);
          })),
          RecordFileStatus::BadMarkers, 386, ""},
         {"Signature stored big-endian", content(EditedRecord([](std::string& b) {
@@ -161,7 +154,7 @@ TEST(ParameterFile, RefusalsNameTheirReason)
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.length, c.length);
         EXPECT_EQ(r.reason, c.reason);
-        EXPECT_TRUE(SameBytes(r.record, EEConfig{})) << "nothing of a refused file is handed out";
+        EXPECT_TRUE(SameRecord(r.record, EEConfig{})) << "nothing of a refused file is handed out";
     }
 }
 
@@ -171,7 +164,7 @@ TEST(ParameterFile, UnreadableFileIsRefused)
         GTEST_SKIP() << "root reads files without read permission";
     TempDir dir("zor_zcf");
     const std::string path = dir.file("locked.zcf");
-    WriteFileBytes(path, Bytes(Record(1)));
+    WriteFileBytes(path, RecordBytes(Record(1)));
     fs::permissions(path, fs::perms::none);
     const RecordFileRead r = ReadRecordFile(path);
     EXPECT_EQ(r.status, RecordFileStatus::CannotOpen);
@@ -208,9 +201,7 @@ class BackupTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        env.Set("HOMEDRIVE", nullptr);
-        env.Set("HOMEPATH", nullptr);
-        env.Set("HOME", dir.path().c_str());
+        env.SetHome(dir.path());
         hw.HW_SerialNumber = 12345;
         hw.HW_ID = 0x1A2B;
         cur = dir.file("12345#0000001A2B.zcf");
@@ -243,16 +234,16 @@ TEST_F(BackupTest, ThreeGenerationsKeepTheLastTwo)
 {
     const EEConfig a = Record(10), b = Record(20), c = Record(30);
     EXPECT_EQ(SaveBackupRecord(hw, a, &parent), 1);
-    EXPECT_EQ(ReadFileBytes(cur), Bytes(a));
+    EXPECT_EQ(ReadFileBytes(cur), RecordBytes(a));
     EXPECT_FALSE(fs::exists(old));
 
     EXPECT_EQ(SaveBackupRecord(hw, b, &parent), 1);
-    EXPECT_EQ(ReadFileBytes(cur), Bytes(b));
-    EXPECT_EQ(ReadFileBytes(old), Bytes(a));
+    EXPECT_EQ(ReadFileBytes(cur), RecordBytes(b));
+    EXPECT_EQ(ReadFileBytes(old), RecordBytes(a));
 
     EXPECT_EQ(SaveBackupRecord(hw, c, &parent), 1);
-    EXPECT_EQ(ReadFileBytes(cur), Bytes(c));
-    EXPECT_EQ(ReadFileBytes(old), Bytes(b));
+    EXPECT_EQ(ReadFileBytes(cur), RecordBytes(c));
+    EXPECT_EQ(ReadFileBytes(old), RecordBytes(b));
 
     EXPECT_TRUE(prompts.records.empty()) << "a good save shows nothing";
     EXPECT_EQ(Sorted(dir.Entries()), Sorted({"12345#0000001A2B.zcf", "12345#0000001A2B_old.zcf"}));
@@ -275,8 +266,8 @@ TEST_F(BackupTest, WriteStoppedByFileSizeLimitKeepsBothGenerations)
     std::signal(SIGXFSZ, old_handler);
 
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(ReadFileBytes(cur), Bytes(b));
-    EXPECT_EQ(ReadFileBytes(old), Bytes(a));
+    EXPECT_EQ(ReadFileBytes(cur), RecordBytes(b));
+    EXPECT_EQ(ReadFileBytes(old), RecordBytes(a));
     EXPECT_EQ(Sorted(dir.Entries()), Sorted({"12345#0000001A2B.zcf", "12345#0000001A2B_old.zcf"}));
     const auto boxes = prompts.Messages();
     ASSERT_EQ(boxes.size(), 1u);
@@ -296,8 +287,8 @@ TEST_F(BackupTest, WriteIntoMissingFolderTouchesNothing)
     env.Set("HOME", missing.c_str());
     EXPECT_EQ(SaveBackupRecord(hw, Record(30), &parent), -1);
 
-    EXPECT_EQ(ReadFileBytes(cur), Bytes(b));
-    EXPECT_EQ(ReadFileBytes(old), Bytes(a));
+    EXPECT_EQ(ReadFileBytes(cur), RecordBytes(b));
+    EXPECT_EQ(ReadFileBytes(old), RecordBytes(a));
     EXPECT_FALSE(fs::exists(dir.file("gone")));
     EXPECT_EQ(Sorted(dir.Entries()), Sorted({"12345#0000001A2B.zcf", "12345#0000001A2B_old.zcf"}));
     const auto boxes = prompts.Messages();
@@ -312,7 +303,7 @@ TEST_F(BackupTest, FolderInTheWayFailsAndKeepsTheOtherGeneration)
     ASSERT_EQ(SaveBackupRecord(hw, a, &parent), 1);
     fs::create_directory(old);
     EXPECT_EQ(SaveBackupRecord(hw, Record(20), &parent), 0);
-    EXPECT_EQ(ReadFileBytes(cur), Bytes(a));
+    EXPECT_EQ(ReadFileBytes(cur), RecordBytes(a));
     EXPECT_TRUE(fs::is_directory(old));
     // A folder where the current backup goes.
     fs::remove(old);
@@ -331,7 +322,7 @@ TEST_F(BackupTest, NoHomeFolderIsAFailureWithAReason)
     EXPECT_EQ(SaveBackupRecord(hw, Record(1), &parent), -1);
     EEConfig rec = Record(5);
     EXPECT_EQ(LoadBackupRecord(hw, &rec, &parent), -1);
-    EXPECT_TRUE(SameBytes(rec, Record(5)));
+    EXPECT_TRUE(SameRecord(rec, Record(5)));
     const auto boxes = prompts.Messages();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].text, "Can't open for Write 12345#0000001A2B.zcf\nno home folder (HOME is not set)");
@@ -349,10 +340,10 @@ TEST_F(BackupTest, LoadTakesOnlyAValidRecord)
     };
     const EEConfig good = Record(40);
     const Case cases[] = {
-        {"valid", [&] { WriteFileBytes(cur, Bytes(good)); }, 1, nullptr, ""},
+        {"valid", [&] { WriteFileBytes(cur, RecordBytes(good)); }, 1, nullptr, ""},
         {"missing", [&] { fs::remove(cur); }, -1, "Selected file",
          "Can't open for Read: " + cur + "\nNo such file or directory"},
-        {"short", [&] { WriteFileBytes(cur, Bytes(good).substr(0, 200)); }, 0, "Selected file",
+        {"short", [&] { WriteFileBytes(cur, RecordBytes(good).substr(0, 200)); }, 0, "Selected file",
          "Not a parameter file: " + cur + "\nLength: 200 bytes, a parameter file has 386 bytes"},
         {"bad markers", [&] { WriteFileBytes(cur, EditedRecord([](std::string& b) { b[384] = 0; })); }, 0,
          "ESC-Config corrupt", kConfigCorruptText},
@@ -363,7 +354,7 @@ TEST_F(BackupTest, LoadTakesOnlyAValidRecord)
         c.make();
         EEConfig live = Record(99);
         EXPECT_EQ(LoadBackupRecord(hw, &live, &parent), c.result);
-        EXPECT_TRUE(SameBytes(live, c.result == 1 ? good : Record(99)));
+        EXPECT_TRUE(SameRecord(live, c.result == 1 ? good : Record(99)));
         const auto boxes = prompts.Messages();
         if (!c.caption) {
             EXPECT_TRUE(boxes.empty());
@@ -395,17 +386,17 @@ TEST_F(BackupTest, ParameterFilePickersAndBoxes)
     const EEConfig rec = Record(7);
     prompts.files = {path, path};
     EXPECT_EQ(ChooseAndWriteParameterFile(rec, &parent), FileOutcome::Done);
-    EXPECT_EQ(ReadFileBytes(path), Bytes(rec));
+    EXPECT_EQ(ReadFileBytes(path), RecordBytes(rec));
     EEConfig back = Record(99);
     EXPECT_EQ(ChooseAndReadParameterFile(&back, &parent), FileOutcome::Done);
-    EXPECT_TRUE(SameBytes(back, rec));
+    EXPECT_TRUE(SameRecord(back, rec));
     EXPECT_TRUE(prompts.Messages().empty());
 
     // Cancelled pickers change nothing.
     EXPECT_EQ(ChooseAndReadParameterFile(&back, &parent), FileOutcome::Cancelled);
     EXPECT_EQ(ChooseAndWriteParameterFile(Record(8), &parent), FileOutcome::Cancelled);
-    EXPECT_TRUE(SameBytes(back, rec));
-    EXPECT_EQ(ReadFileBytes(path), Bytes(rec));
+    EXPECT_TRUE(SameRecord(back, rec));
+    EXPECT_EQ(ReadFileBytes(path), RecordBytes(rec));
 
     // Refusals: the record stays as it was, each with its box.
     const std::string missing = dir.file("nofolder") + "/x.zcf";
@@ -418,7 +409,7 @@ TEST_F(BackupTest, ParameterFilePickersAndBoxes)
     EXPECT_EQ(ChooseAndReadParameterFile(&back, &parent), FileOutcome::Refused);
     EXPECT_EQ(ChooseAndReadParameterFile(&back, &parent), FileOutcome::Refused);
     EXPECT_EQ(ChooseAndWriteParameterFile(Record(8), &parent), FileOutcome::Refused);
-    EXPECT_TRUE(SameBytes(back, rec));
+    EXPECT_TRUE(SameRecord(back, rec));
     const auto boxes = prompts.Messages();
     ASSERT_EQ(boxes.size(), 4u);
     const std::string cant_open =

@@ -110,7 +110,7 @@ TEST_F(Login, ReadsBothHeadersAndTheRecordAfterTheNotice)
     const FW_Header_t fw = sim.FwHeader();
     EXPECT_EQ(std::memcmp(&s.hwHeader(), &hw, sizeof hw), 0);
     EXPECT_EQ(std::memcmp(&s.fwTarget(), &fw, sizeof fw), 0);
-    EXPECT_EQ(Bytes(s.config()), sim.ConfigArea());
+    EXPECT_EQ(RecordVector(s.config()), sim.ConfigArea());
     EXPECT_TRUE(s.configGotten());
     EXPECT_TRUE(s.fwValidForHW());
     EXPECT_EQ(s.stringSerial(), "4711");
@@ -302,7 +302,7 @@ TEST_F(Commands, EveryCommandsResultAndOutputs)
 
     RunState init = Next(fw, READ_EEPROM_INITIAL);
     EXPECT_EQ(RunCommand(init, host), READ_EEPROM_INITIAL_DONE);
-    EXPECT_EQ(Bytes(init.config()), sim.ConfigArea());
+    EXPECT_EQ(RecordVector(init.config()), sim.ConfigArea());
     EXPECT_EQ(host.Count("device-info"), 1);
 
     RunState read = Next(init, READ_EEPROM);
@@ -312,7 +312,7 @@ TEST_F(Commands, EveryCommandsResultAndOutputs)
     RunState write = Next(read, WRITE_EEPROM);
     write.config.value.PGain = 77;
     EXPECT_EQ(RunCommand(write, host), WRITE_EEPROM_DONE);
-    EXPECT_EQ(sim.LastWrite(), Bytes(write.config()));
+    EXPECT_EQ(sim.LastWrite(), RecordVector(write.config()));
     EXPECT_FALSE(write.config.written) << "a write changes nothing of the window's record";
     EXPECT_EQ(host.Count("device-info"), 3);
 

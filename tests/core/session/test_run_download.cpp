@@ -3,6 +3,7 @@
 // bootloaders, the restore of the backup, the read-back, the stop request,
 // and which update file stays.
 #include "RunBodyTestSupport.h"
+#include "TestUpdateFile.h"
 
 #include "BootProtocol.h"
 
@@ -12,21 +13,13 @@ using namespace runtest;
 
 namespace {
 
-// An update file: the 48-byte header in a 4096-byte header area, then the image.
+// The image of an update file.
 std::vector<uint8_t> Image(std::size_t size)
 {
     std::vector<uint8_t> v(size);
     for (std::size_t i = 0; i < size; ++i)
         v[i] = static_cast<uint8_t>(i * 7 + 3);
     return v;
-}
-
-void WriteUpdateFile(const std::string& path, const FW_Header_t& header, const std::vector<uint8_t>& image)
-{
-    std::string bytes(4096, '\0');
-    std::memcpy(bytes.data(), &header, sizeof header);
-    bytes.append(reinterpret_cast<const char*>(image.data()), image.size());
-    zortest::WriteFileBytes(path, bytes);
 }
 
 FW_Header_t FileHeader(std::size_t imageSize)
@@ -83,7 +76,7 @@ TEST_P(DownloadTable, StartLimitAndBlockSize)
     hw.HW_Size = c.hwSize;
     hw.HW_Version = (hw.HW_Version & 0xFFFF0000u) | c.bootloader;
     const std::vector<uint8_t> image = Image(c.image);
-    WriteUpdateFile(UserFile(), FileHeader(c.image), image);
+    zortest::WriteUpdateFile(UserFile(), FileHeader(c.image), image);
 
     RunState w = Prepare(hw, UserFile(), FileHeader(c.image));
     EXPECT_EQ(RunCommand(w, host), c.result);
@@ -120,7 +113,7 @@ TEST_F(Download, ANewerBootloaderIsRefusedWithItsText)
 {
     Boot_Header_t hw = zorsim::DefaultHwHeader();
     hw.HW_Version = 15;
-    WriteUpdateFile(UserFile(), FileHeader(100), Image(100));
+    zortest::WriteUpdateFile(UserFile(), FileHeader(100), Image(100));
     RunState w = Prepare(hw, UserFile(), FileHeader(100));
     EXPECT_EQ(RunCommand(w, host), WRITE_FILE_ERROR);
     EXPECT_TRUE(host.ShownContains("Dieses PC-Tool ist zu alt für die vorliegende Hardware bitte Updaten!\n"));
@@ -132,7 +125,7 @@ TEST_F(Download, ReadsTheNewRecordBackAndHandsItToTheWindowTwice)
     FW_Header_t newFw = FileHeader(3000);
     newFw.FW_EESize = 380;
     sim.SetFirmwareAfterDownload(newFw, zorsim::FactoryArea(380));
-    WriteUpdateFile(UserFile(), newFw, Image(3000));
+    zortest::WriteUpdateFile(UserFile(), newFw, Image(3000));
     RunState w = Prepare(zorsim::DefaultHwHeader(), UserFile(), newFw);
     const EEConfig before = w.config();
 
@@ -140,9 +133,9 @@ TEST_F(Download, ReadsTheNewRecordBackAndHandsItToTheWindowTwice)
     EXPECT_TRUE(w.downloadSuccess.written);
     EXPECT_FALSE(w.downloadSuccess()) << "the window sets it when it accepts the result";
     const std::vector<uint8_t> area = zorsim::FactoryArea(380);
-    const std::vector<uint8_t> got = Bytes(w.config());
+    const std::vector<uint8_t> got = RecordVector(w.config());
     EXPECT_TRUE(std::equal(area.begin(), area.end(), got.begin())) << "380 bytes of the new firmware's record";
-    EXPECT_TRUE(std::equal(got.begin() + 380, got.end(), Bytes(before).begin() + 380));
+    EXPECT_TRUE(std::equal(got.begin() + 380, got.end(), RecordVector(before).begin() + 380));
     const std::vector<EEConfig> records = host.Records();
     ASSERT_EQ(records.size(), 2u);
     EXPECT_TRUE(SameRecord(records[0], w.config()));
@@ -155,7 +148,7 @@ TEST_F(Download, ReadsTheNewRecordBackAndHandsItToTheWindowTwice)
 
 TEST_F(Download, RestoresTheBackupBeforeTheReadBack)
 {
-    WriteUpdateFile(UserFile(), FileHeader(3000), Image(3000));
+    zortest::WriteUpdateFile(UserFile(), FileHeader(3000), Image(3000));
     RunState w = Prepare(zorsim::DefaultHwHeader(), UserFile(), FileHeader(3000));
     EEConfig backup = zorsim::DefaultRecord();
     backup.PGain = 99;
@@ -165,7 +158,7 @@ TEST_F(Download, RestoresTheBackupBeforeTheReadBack)
     w.restoreRecord = backup;
     w.transferParameters = true;
     ASSERT_EQ(RunCommand(w, host), WRITE_FILE_DONE);
-    EXPECT_EQ(sim.LastWrite(), Bytes(backup)) << "the backup is written, not the window's record";
+    EXPECT_EQ(sim.LastWrite(), RecordVector(backup)) << "the backup is written, not the window's record";
     EXPECT_TRUE(host.ShownContains("Schreibe Parameter...\n"));
     EXPECT_TRUE(host.ShownContains("OK!\n"));
     EXPECT_EQ(w.config().PGain, 99) << "read back what was restored";
@@ -173,7 +166,7 @@ TEST_F(Download, RestoresTheBackupBeforeTheReadBack)
 
 TEST_F(Download, WithoutTheRestoreTheBackupInputIsNotWritten)
 {
-    WriteUpdateFile(UserFile(), FileHeader(3000), Image(3000));
+    zortest::WriteUpdateFile(UserFile(), FileHeader(3000), Image(3000));
     RunState w = Prepare(zorsim::DefaultHwHeader(), UserFile(), FileHeader(3000));
     EEConfig backup = zorsim::DefaultRecord();
     backup.PGain = 99;
@@ -195,7 +188,7 @@ TEST_F(Download, WithoutTheRestoreTheBackupInputIsNotWritten)
 
 TEST_F(Download, AFailedRestoreFailsTheUpdateWithoutReadBack)
 {
-    WriteUpdateFile(UserFile(), FileHeader(3000), Image(3000));
+    zortest::WriteUpdateFile(UserFile(), FileHeader(3000), Image(3000));
     RunState w = Prepare(zorsim::DefaultHwHeader(), UserFile(), FileHeader(3000));
     zorsim::Faults f;
     f.wrong_echo_at = 5;
@@ -222,7 +215,7 @@ TEST_F(Download, AFailedRestoreFailsTheUpdateWithoutReadBack)
 
 TEST_F(Download, ARecordThatCannotBeReadBackFailsTheUpdate)
 {
-    WriteUpdateFile(UserFile(), FileHeader(3000), Image(3000));
+    zortest::WriteUpdateFile(UserFile(), FileHeader(3000), Image(3000));
     RunState w = Prepare(zorsim::DefaultHwHeader(), UserFile(), FileHeader(3000));
     zorsim::Faults f;
     f.silent_from_command = COM_CMD_READ_EE;
@@ -236,7 +229,7 @@ TEST_F(Download, ARecordThatCannotBeReadBackFailsTheUpdate)
 TEST_F(Download, AStopEndsTheDownloadAsFailedAndNothingIsRestored)
 {
     sim.SetPaced(true);
-    WriteUpdateFile(UserFile(), FileHeader(0x6000), Image(0x6000));
+    zortest::WriteUpdateFile(UserFile(), FileHeader(0x6000), Image(0x6000));
     RunState w = Prepare(zorsim::DefaultHwHeader(), UserFile(), FileHeader(0x6000));
     w.transferParameters = true;
     const std::size_t writesBefore = sim.LastWrite().size();
@@ -269,7 +262,7 @@ TEST_F(Download, TheDownloadedFileIsRemovedAfterEveryAttemptAPickedOneStays)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         const std::string file = r.downloadedFile ? downloaded : UserFile();
-        WriteUpdateFile(file, FileHeader(100), Image(100));
+        zortest::WriteUpdateFile(file, FileHeader(100), Image(100));
         zorsim::Faults f;
         f.error_at_frame = r.fails ? static_cast<int>(sim.Frames().size()) : -1; // the next record
         sim.SetFaults(f);

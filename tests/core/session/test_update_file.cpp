@@ -432,9 +432,7 @@ class UpdateStartTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        env.Set("HOMEDRIVE", nullptr);
-        env.Set("HOMEPATH", nullptr);
-        env.Set("HOME", dir.path().c_str());
+        env.SetHome(dir.path());
         backup_path = dir.file("12345#0000135001.zcf");
         backup.Id = EE_ID_VALID;
         backup.StickRange = 777;
