@@ -540,6 +540,10 @@ public:
               const wxSize& size = wxSize(1074, 780),
               long style = wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL);
     ~MainFrame() override;
+
+    // The maker's update address in the mail link's tooltip (a setting of
+    // the portal client, which the window knows).
+    void SetUpdateMailAddress(const wxString& address);
 };
 
 ///////////////////////////////////////////////////////////////////////////////

@@ -5,7 +5,6 @@
 
 #include "code_de.h"
 
-#include "PortalSettings.h"
 #include "Tr.h"
 
 wxSizer* MainFrame::BuildPageUpdate()
@@ -90,7 +89,6 @@ wxSizer* MainFrame::BuildPageUpdate()
     m_hyperlinkMailTo->SetFont(wxFont(11, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, true, wxT("Sans")));
     const wxSize label = m_hyperlinkMailTo->GetTextExtent(mailLinkLabel);
     m_hyperlinkMailTo->SetMinSize(wxSize(plainLink.x - plainLabelWidth + label.x, wxMax(plainLink.y, label.y)));
-    m_hyperlinkMailTo->SetToolTip(Tr("Sollte der Klick nicht funktioneiren schreiben sie an ") + wxString::FromUTF8(PortalSettingsAtStart().update_mail_address) + Tr(" mit Angabe der Seriennummer und des Typs"));
 
     fgSizerUpdate->Add(m_hyperlinkMailTo, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
 
@@ -153,4 +151,9 @@ wxSizer* MainFrame::BuildPageUpdate()
     fgSizerAppUpdateGlob->Add(sbSizer31, 1, wxEXPAND, 5);
 
     return fgSizerAppUpdateGlob;
+}
+
+void MainFrame::SetUpdateMailAddress(const wxString& address)
+{
+    m_hyperlinkMailTo->SetToolTip(Tr("Sollte der Klick nicht funktioneiren schreiben sie an ") + address + Tr(" mit Angabe der Seriennummer und des Typs"));
 }

@@ -6,17 +6,18 @@
 #pragma once
 
 #include "code_de.h"
+#include "SpinUpWidget.h"
 
-class DialogSpinUpCalculator : public MyDialogSpinUpCalculator {
+class DialogSpinUpCalculator : public MyDialogSpinUpCalculator, public SpinUpCurveSource {
 public:
     explicit DialogSpinUpCalculator(wxWindow* parent);
 
-    int GetStartValue();
-    int GetRunValue();
-    int GetFadeValue();
-    int GetRange();
-    int GetPpmPeriod();
-    bool GetGovMode();
+    int GetStartValue() override;
+    int GetRunValue() override;
+    int GetFadeValue() override;
+    int GetRange() override;
+    int GetPpmPeriod() override;
+    bool GetGovMode() override;
 
     void SetStartValue(int value);
     void SetRunValue(int value);

@@ -7,6 +7,7 @@
 // posted it, so the window can tell a stale event from the latest run's.
 #pragma once
 
+#include "BlueConfig.h"
 #include "ComThread.h"
 
 #include <wx/event.h>

@@ -73,6 +73,7 @@ ZOR_ConfigMainFrame::ZOR_ConfigMainFrame(wxWindow* parent)
     m_buttonConnect->SetToolTip(wxString::FromUTF8("Hier Klicken und Regler/Gerät anklemmen"));
     m_buttonRead->SetToolTip(wxString::FromUTF8("Lese Konfigurationseinstellungen vom Gerät"));
     m_buttonWrite->SetToolTip(wxString::FromUTF8("Scheibe alle Einstellungen ins Gerät zurück"));
+    SetUpdateMailAddress(wxString::FromUTF8(m_Portal.Settings().update_mail_address));
     // 10.
     m_textCtrlStatusSmall->SetEditable(false);
     m_textCtrlStatus->SetEditable(false);

@@ -100,6 +100,7 @@ TEST(PageUpdate, MailLinkWithoutAddressInItsOwnFont)
     EXPECT_EQ(U8(font.GetFaceName()), "Sans");
 
     // "... schreiben sie an " + the maker's update address + " mit Angabe ..."
+    f->SetUpdateMailAddress(wxString::FromUTF8(PortalSettingsAtStart().update_mail_address));
     const std::string tip = U8(link->GetToolTipText());
     const std::string head = "Sollte der Klick nicht funktioneiren schreiben sie an ";
     const std::string tail = " mit Angabe der Seriennummer und des Typs";

@@ -27,6 +27,10 @@ constexpr uint8_t COM_ANS_WRITE_EE = 'w';
 constexpr uint8_t COM_CMD_START = 'S';       // answer: 'f', then download records
 constexpr uint8_t COM_ANS_START = 'f';
 
+// Length of the configuration record on the wire: the most a record read
+// stores and a record write sends.
+constexpr std::size_t EE_RECORD_SIZE = 386;
+
 // Answers to a download record.
 constexpr uint8_t COM_REC_NEXT = 'n';   // taken, send the next
 constexpr uint8_t COM_REC_REPEAT = 'l'; // rejected, send it again

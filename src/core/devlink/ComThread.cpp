@@ -352,7 +352,7 @@ int ComThread::ChangeBaudTarget()
     return static_cast<int>(rate);
 }
 
-int ComThread::ReadEeprom(EEConfig* config, unsigned short max_bytes)
+int ComThread::ReadEeprom(void* record, unsigned short max_bytes)
 {
     LineTimingScope line(m_timing);
     m_progress = -1;
@@ -362,7 +362,7 @@ int ComThread::ReadEeprom(EEConfig* config, unsigned short max_bytes)
             Drain();
         return READ_EEPROM_ERROR;
     };
-    if (config == nullptr || max_bytes == 0 || max_bytes >= EE_RECEIVE_BUFFER_SIZE)
+    if (record == nullptr || max_bytes == 0 || max_bytes >= EE_RECEIVE_BUFFER_SIZE)
         return fail(false); // nothing sent
     if (!Drain() || SendByte(COM_CMD_READ_EE) != 0)
         return fail(false);
@@ -388,17 +388,17 @@ int ComThread::ReadEeprom(EEConfig* config, unsigned short max_bytes)
         return fail(false);
     if (pos < max_bytes)
         return fail(false); // a short record: the caller's copy stays as it was
-    std::memcpy(config, buf.data(), std::min<std::size_t>(max_bytes, sizeof(EEConfig)));
+    std::memcpy(record, buf.data(), std::min<std::size_t>(max_bytes, EE_RECORD_SIZE));
     Progress(100);
     return READ_EEPROM_DONE;
 }
 
-int ComThread::WriteEeprom(EEConfig* config, unsigned short max_bytes)
+int ComThread::WriteEeprom(const void* record, unsigned short max_bytes)
 {
     LineTimingScope line(m_timing);
     m_progress = -1;
     // Only bytes of the record are ever sent.
-    if (config == nullptr || max_bytes == 0 || max_bytes > sizeof(EEConfig))
+    if (record == nullptr || max_bytes == 0 || max_bytes > EE_RECORD_SIZE)
         return UNKNOW_RESULT;
     auto fail = [this](bool drain) {
         Progress(0);
@@ -427,8 +427,8 @@ int ComThread::WriteEeprom(EEConfig* config, unsigned short max_bytes)
     if (count != max_bytes)
         return UNKNOW_RESULT; // the controller's area is another length: send nothing
 
-    std::array<uint8_t, sizeof(EEConfig)> tx{};
-    std::memcpy(tx.data(), config, max_bytes);
+    std::array<uint8_t, EE_RECORD_SIZE> tx{};
+    std::memcpy(tx.data(), record, max_bytes);
     unsigned i = 0;
     for (; i < count; ++i) {
         if (SendByte(tx[i]) != 0)

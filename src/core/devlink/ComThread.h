@@ -12,76 +12,16 @@
 // the length of each operation only.
 #pragma once
 
-#include "BlueConfig.h"
 #include "Boot_Header.h"
 #include "BootProtocol.h"
+#include "ComResult.h"
 #include "FW_Header.h"
 #include "TFile.h"
 #include "serial.h"
+#include "StopRequest.h"
 #include "types.h"
 
 #include <string>
-
-// Results of device operations and of worker runs.
-typedef enum {
-    UNKNOW_RESULT = -1,
-    NO_RESULT = 0,
-    LOGIN_TARGET_ABORT = 1,
-    LOGIN_TARGET_DONE = 2,
-    LOGIN_TARGET_WITH_EE_DATA_READ_DONE = 3,
-    LOGIN_TARGET_ERROR = 4,
-    LOGIN_TARGET_ERROR_INIT_EE = 5,
-    LOGIN_TARGET_ERROR_COMPORT = 6,
-    CHANGE_BAUD_DONE = 7,
-    CHANGE_BAUD_ERROR = 8,
-    CHECK_FIRMWARE_INIT_EE_DONE = 9,
-    CHECK_FIRMWARE_INIT_EE_ERROR = 10,
-    READ_TARGET_FW_INFO_DONE = 11,
-    READ_TARGET_FW_INFO_ERROR = 12,
-    READ_TARGET_HW_INFO_DONE = 13,
-    READ_TARGET_HW_INFO_ERROR = 14,
-    WRITE_FILE_DONE = 15,
-    WRITE_FILE_ERROR = 16,
-    ERASE_MEMORY_DONE = 17,
-    ERASE_MEMORY_ERROR = 18,
-    READ_CHIP_ID_AND_SIZE_DONE = 19,
-    READ_CHIP_ID_AND_SIZE_ERROR = 20,
-    READ_EEPROM_DONE = 21,
-    READ_EEPROM_ERROR = 22,
-    READ_EEPROM_INITIAL_DONE = 23,
-    READ_EEPROM_INITIAL_ERROR = 24,
-    WRITE_EEPROM_DONE = 25,
-    WRITE_EEPROM_ERROR = 26,
-    LINK_CHECK_DONE = 27,
-    LINK_CHECK_ERROR = 28,
-    REACTION_FROM_TARGET = 29,
-    TRY_ONLINE_CONNECT_DONE = 30,
-    TRY_ONLINE_CONNECT_ERROR = 31,
-    TRY_ONLINE_UPDATE_DONE = 32,
-    TRY_ONLINE_UPDATE_ERROR = 33,
-} ComResult_t;
-
-// The worker's commands (the value of the window's m_Command).
-typedef enum {
-    DONE = 0,
-    LOGIN_TARGET = 1,
-    CHANGE_BAUD = 2,
-    CHECK_FIRMWARE_INIT_EE = 3,
-    READ_TARGET_HW_INFO = 4,
-    READ_TARGET_FW_INFO = 5,
-    READ_FILE_FW_INFO = 6,
-    WRITE_FILE_BEGIN = 7,
-    WRITE_FILE = 8,
-    ERASE_MEMORY = 9,
-    READ_CHIP_ID_AND_SIZE = 10,
-    WRITE_EEPROM = 11,
-    READ_EEPROM = 12,
-    READ_EEPROM_INITIAL = 13,
-    LINK_CHECK = 14,
-    TRY_ONLINE_CONNECT = 15,
-    TRY_ONLINE_UPDATE = 16,
-    GET_ONLINE_NEWS_MESSAGE = 17,
-} ComCommand_t;
 
 // WriteMemory's result for an image that does not fit (larger than the
 // area, empty, past the 16-bit address space, or a file shorter than its
@@ -123,14 +63,6 @@ struct ComTiming {
     // Every time multiplied by factor (rounded, at least 1 ms); counts stay.
     ComTiming Scaled(double factor) const;
     bool operator==(const ComTiming&) const = default;
-};
-
-// Where a long operation asks whether it should stop. The window's worker
-// thread implements it; TestDestroy is true once the worker is asked to stop.
-class StopRequestSource {
-public:
-    virtual ~StopRequestSource() = default;
-    virtual bool TestDestroy() = 0;
 };
 
 // The callback base of ComThread (not a thread).
@@ -179,14 +111,14 @@ public:
     int ReadHwInfo(Boot_Header_t* header);
     // The rate now set on both sides, or -1.
     int ChangeBaudTarget();
-    // Reads max_bytes (1..2047) record bytes; at most the record's 386 are
-    // stored. READ_EEPROM_DONE, or READ_EEPROM_ERROR with the record untouched.
-    int ReadEeprom(EEConfig* config, unsigned short max_bytes);
-    // Writes the first max_bytes (1..386) record bytes with per-byte echo.
+    // Reads max_bytes (1..2047) record bytes; at most the record's
+    // EE_RECORD_SIZE (386) are stored. READ_EEPROM_DONE, or READ_EEPROM_ERROR with the record untouched.
+    int ReadEeprom(void* record, unsigned short max_bytes);
+    // Writes the first max_bytes (1..EE_RECORD_SIZE) record bytes with per-byte echo.
     // WRITE_EEPROM_DONE / WRITE_EEPROM_ERROR, or UNKNOW_RESULT (-1) without
     // sending a record byte when max_bytes is out of range or differs from
     // the controller's area length.
-    int WriteEeprom(EEConfig* config, unsigned short max_bytes);
+    int WriteEeprom(const void* record, unsigned short max_bytes);
     void SetBootloaderVersion(unsigned int ver);
     // Downloads the image in File (after headersize header bytes) to the
     // flash at start. WRITE_FILE_DONE, WRITE_FILE_ERROR, UNKNOW_RESULT (stop

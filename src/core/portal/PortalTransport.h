@@ -18,7 +18,7 @@
 // a form, a key or an answer).
 #pragma once
 
-#include "ComThread.h"
+#include "StopRequest.h"
 #include "PortalSettings.h"
 
 #include <atomic>

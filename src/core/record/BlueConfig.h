@@ -8,6 +8,7 @@
 // areas are carried unchanged.
 #pragma once
 
+#include "BootProtocol.h"
 #include "types.h"
 
 #pragma pack(push, 1)
@@ -158,6 +159,8 @@ constexpr std::size_t EECONFIG_SIZE = 386;
 
 static_assert(sizeof(peak_values_t) == 36);
 static_assert(sizeof(EEConfig) == EECONFIG_SIZE);
+// The device link moves the record as EE_RECORD_SIZE raw bytes.
+static_assert(EECONFIG_SIZE == EE_RECORD_SIZE);
 
 static_assert(offsetof(peak_values_t, VoltageBattMinDigits) == 0);
 static_assert(offsetof(peak_values_t, VoltageBattMaxDigits) == 2);

@@ -16,6 +16,7 @@
 
 #include "BlueConfig.h"
 #include "Boot_Header.h"
+#include "ComCommand.h"
 #include "ComThread.h"
 #include "FW_Header.h"
 

@@ -1,6 +1,5 @@
 #include "SpinUpWidget.h"
 
-#include "DialogSpinUpCalculator.h"
 #include "ThrottleResponse.h"
 
 #include <wx/dcclient.h>
@@ -59,7 +58,7 @@ void SpinUpWidget::Draw(wxDC& dc)
 
     // Only inside the calculator are there values to draw.
     wxWindow* canvas = GetParent();
-    DialogSpinUpCalculator* cont = canvas ? dynamic_cast<DialogSpinUpCalculator*>(canvas->GetParent()) : nullptr;
+    SpinUpCurveSource* cont = canvas ? dynamic_cast<SpinUpCurveSource*>(canvas->GetParent()) : nullptr;
     if (!cont)
         return;
 

@@ -12,10 +12,22 @@
 
 class wxDC;
 
+// Where the widget reads the values it draws: the spin-up calculator.
+class SpinUpCurveSource {
+public:
+    virtual ~SpinUpCurveSource() = default;
+    virtual int GetStartValue() = 0;
+    virtual int GetRunValue() = 0;
+    virtual int GetFadeValue() = 0;
+    virtual int GetRange() = 0;
+    virtual int GetPpmPeriod() = 0;
+    virtual bool GetGovMode() = 0;
+};
+
 class SpinUpWidget : public wxPanel {
 public:
     // `parent` is the calculator's canvas panel, whose parent is the
-    // calculator (DialogSpinUpCalculator) the inputs are read from.
+    // calculator (a SpinUpCurveSource) the inputs are read from.
     SpinUpWidget(wxPanel* parent, int id);
     ~SpinUpWidget() override;
 

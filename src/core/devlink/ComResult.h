@@ -1,0 +1,43 @@
+// The results of the device operations, which the worker's runs also report
+// as their own (with a few of their own: the login's early notice and the
+// portal steps).
+#pragma once
+
+// Results of device operations and of worker runs.
+typedef enum {
+    UNKNOW_RESULT = -1,
+    NO_RESULT = 0,
+    LOGIN_TARGET_ABORT = 1,
+    LOGIN_TARGET_DONE = 2,
+    LOGIN_TARGET_WITH_EE_DATA_READ_DONE = 3,
+    LOGIN_TARGET_ERROR = 4,
+    LOGIN_TARGET_ERROR_INIT_EE = 5,
+    LOGIN_TARGET_ERROR_COMPORT = 6,
+    CHANGE_BAUD_DONE = 7,
+    CHANGE_BAUD_ERROR = 8,
+    CHECK_FIRMWARE_INIT_EE_DONE = 9,
+    CHECK_FIRMWARE_INIT_EE_ERROR = 10,
+    READ_TARGET_FW_INFO_DONE = 11,
+    READ_TARGET_FW_INFO_ERROR = 12,
+    READ_TARGET_HW_INFO_DONE = 13,
+    READ_TARGET_HW_INFO_ERROR = 14,
+    WRITE_FILE_DONE = 15,
+    WRITE_FILE_ERROR = 16,
+    ERASE_MEMORY_DONE = 17,
+    ERASE_MEMORY_ERROR = 18,
+    READ_CHIP_ID_AND_SIZE_DONE = 19,
+    READ_CHIP_ID_AND_SIZE_ERROR = 20,
+    READ_EEPROM_DONE = 21,
+    READ_EEPROM_ERROR = 22,
+    READ_EEPROM_INITIAL_DONE = 23,
+    READ_EEPROM_INITIAL_ERROR = 24,
+    WRITE_EEPROM_DONE = 25,
+    WRITE_EEPROM_ERROR = 26,
+    LINK_CHECK_DONE = 27,
+    LINK_CHECK_ERROR = 28,
+    REACTION_FROM_TARGET = 29,
+    TRY_ONLINE_CONNECT_DONE = 30,
+    TRY_ONLINE_CONNECT_ERROR = 31,
+    TRY_ONLINE_UPDATE_DONE = 32,
+    TRY_ONLINE_UPDATE_ERROR = 33,
+} ComResult_t;
