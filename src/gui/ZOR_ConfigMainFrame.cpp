@@ -1,25 +1,47 @@
-// The main window controller: construction, destruction, and the operations
-// that mark the record and the connection state.
+// The main window: construction, destruction, and what the session asks of
+// the window (its view applied to the controls, the timer, the pages, the
+// COM-port dialog).
 #include "ZOR_ConfigMainFrame.h"
+
+#include "ConfigDialogComm.h"
+#include "ControllerTypes.h"
+#include "HomeDir.h"
+#include "PortalSettings.h"
+#include "Resources.h"
+#include "Tr.h"
+#include "WxUserPrompts.h"
 #include "wxHelperFuncs.h"
 
-#include "PortalLinks.h"
-#include "Resources.h"
-#include "RunBody.h"
-#include "UpdateFile.h"
-#include "Tr.h"
-#include "UserPrompts.h"
-#include "WxUserPrompts.h"
-
-#include <wx/cursor.h>
+#include <wx/app.h>
 #include <wx/hyperlink.h>
 #include <wx/log.h>
+#include <wx/menu.h>
+
+wxDEFINE_EVENT(MyWorkerThreadEvent, wxThreadEvent);
 
 namespace {
 
-const wxColour kGreen(0, 255, 0);
-const wxColour kRed(255, 0, 0);
-const wxColour kWhite(255, 255, 255);
+wxColour ToColour(const std::optional<Rgb>& c)
+{
+    return c ? wxColour(c->r, c->g, c->b) : wxNullColour;
+}
+
+wxString Utf8(const std::string& s)
+{
+    return wxString::FromUTF8(s.c_str());
+}
+
+// A text field's content: replaced, or extended when the new text only adds
+// to what it shows (the status text and the update log grow line by line).
+void ShowText(wxTextCtrl* ctrl, const std::string& before, const std::string& text)
+{
+    if (text.size() > before.size() && text.compare(0, before.size(), before) == 0) {
+        ctrl->AppendText(Utf8(text.substr(before.size())));
+        return;
+    }
+    ctrl->Clear();
+    ctrl->SetValue(Utf8(text));
+}
 
 } // namespace
 
@@ -29,266 +51,253 @@ ZOR_ConfigMainFrame::StartHooks& ZOR_ConfigMainFrame::TestStartHooks()
     return hooks;
 }
 
-void ZOR_ConfigMainFrame::ShowText(wxTextCtrl* ctrl, const wxString& text)
+SessionSetup ZOR_ConfigMainFrame::SetupForNewWindow()
 {
-    ctrl->Clear();
-    ctrl->SetValue(text);
+    const std::optional<PortalClient>& test = TestPortal();
+    SessionSetup setup{test ? *test : PortalClient(PortalSettingsAtStart())};
+    setup.timing = TestStartHooks().runTiming;
+    setup.configPath = get_config_dir();
+    setup.updatePath = get_update_dir();
+    const wxString app = wxTheApp ? wxTheApp->GetAppDisplayName() : wxString();
+    setup.errorCaption = (app + wxT(" Error")).utf8_string();
+    return setup;
 }
 
 ZOR_ConfigMainFrame::ZOR_ConfigMainFrame(wxWindow* parent)
-    // 1. The layout, built completely.
     : MainFrame(parent, wxID_ANY, Tr("Velorin"), wxDefaultPosition, wxSize(1074, 780),
                 wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL)
-// 2. RThread: no thread yet; the strings start empty.
 {
     const StartHooks hooks = TestStartHooks();
-    m_RunTiming = hooks.runTiming;
 
-    // 3. The logo. One that cannot be decoded leaves the logo empty, without
-    // a message.
+    // The controls' first states.
+    m_checkBoxF3CAuro->Enable(false);
+    m_checkBoxUserView->SetValue(true);
+    bSizerUserView->ShowItems(false);
+    bSizerUserView->Layout();
+    m_spinCtrlPpmPeriod->Enable(false);
+    m_buttonConnect->SetToolTip(wxString::FromUTF8("Hier Klicken und Regler/Gerät anklemmen"));
+    m_buttonRead->SetToolTip(wxString::FromUTF8("Lese Konfigurationseinstellungen vom Gerät"));
+    m_buttonWrite->SetToolTip(wxString::FromUTF8("Scheibe alle Einstellungen ins Gerät zurück"));
+    SetUpdateMailAddress(wxString::FromUTF8(m_Session.Portal().Settings().update_mail_address));
+    for (wxTextCtrl* text : {m_textCtrlStatusSmall, m_textCtrlStatus, m_textCtrlFWVersion, m_textCtrlVersionU,
+                             m_textCtrlHW_AmpCalib, m_textCtrlRxFails, m_textCtrlOverCurrents, m_textCtrlOvertemp,
+                             m_textCtrlSerialU, m_textCtrlType})
+        text->SetEditable(false);
+    m_textCtrlStatusSmall->SetCursor(wxNullCursor);
+
+    // The logo at the bottom of the left panel. One that cannot be decoded
+    // leaves it empty, without a message.
     wxBitmap logo;
     {
         wxLogNull noLog;
         logo = _wxGetBitmapFromMemory(logo_jpg_c, static_cast<int>(logo_jpg_c_len));
     }
-    // 4.
-    m_checkBoxF3CAuro->Enable(false);
-    m_OnlineUpdateActive = true;
-    // 5. The user view.
-    m_checkBoxUserView->SetValue(true);
-    bSizerUserView->ShowItems(false);
-    bSizerUserView->Layout();
-    m_spinCtrlPpmPeriod->Enable(false);
-    DisplayAllSettings(false);
-    // 6.
-    m_Baud = 9600;
-    // 7.
     m_bitmapLogo = new wxStaticBitmap(m_panelLogo, wxID_ANY, logo, wxDefaultPosition, wxDefaultSize, 0,
                                       wxT("staticBitmap"));
     m_bitmapLogo->Enable(false);
-    // 8.
-    m_buttonConnect->Enable(true);
-    m_gaugeValue = 0;
-    // 9.
-    m_buttonConnect->SetToolTip(wxString::FromUTF8("Hier Klicken und Regler/Gerät anklemmen"));
-    m_buttonRead->SetToolTip(wxString::FromUTF8("Lese Konfigurationseinstellungen vom Gerät"));
-    m_buttonWrite->SetToolTip(wxString::FromUTF8("Scheibe alle Einstellungen ins Gerät zurück"));
-    SetUpdateMailAddress(wxString::FromUTF8(m_Portal.Settings().update_mail_address));
-    // 10.
-    m_textCtrlStatusSmall->SetEditable(false);
-    m_textCtrlStatus->SetEditable(false);
-    // 11. Worker events and the timer (not started).
-    ConnectEvents();
-    // Closing the window is refused while a firmware download runs.
-    Bind(wxEVT_CLOSE_WINDOW, &ZOR_ConfigMainFrame::OnCloseWindow, this);
-    // 12.
-    m_FixedBattCapEna = false;
-    // 13.
-    m_textCtrlStatusSmall->SetEditable(false);
-    m_textCtrlStatus->SetEditable(false);
-    m_textCtrlFWVersion->SetEditable(false);
-    m_textCtrlVersionU->SetEditable(false);
-    m_textCtrlHW_AmpCalib->SetEditable(false);
-    m_textCtrlStatusSmall->SetCursor(wxNullCursor);
-    m_textCtrlRxFails->SetEditable(false);
-    m_textCtrlOverCurrents->SetEditable(false);
-    m_textCtrlOvertemp->SetEditable(false);
-    // 14.
-    m_StringSW_Version.clear();
-    m_FW_ValidForHW = false;
-    // 15. The parameter pages are locked.
+
+    // The parameter pages: the user view, the preset tables.
+    DisplayAllSettings(false);
     DisableMultiChannelFunc();
-    EnableAllPanels(false);
-    // 16.
-    m_force_firmware_update = false;
-    // 17. The preset tables.
     FillPresetTables();
-    // 18.
-    m_reservedTeleType = -1;
-    m_PowerBoxSysIntern = false;
-    // 19.
-    m_PortalURL = wxString::FromUTF8(PortalURL(m_Portal.Settings()));
-    // 20.
-    m_AccessKey.clear();
-    // 21.
-    m_buttonUpdate->Enable(false);
-    m_buttonConnect->Enable(true);
-    m_gaugeValue = 0;
-    // 22.
-    m_textCtrlStatus->SetEditable(false);
-    m_textCtrlVersionU->SetEditable(false);
-    m_textCtrlSerialU->SetEditable(false);
-    m_textCtrlType->SetEditable(false);
-    // 23.
-    m_checkBoxPreserveConfig->SetValue(false);
-    // 24.
-    m_FirstConnect = true;
-    m_TypeStr.clear();
-    m_ActualFirmwareFilename.clear();
-    // 25.
-    m_buttonLoadFileManual->Enable(false);
-    // 26.
-    m_DoOnlineSearchCyclic = true;
-    m_LinkStatusToTarget = LINK_DOWN;
-    m_Com = nullptr;
-    m_file_loaded = false;
-    // 27. Online or offline.
-    if (hooks.quiet) {
-        m_OnlineUpdateActive = false;
-        m_OnlineConnectActive = false;
-        m_NoInternet = true;
-    } else {
-        ProbeNews(hooks.newsAnswer);
-    }
-    // 28.
-    m_ConfigGotten = false;
-    m_hyperlinkMailTo->Hide();
-    // 29.
-    InvalidateConfig();
-    // 30. The first run opens the port named in comm.cfg.
-    m_Command = DONE;
-    if (!hooks.quiet)
-        RestartHelperThread();
-    // 31.
-    m_buttonRegisterUpdateOnline->Enable(false);
-    // 32.
-    m_latest_mainstream_sw_version.clear();
-    // 33.
-    m_CurLimitFakt = 1;
-    m_RekupPossible = 0;
-    // 34.
-    m_StringSerial = wxString::Format(wxT("%u"), 0u);
+
+    // The session's events, the timer, the close button.
+    Bind(MyWorkerThreadEvent, &ZOR_ConfigMainFrame::OnThreadEndEvent, this);
+    Bind(wxEVT_TIMER, &ZOR_ConfigMainFrame::OnTimerEvent, this, TIMER_EVENT_ID);
+    Bind(wxEVT_CLOSE_WINDOW, &ZOR_ConfigMainFrame::OnCloseWindow, this);
+
+    // The news request decides online or offline mode; the first run opens
+    // the port named in comm.cfg.
+    if (hooks.quiet)
+        m_Session.StartOffline();
+    else if (hooks.newsAnswer)
+        m_Session.Start(PortalPostResult{true, *hooks.newsAnswer}, true);
+    else
+        m_Session.Start(std::nullopt, true);
 }
 
 ZOR_ConfigMainFrame::~ZOR_ConfigMainFrame()
 {
-    // A worker that still runs is asked to stop, and the window waits for
-    // it: nothing it uses may go away under it.
-    StopLiveWorker();
-    if (m_timer) {
-        m_timer->Stop();
-        delete m_timer;
-        m_timer = nullptr;
+    // The worker and the portal requests see the stop within a fraction of
+    // a second; nothing they use goes away before they have ended.
+    m_timer.Stop();
+    m_Session.Shutdown();
+}
+
+// ---------------------------------------------------------------------------
+// What the session asks of the window
+// ---------------------------------------------------------------------------
+
+void ZOR_ConfigMainFrame::Wake()
+{
+    // Any thread. One wake-up at a time is enough: the handler takes
+    // everything that waits.
+    if (!m_WakePending.exchange(true))
+        wxQueueEvent(this, new wxThreadEvent(MyWorkerThreadEvent));
+}
+
+void ZOR_ConfigMainFrame::ApplyView(const SessionView& v)
+{
+    const bool first = !m_AppliedOnce;
+    const SessionView& a = m_Applied;
+    auto enable = [&](wxWindow* w, bool now, bool before) {
+        if (first || now != before)
+            w->Enable(now);
+    };
+    auto text = [&](wxTextCtrl* w, const TextView& now, const TextView& before) {
+        if (first || now.background != before.background)
+            SetTextBackground(w, ToColour(now.background));
+        if (first ? !now.text.empty() : now.text != before.text)
+            ShowText(w, first ? std::string() : before.text, now.text);
+        if (now.background && (first || now.text != before.text))
+            SetTextBackground(w, ToColour(now.background));
+    };
+    auto plain = [&](wxTextCtrl* w, const std::string& now, const std::string& before) {
+        if (first ? !now.empty() : now != before)
+            ShowText(w, first ? std::string() : before, now);
+    };
+
+    // Left panel.
+    if (first || v.connect.label != a.connect.label)
+        m_buttonConnect->SetLabel(Utf8(v.connect.label));
+    enable(m_buttonConnect, v.connect.enabled, a.connect.enabled);
+    // A firmware download blocks what would cut it off.
+    const bool blocked = v.downloadRunning;
+    const bool wasBlocked = a.downloadRunning;
+    enable(m_buttonRead, v.readEnabled && !blocked, a.readEnabled && !wasBlocked);
+    enable(m_buttonWrite, v.writeEnabled && !blocked, a.writeEnabled && !wasBlocked);
+    enable(m_buttonLoadFileManual, v.loadFileEnabled && !blocked, a.loadFileEnabled && !wasBlocked);
+    enable(m_buttonDataProtect, v.dataProtectEnabled && !blocked, a.dataProtectEnabled && !wasBlocked);
+    const bool menus = v.fileMenusEnabled && !blocked;
+    if (first || menus != (a.fileMenusEnabled && !wasBlocked))
+        for (std::size_t i = 0; i < 3; ++i)
+            m_menuFile->FindItemByPosition(i)->Enable(menus);
+    text(m_textCtrlStatusSmall, v.statusSmall, a.statusSmall);
+    plain(m_textCtrlSerialNr, v.serialNr, first ? std::string("????") : a.serialNr);
+    if (first || v.gauge != a.gauge)
+        m_gaugeProcessing->SetValue(v.gauge);
+    enable(m_panelLogo, v.logoPanelEnabled, a.logoPanelEnabled);
+    enable(m_bitmapLogo, v.logoEnabled, a.logoEnabled);
+
+    // Parameter pages.
+    if (first || v.pagesEnabled != a.pagesEnabled)
+        EnableAllPanels(v.pagesEnabled);
+    enable(m_panelGeneral, v.generalPageEnabled, first ? !v.generalPageEnabled : a.generalPageEnabled);
+    // The layout's greeting stays until the session writes its first text.
+    if (first || v.status.background != a.status.background)
+        SetTextBackground(m_textCtrlStatus, ToColour(v.status.background));
+    if (!first && v.status.text != a.status.text) {
+        ShowText(m_textCtrlStatus, a.status.text, v.status.text);
+        if (v.status.background)
+            SetTextBackground(m_textCtrlStatus, ToColour(v.status.background));
     }
-    CloseSession();
-}
+    plain(m_textCtrlType, v.type, a.type);
+    plain(m_textCtrlFWVersion, v.fwVersion, a.fwVersion);
 
-void ZOR_ConfigMainFrame::InvalidateConfig()
-{
-    MarkConfigInvalid(Config);
-}
-
-bool ZOR_ConfigMainFrame::CheckDataConsistency()
-{
-    return ::CheckDataConsistency(Config);
-}
-
-void ZOR_ConfigMainFrame::InvalidateConnectStatus()
-{
-    // 1.
-    m_StringSW_Version = wxString::Format(wxT("%u.%5.5u"), 0u, 0u);
-    // 2.
-    m_FirstConnect = true;
-    m_file_path_selected = false;
-    m_ActualFirmwareFilename.clear();
-    m_DownloadSuccess = false;
-    m_DoOnlineSearchCyclic = true;
-    // 3.
-    m_textCtrlSerialU->Clear();
-    // 4.
-    SetTextBackground(m_textCtrlVersionU, kWhite);
-    ShowText(m_textCtrlVersionU, wxT("unbekannt"));
-    // 5.
-    SetTextBackground(m_textCtrlVersionAvail, kRed);
-    ShowText(m_textCtrlVersionAvail, wxT("Not loaded"));
-    // 6.
-    ShowText(m_textCtrlVersionActual, wxT("unbekannt"));
-    // 7. What was learnt from the controller's headers.
-    Boot_Header_t& hw = m_HW_Fileheader;
-    hw.HW_ID = hw.HW_SerialNumber = hw.HW_TypeCompat = hw.HW_Version = 0;
-    hw.HW_Type = hw.HW_Variant = hw.HW_Offset = hw.HW_Size = 0;
-    hw.HW_PSize = hw.HW_EE_ZustatzEtc = 0;
-    for (FW_Header_t* fw : {&m_FW_FileheaderTarget, &m_FW_FileheaderFile}) {
-        fw->FW_ID = fw->FW_SerialNumber = fw->FW_Version = fw->FW_Type = 0;
-        fw->FW_Variant = fw->FW_Offset = fw->FW_Size = 0;
-        fw->FW_PSize = 0;
+    // Page "Update".
+    text(m_textCtrlInfo_U, v.info, a.info);
+    text(m_textCtrlVersionU, v.versionU, a.versionU);
+    plain(m_textCtrlSerialU, v.serialU, a.serialU);
+    enable(m_textCtrlSerialU, v.serialUEnabled, a.serialUEnabled);
+    plain(m_textCtrlFwType, v.fwType, a.fwType);
+    plain(m_textCtrlVersionActual, v.versionActual, first ? std::string("unbekannt") : a.versionActual);
+    if (first ? v.versionAvail.text != "nicht vorh." : v.versionAvail.text != a.versionAvail.text)
+        ShowText(m_textCtrlVersionAvail, first ? std::string() : a.versionAvail.text, v.versionAvail.text);
+    if (first || v.versionAvail.background != a.versionAvail.background || v.versionAvail.text != a.versionAvail.text)
+        SetTextBackground(m_textCtrlVersionAvail, ToColour(v.versionAvail.background));
+    if (first || v.file != a.file)
+        m_textCtrlFile->SetValue(Utf8(v.file));
+    if (first || v.fileFieldEnabled != a.fileFieldEnabled) {
+        m_textCtrlFile->Enable(v.fileFieldEnabled);
+        m_textCtrlFile->SetEditable(false);
     }
-    // 8.
-    m_ConfigGotten = false;
-    // 9.
+    enable(m_buttonUpdate, v.updateEnabled, a.updateEnabled);
+    if (first || v.updateColour != a.updateColour)
+        m_buttonUpdate->SetBackgroundColour(ToColour(v.updateColour));
+    enable(m_buttonRegisterUpdateOnline, v.registerEnabled, a.registerEnabled);
+    if (first || v.preserveChecked != a.preserveChecked)
+        m_checkBoxPreserveConfig->SetValue(v.preserveChecked);
+    enable(m_checkBoxPreserveConfig, v.preserveEnabled, a.preserveEnabled);
+    if (first || v.recoveryChecked != a.recoveryChecked)
+        m_checkBoxForceRecoverFirmware->SetValue(v.recoveryChecked);
+    if (first || v.mailUrl != a.mailUrl)
+        m_hyperlinkMailTo->SetURL(Utf8(v.mailUrl));
+    enable(m_hyperlinkMailTo, v.mailEnabled, a.mailEnabled);
+    if (first || v.mailVisible != a.mailVisible) {
+        m_hyperlinkMailTo->Show(v.mailVisible);
+        fgSizerAppUpdateGlob->Layout();
+    }
+
+    m_Applied = v;
+    m_AppliedOnce = true;
+}
+
+void ZOR_ConfigMainFrame::ArmTimer(int ms)
+{
+    m_timer.StartOnce(ms);
+}
+
+void ZOR_ConfigMainFrame::StopTimer()
+{
+    m_timer.Stop();
+}
+
+ViewFacts ZOR_ConfigMainFrame::Facts()
+{
+    ViewFacts f;
+    f.updatePageShown = m_notebook->GetSelection() == UPDATE_PAGE;
+    f.mailLinkVisited = m_hyperlinkMailTo->GetVisited();
+    return f;
+}
+
+void ZOR_ConfigMainFrame::ShowRecord()
+{
+    CopyValuesToWidgets();
+    CheckCompat();
+}
+
+void ZOR_ConfigMainFrame::ShowLoadedRecord()
+{
+    // A file's record may use the whole range, whatever controller was
+    // connected before.
+    m_spinCtrlCurLimit->SetRange(1, 655);
+    CopyValuesToWidgets();
+}
+
+void ZOR_ConfigMainFrame::ApplyModel(std::uint32_t type, std::uint32_t variant)
+{
+    ApplyModelSettings(LookupFirmwareType(type, variant, m_HW_Fileheader));
+}
+
+void ZOR_ConfigMainFrame::ForgetModel()
+{
     m_RekupPossible = 0;
     m_CurLimitFakt = 1;
 }
 
-void ZOR_ConfigMainFrame::DisplayConnectSuccess()
+bool ZOR_ConfigMainFrame::PortDialog(bool modeless)
 {
-    // 1.
-    SetTextBackground(m_textCtrlStatus, kGreen);
-    SetTextBackground(m_textCtrlInfo_U, kGreen);
-    // 2.
-    m_buttonConnect->SetLabel(wxT("Neu verbinden"));
-    m_connect_status = true;
-    m_panelLogo->Enable(true);
-    // 3.
-    const bool recovery = m_checkBoxForceRecoverFirmware->IsChecked();
-    bool warned = false;
-    if (!recovery && !CheckDataConsistency()) {
-        SetTextBackground(m_textCtrlStatus, kRed);
-        m_textCtrlStatus->Clear();
-        ReportText(
-            wxString::FromUTF8("Die Parameter des Gerätes sind nicht plausibel!\nVermutlich ein Verbindungsproblem!\n"),
-            true);
-        warned = true;
+    // One COM-port dialog at a time.
+    if (m_PortDialog) {
+        m_PortDialog->Raise();
+        return false;
     }
-    // 4.
-    ShowText(m_textCtrlSerialU, wxString::Format(wxT("%u"), static_cast<unsigned>(m_HW_Fileheader.HW_SerialNumber)));
-    m_textCtrlSerialU->Enable(true);
-    // 5.
-    const wxString connected = wxT("Verbindung hergestellt\n");
-    const Boot_Header_t& hw = m_HW_Fileheader;
-    const FW_Header_t& fw = m_FW_FileheaderTarget;
-    if (recovery) {
-        m_textCtrlFwType->Clear();
-        ReportText(connected, warned);
-    } else if (fw.FW_ID == hw.HW_ID && fw.FW_SerialNumber == hw.HW_SerialNumber) {
-        ShowText(m_textCtrlType, GetTypeString(fw.FW_Type, fw.FW_Variant & 0x8000FFFFu));
-        m_FW_ValidForHW = true;
-        m_checkBoxPreserveConfig->Enable(true);
-        SetTextBackground(m_textCtrlVersionU, kWhite);
-        ShowText(m_textCtrlVersionU, wxString::FromUTF8(FirmwareVersionText(fw.FW_Version)));
-        ReportText(connected, warned);
-    } else {
-        ShowText(m_textCtrlFwType, GetTypeStringHw(hw.HW_Type, hw.HW_Variant, hw.HW_Version));
-        m_FW_ValidForHW = false;
-        m_checkBoxPreserveConfig->SetValue(false);
-        m_checkBoxPreserveConfig->Enable(false);
-        ShowText(m_textCtrlVersionU, wxT("  Not Valid!"));
+    if (modeless) {
+        ConfigDialogComm* dlg = new ConfigDialogComm(nullptr);
+        dlg->GetComPorts();
+        m_PortDialog = dlg;
+        dlg->Show();
+        return false;
     }
-    // 6.
-    m_buttonLoadFileManual->Enable(true);
-    // Only a chosen file that suits this controller may be flashed.
-    if (m_file_path_selected
-        && CheckUpdateFile(ToUtf8(m_ActualFirmwareFilename), m_HW_Fileheader).suits)
-        m_buttonUpdate->Enable(true);
+    ConfigDialogComm dlg(nullptr);
+    dlg.GetComPorts();
+    m_PortDialog = &dlg;
+    const int code = PromptModal("ConfigDialogComm", &dlg);
+    m_PortDialog = nullptr;
+    return code == wxID_OK;
 }
 
-void ZOR_ConfigMainFrame::DisplayConnectLost()
+void ZOR_ConfigMainFrame::EndProgram()
 {
-    const wxString lost = wxString::FromUTF8("Verbindung zum\nGerät unterbrochen!");
-    // 1.
-    SetTextBackground(m_textCtrlStatus, kRed);
-    ShowText(m_textCtrlStatus, lost);
-    // 2.
-    SetTextBackground(m_textCtrlInfo_U, kRed);
-    ShowText(m_textCtrlInfo_U, lost);
-    // 3.
-    SetTextBackground(m_textCtrlStatusSmall, kRed);
-    ShowText(m_textCtrlStatusSmall, wxT("Fehler"));
-    // 4.
-    m_buttonConnect->SetLabel(wxT("Verbinden"));
-    m_connect_status = false;
-    // 5.
-    m_panelLogo->Enable(false);
-    m_panelGeneral->Enable(false);
-    m_textCtrlSerialU->Clear();
+    Close(true);
 }

@@ -204,7 +204,7 @@ MappingContext ZOR_ConfigMainFrame::CurrentMappingContext() const
     ctx.becSliderMax = m_sliderBECVoltage->GetMax();
     ctx.curLimitMin = m_spinCtrlCurLimit->GetMin();
     ctx.curLimitMax = m_spinCtrlCurLimit->GetMax();
-    ctx.fileLoaded = m_file_loaded;
+    ctx.fileLoaded = m_Session.State().m_file_loaded;
     ctx.powerBoxSysIntern = m_PowerBoxSysIntern;
     ctx.fixedBattCapEna = m_FixedBattCapEna;
     ctx.freqUnitItem = m_choiceFreqSi->GetSelection();
@@ -268,8 +268,6 @@ void ZOR_ConfigMainFrame::CopyValuesToWidgets()
         m_FixedBattCapEna = *shown.fixedBattCapEna;
     if (shown.powerBoxSysIntern)
         m_PowerBoxSysIntern = *shown.powerBoxSysIntern;
-    if (shown.reservedTeleType)
-        m_reservedTeleType = *shown.reservedTeleType;
 
     bool shownOrHidden = false;
     for (const ShowAction& a : shown.actions) {

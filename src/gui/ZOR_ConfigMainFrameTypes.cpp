@@ -17,23 +17,10 @@ wxString FromUtf8(const std::string& s)
 
 }  // namespace
 
-bool ZOR_ConfigMainFrame::IsSpeedcontroller(std::uint32_t type, std::uint32_t variant, std::uint32_t hw_version)
-{
-    const SpeedcontrollerAnswer a = LookupSpeedcontroller(type, variant, hw_version);
-    if (a.untickPreserve)
-        m_checkBoxPreserveConfig->SetValue(false);
-    return a.speedcontroller;
-}
-
-void ZOR_ConfigMainFrame::ShowUpdateNotification()
-{
-    PromptBox("Dieses Tool konnte den angeschlossenen Regler nicht zuordnen!\n Prüfen Sie die Aktualität des Tools\n und  aktualisieren sie ggf.",
-              "Fehler Erkennung des Regler-Typs", PromptButtons::Ok, PromptIcon::Information, static_cast<wxWindow*>(this));
-}
-
 // One family's or one row's settings, in the order the table names them.
 // The ranges and the current factor are set once per lookup, from its
-// answer as a whole.
+// answer as a whole. Whether "Einstellungen behalten" is unticked, and the
+// name and box of an unknown model, are the session's.
 void ZOR_ConfigMainFrame::ApplyTypeSettings(const TypeSettings& s)
 {
     if (s.bec != EnableSetting::Keep)
@@ -48,14 +35,10 @@ void ZOR_ConfigMainFrame::ApplyTypeSettings(const TypeSettings& s)
         m_radioBoxModeSetting->Enable(s.modeRadio == EnableSetting::On);
     if (s.rekupPossible)
         m_RekupPossible = 1;
-    if (s.untickPreserve)
-        m_checkBoxPreserveConfig->SetValue(false);
 }
 
-wxString ZOR_ConfigMainFrame::GetTypeString(std::uint32_t type, std::uint32_t fw_variant)
+void ZOR_ConfigMainFrame::ApplyModelSettings(const FwTypeAnswer& a)
 {
-    const FwTypeAnswer a = LookupFirmwareType(type, fw_variant, m_HW_Fileheader);
-
     m_CurLimitFakt = a.CurLimitFakt();
     m_sliderFANVoltage->Enable(false);
     m_textCtrlFanVoltage->Enable(false);
@@ -67,42 +50,7 @@ wxString ZOR_ConfigMainFrame::GetTypeString(std::uint32_t type, std::uint32_t fw
     m_sliderBECVoltage->SetMax(a.BecSliderMax());
 
     ApplyTypeSettings(a.family);
-    if (a.notification)
-        ShowUpdateNotification();
     ApplyTypeSettings(a.row);
-
-    switch (a.nameKind) {
-    case FwName::Hardware:
-        return GetTypeStringHw(m_HW_Fileheader.HW_Type, m_HW_Fileheader.HW_Variant, m_HW_Fileheader.HW_Version);
-    case FwName::HexText:
-        m_TypeStr = FromUtf8(a.text);
-        return m_TypeStr;
-    case FwName::Model:
-    case FwName::Unknown:
-    case FwName::BoardText:
-        break;
-    }
-    return FromUtf8(a.text);
-}
-
-wxString ZOR_ConfigMainFrame::GetUpdateFileTypeString(std::uint32_t type, std::uint32_t fw_variant)
-{
-    const FwTypeName name = FirmwareTypeName(type, fw_variant, m_HW_Fileheader);
-    if (name.notification)
-        ShowUpdateNotification();
-    return FromUtf8(name.text);
-}
-
-wxString ZOR_ConfigMainFrame::GetTypeStringHw(std::uint32_t type, std::uint32_t variant, std::uint32_t hw_version)
-{
-    const HwTypeAnswer a = LookupHardwareType(type, variant, hw_version, m_HW_Fileheader.HW_Type);
-    if (a.untickPreserve)
-        m_checkBoxPreserveConfig->SetValue(false);
-    if (a.nameKind == HwName::KoText || a.nameKind == HwName::NkText) {
-        m_str = FromUtf8(a.text);
-        return m_str;
-    }
-    return FromUtf8(a.text);
 }
 
 void ZOR_ConfigMainFrame::EnableAllPanels(bool enable)
@@ -188,8 +136,6 @@ void ZOR_ConfigMainFrame::EnableBecSettings(bool ena)
 
 void ZOR_ConfigMainFrame::DisplayAllSettings(bool val)
 {
-    m_hyperlinkMailTo->Hide();
-
     bSizerID2Func->Show(val);
     bSizerID2Func->Layout();
     bSizerSetpComType->Show(val);
@@ -205,9 +151,8 @@ void ZOR_ConfigMainFrame::DisplayAllSettings(bool val)
     fgSizerUsageTime->Show(val);
     fgSizerUsageTime->Layout();
 
-    m_buttonRegisterUpdateOnline->Enable(val && m_OnlineUpdateActive);
-
-    m_hyperlinkMailTo->Hide();
+    // The mail link and the register button are the session's.
+    m_Session.Command(val ? UserCommand::ExpertViewShown : UserCommand::UserViewShown);
     sbSizerOnlineVerbindung->Show(true);
     sbSizerOnlineVerbindung->Layout();
 

@@ -6,20 +6,34 @@
 #include "UpdateFile.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <chrono>
+#include <tuple>
 #include <cstdio>
 #include <optional>
 #include <thread>
 
 namespace {
 
-constexpr std::uint32_t BAUD_LOGIN = 9600;
 constexpr std::uint32_t BAUD_STILL_LOGGED_IN = 115200;
 constexpr int UPDATE_FILE_HEADER = static_cast<int>(kUpdateImageOffset);
 constexpr unsigned OLDEST_BIG_BLOCK_BOOTLOADER = 4; // 0..3 take records of 16 bytes
 constexpr unsigned NEWEST_KNOWN_BOOTLOADER = 14;
 constexpr int SMALL_BLOCK = 16;
 constexpr int BIG_BLOCK = 2048;
+
+// Waits `ms`, or less when the run is asked to stop.
+void PauseUnlessStopped(RunHost& host, int ms)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!host.StopRequested()) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= end)
+            return;
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(end - now,
+                                                                                 std::chrono::milliseconds(20)));
+    }
+}
 
 // A status message: the pending text replaced, then shown.
 void Report(RunHost& host, const std::string& text)
@@ -109,6 +123,11 @@ int LinkCheck(RunState& s, RunHost& host, ComThread& com)
 {
     int result;
     if (com.CheckLink() == LINK_CHECK_ERROR) {
+        if (host.StopRequested()) {
+            // Stopped, not lost: nothing was learnt about the link.
+            s.stopped = true;
+            return LINK_CHECK_ERROR;
+        }
         Report(host, "Verbindung zum Gerät verloren\nBitte Verbindung prüfen und erneut versuchen\n");
         s.baud.Set(BAUD_LOGIN);
         s.linkStatus.Set(LINK_LOST);
@@ -174,8 +193,11 @@ int WriteFile(RunState& s, RunHost& host, ComThread& com)
         Report(host, "Dieses PC-Tool ist zu alt für die vorliegende Hardware bitte Updaten!\n");
     } else if (limit >= 1) {
         const int block = bootloader < OLDEST_BIG_BLOCK_BOOTLOADER ? SMALL_BLOCK : BIG_BLOCK;
-        ok = com.WriteMemory(start, limit, UPDATE_FILE_HEADER, block) == WRITE_FILE_DONE;
-        std::this_thread::sleep_for(std::chrono::milliseconds(s.timing.pauseAfterDownloadMs));
+        const int written = com.WriteMemory(start, limit, UPDATE_FILE_HEADER, block);
+        ok = written == WRITE_FILE_DONE;
+        // An image refused before it was sent leaves the firmware as it was.
+        s.firmwareIncomplete = !ok && written != WRITE_FILE_DOES_NOT_FIT;
+        PauseUnlessStopped(host, s.timing.pauseAfterDownloadMs);
     }
     host.PostProgress(100);
 
@@ -299,22 +321,14 @@ int RunCommand(RunState& s, RunHost& host)
     // A session keeps the reason of its last port failure; the window
     // closes a session whose port failed, so a reason here is this run's.
     result = Execute(s, host, *s.session, result);
+    if (host.StopRequested())
+        s.stopped = true;
     if (const int err = s.session->LastSystemError(); err != 0) {
         s.portFailed = true;
         s.portError = err;
     }
     s.result = result;
     return result;
-}
-
-bool CheckDataConsistency(const EEConfig& c)
-{
-    return c.Id == EE_ID_VALID && c.StickRange >= 150 && c.StickRange <= 3000 && c.CurrentGain != 0;
-}
-
-bool IsForcedUpdateVersion(std::uint32_t version)
-{
-    return version >= 103530 && version <= 103564 && version != 103532;
 }
 
 PortalDeviceValues PortalDeviceValuesOf(const RunState& s)
@@ -326,4 +340,61 @@ PortalDeviceValues PortalDeviceValuesOf(const RunState& s)
     v.config_gotten = s.configGotten();
     v.record = s.config();
     return v;
+}
+
+// ---------------------------------------------------------------------------
+// The run's copy of the session's state
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// One value a run may write: its place in the run's copy and in the state.
+template <class T> struct RunValue {
+    Out<T> RunState::*run;
+    T SessionState::*state;
+};
+template <class T> RunValue(Out<T> RunState::*, T SessionState::*) -> RunValue<T>;
+
+const auto kRunValues = std::make_tuple(
+    RunValue{&RunState::baud, &SessionState::m_Baud},
+    RunValue{&RunState::config, &SessionState::Config},
+    RunValue{&RunState::hwHeader, &SessionState::m_HW_Fileheader},
+    RunValue{&RunState::fwTarget, &SessionState::m_FW_FileheaderTarget},
+    RunValue{&RunState::accessKey, &SessionState::m_AccessKey},
+    RunValue{&RunState::latestSwVersion, &SessionState::m_latest_mainstream_sw_version},
+    RunValue{&RunState::configGotten, &SessionState::m_ConfigGotten},
+    RunValue{&RunState::doOnlineSearchCyclic, &SessionState::m_DoOnlineSearchCyclic},
+    RunValue{&RunState::firstConnect, &SessionState::m_FirstConnect},
+    RunValue{&RunState::downloadSuccess, &SessionState::m_DownloadSuccess},
+    RunValue{&RunState::fwValidForHW, &SessionState::m_FW_ValidForHW},
+    RunValue{&RunState::forceFirmwareUpdate, &SessionState::m_force_firmware_update},
+    RunValue{&RunState::linkStatus, &SessionState::m_LinkStatusToTarget},
+    RunValue{&RunState::stringSerial, &SessionState::m_StringSerial},
+    RunValue{&RunState::stringSWVersion, &SessionState::m_StringSW_Version},
+    RunValue{&RunState::comDeviceName, &SessionState::m_com_device_name});
+
+} // namespace
+
+void FillRunInputs(RunState& run, const SessionState& s)
+{
+    run.command = s.m_Command;
+    run.firmwareFile = s.m_ActualFirmwareFilename;
+    run.forceRecoverFirmware = s.m_ForceRecoverFirmware;
+    run.transferParameters = s.m_TransferParameters;
+    run.restoreRecord = s.m_RestoreRecord;
+    run.onlineUpdateActive = s.m_OnlineUpdateActive;
+    run.onlineConnectActive = s.m_OnlineConnectActive;
+    run.noInternet = s.m_NoInternet;
+    run.filePathSelected = s.m_file_path_selected;
+    run.fwFile = s.m_FW_FileheaderFile;
+    std::apply([&](const auto&... v) { (((run.*(v.run)).value = s.*(v.state)), ...); }, kRunValues);
+}
+
+void TakeOverRunOutputs(const RunState& run, SessionState& s)
+{
+    std::apply(
+        [&](const auto&... v) {
+            (((run.*(v.run)).written ? void(s.*(v.state) = (run.*(v.run)).value) : void()), ...);
+        },
+        kRunValues);
 }

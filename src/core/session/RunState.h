@@ -1,16 +1,16 @@
-// One worker run of the main window: what it reads, what it writes, and what
-// it needs from the window while it works.
+// One worker run: what it reads, what it writes, and what it needs from the
+// session while it works.
 //
-// The window copies everything a run reads into one RunState when it starts
-// the run (StartThreadJob). The run works on that copy only and marks each
-// value it writes (Out<T>::Set); when the window accepts the run's end, it
-// copies the marked values back into its members, exactly once. So the two
-// threads never share a member: the worker sees its own copy, the window its
-// own members, and a value the run did not write never overwrites what the
-// window changed meanwhile.
+// The session copies everything a run reads into one RunState when it starts
+// the run (FillRunInputs). The run works on that copy only and marks each
+// value it writes (Out<T>::Set); when the session handles the run's end, it
+// copies the marked values back into its state, exactly once
+// (TakeOverRunOutputs). So the two threads never share a member: the worker
+// sees its own copy, the session its own state, and a value the run did not
+// write never overwrites what the session changed meanwhile.
 //
-// The run talks to the window through RunHost: status texts, progress, the
-// early notice of a login and the wait for the window's reaction, the stop
+// The run talks to the session through RunHost: status texts, progress, the
+// early notice of a login and the wait for the session's reaction, the stop
 // request, and the portal requests a run makes.
 #pragma once
 
@@ -19,22 +19,11 @@
 #include "ComCommand.h"
 #include "ComThread.h"
 #include "FW_Header.h"
+#include "SessionState.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
-
-// The window's view of the link to the controller.
-typedef enum {
-    LINK_DOWN = 0,
-    LINK_ESTABLISHED = 1,
-    LINK_LOST = 2,
-} LinkStatus_t;
-
-// The result of a WRITE_FILE run whose update file could not be opened:
-// nothing was sent. Outside ComResult_t's range on purpose, so that only the
-// result dispatch's own row reacts to it.
-constexpr int WRITE_FILE_NOT_OPENED = 34;
 
 // A value the run may write: the run's copy, and whether the run wrote it.
 template <class T>
@@ -52,8 +41,8 @@ struct Out {
     const T& operator()() const { return value; }
 };
 
-// The display step of a portal login made on the worker: the window carries
-// it out when it accepts the run's end (the mail link's target and
+// The display step of a portal login made on the worker: the session shows
+// it when it handles the run's end (the mail link's target and
 // visibility, the register button).
 struct PendingLoginDisplay {
     std::string statusWord;       // first field of the login answer
@@ -110,22 +99,30 @@ struct RunState {
 
     // ---- What became of the run ---------------------------------------------
     int result = NO_RESULT;
+    bool stopped = false;        // a stop request ended it
+    bool firmwareIncomplete = false; // WRITE_FILE: the download began and did not end done
     bool openedPort = false;  // this run created the session and opened its port
     int openError = 0;        // errno of a failed open (ENOENT for an empty name)
     bool portFailed = false;  // the port failed during the run (adapter gone)
     int portError = 0;        // the system's reason for that failure
 };
 
-// What a run needs from its window. Every call is made on the worker thread.
+// Copies what a run reads from the session's state (the session object is
+// handed over separately).
+void FillRunInputs(RunState& run, const SessionState& s);
+// Copies what the run wrote back into the session's state.
+void TakeOverRunOutputs(const RunState& run, SessionState& s);
+
+// What a run needs from its session. Every call is made on the worker thread.
 class RunHost {
 public:
     virtual ~RunHost() = default;
 
-    // The window asked the run to stop.
+    // The session asked the run to stop.
     virtual bool StopRequested() = 0;
 
     // The pending status text: replaced (SetMessage) or extended
-    // (AppendMessage) under the message lock, then shown by the window once
+    // (AppendMessage) under the message lock, then shown once
     // PostMessageEvent has been called. Texts are UTF-8.
     virtual void SetMessage(const std::string& text) = 0;
     virtual void AppendMessage(const std::string& text) = 0;
@@ -136,12 +133,11 @@ public:
     virtual void PostSerialError(int error) = 0;
     // The record read back after a firmware write, for the controls.
     virtual void PostConfig2Widgets(const EEConfig& record) = 0;
-    // The early notice of a login: the window's m_Command becomes DONE and
-    // the notice (REACTION_FROM_TARGET) is posted with the run's id.
+    // The early notice of a login (REACTION_FROM_TARGET): the controller
+    // answered.
     virtual void PostNotice() = 0;
-    // Waits until the window has finished its reaction to the notice (true),
-    // or until the run is asked to stop, the notice is dropped or the window
-    // goes away (false).
+    // Waits until the session has finished its reaction to the notice
+    // (true), or until the run is asked to stop (false).
     virtual bool WaitNoticeReaction(RunState& state) = 0;
 
     // A new session object for the device (its port not yet opened).

@@ -11,6 +11,7 @@
 #include "BlueConfig.h"
 #include "Boot_Header.h"
 #include "FW_Header.h"
+#include "StatusColours.h"
 #include "UserPrompts.h"
 
 #include <cstdint>
@@ -77,14 +78,6 @@ std::string FirmwareVersionText(std::uint32_t version);
 enum class VersionRelation { Newer, Same, Older };
 // The file's version against the installed one, as unsigned numbers.
 VersionRelation CompareFirmwareVersions(std::uint32_t file, std::uint32_t installed);
-
-struct Rgb {
-    std::uint8_t r, g, b;
-    friend bool operator==(const Rgb&, const Rgb&) = default;
-};
-inline constexpr Rgb kColourGreen{0, 255, 0};
-inline constexpr Rgb kColourYellow{255, 255, 0};
-inline constexpr Rgb kColourRed{255, 0, 0};
 
 inline constexpr char kNotValidText[] = "Not Valid!";
 

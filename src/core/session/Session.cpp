@@ -1,0 +1,872 @@
+#include "Session.h"
+
+#include "CommConfigFile.h"
+#include "ControllerTypes.h"
+#include "ParameterFile.h"
+#include "PortalLogin.h"
+#include "PortalRequests.h"
+#include "RunBody.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <type_traits>
+
+namespace {
+
+// Whether the device exists. Looked at, never opened: opening would raise
+// the modem lines and take the port's lock.
+bool IsComPortAvailable(const std::string& name)
+{
+    struct stat st;
+    if (::stat(name.c_str(), &st) == 0)
+        return true;
+    return errno == EACCES; // it exists, but is not ours to look into
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// What the threads queue for the GUI thread
+// ---------------------------------------------------------------------------
+
+struct Session::Event {
+    enum class Kind;
+    explicit Event(Kind k, std::uint64_t r = 0) : kind(k), run(r) {}
+
+    enum class Kind {
+        ShowPending,   // the pending status text is to be shown
+        Progress,      // `value`: percent
+        SerialError,   // `value`: the system's reason
+        Notice,        // a login's early notice
+        ReadBack,      // the record read back after a firmware write
+        UpdateSaved,   // the update poll saved a downloaded update file
+        RunEnded,
+        PortalError,   // `text`: an error of the portal client
+        LoginDone,
+        NewsDone,
+        Command,       // a user command that came while a decision was carried out
+        Timer,         // the timer expired while a decision was carried out
+    };
+    Kind kind;
+    std::uint64_t run = 0;
+    int value = 0;
+    std::string text;
+    EEConfig record{};
+    LoginResult login;
+    PortalPostResult news;
+    UserCommand command = UserCommand::Connect;
+};
+
+// ---------------------------------------------------------------------------
+// The run under way
+// ---------------------------------------------------------------------------
+
+struct Session::Run {
+    std::uint64_t id = 0;
+    RunState state;
+    std::thread thread;
+    std::shared_ptr<PortalDownloadClient> http;
+    // The handshake of the login's early notice.
+    std::mutex lock;
+    std::condition_variable changed;
+    bool noticeWaiting = false;
+    bool noticeReleased = false;
+};
+
+// What the portal client tells the session from a run.
+class Session::PortalEventsOfRun : public PortalEvents {
+public:
+    PortalEventsOfRun(Session& s, std::uint64_t run) : m_s(s), m_run(run) {}
+    void SetMessage(const std::string& text) override
+    {
+        std::lock_guard<std::mutex> g(m_s.m_MessageLock);
+        m_s.m_PendingText = text;
+    }
+    void AppendMessage(const std::string& text) override
+    {
+        std::lock_guard<std::mutex> g(m_s.m_MessageLock);
+        m_s.m_PendingText += text;
+    }
+    void PostThreadMsgEvent() override { m_s.Post(Event{Event::Kind::ShowPending, m_run}); }
+    void PostThreadEvent() override { m_s.Post(Event{Event::Kind::UpdateSaved, m_run}); }
+    void LogError(const std::string& text) override
+    {
+        Event e{Event::Kind::PortalError, m_run};
+        e.text = text;
+        m_s.Post(std::move(e));
+    }
+
+private:
+    Session& m_s;
+    std::uint64_t m_run;
+};
+
+// What a run needs from the session; called on the worker thread.
+class Session::Host : public RunHost {
+public:
+    Host(Session& s, Run& run) : m_s(s), m_run(run), m_portalEvents(s, run.id) {}
+
+    bool StopRequested() override { return m_s.m_Stop.TestDestroy(); }
+    void SetMessage(const std::string& text) override { m_portalEvents.SetMessage(text); }
+    void AppendMessage(const std::string& text) override { m_portalEvents.AppendMessage(text); }
+    void PostMessageEvent() override { m_portalEvents.PostThreadMsgEvent(); }
+    void PostProgress(int percent) override
+    {
+        Event e{Event::Kind::Progress, m_run.id};
+        e.value = percent;
+        m_s.Post(std::move(e));
+    }
+    void PostSerialError(int error) override
+    {
+        Event e{Event::Kind::SerialError, m_run.id};
+        e.value = error;
+        m_s.Post(std::move(e));
+    }
+    void PostConfig2Widgets(const EEConfig& record) override
+    {
+        Event e{Event::Kind::ReadBack, m_run.id};
+        e.record = record;
+        m_s.Post(std::move(e));
+    }
+    void PostNotice() override
+    {
+        {
+            std::lock_guard<std::mutex> g(m_run.lock);
+            m_run.noticeWaiting = true;
+            m_run.noticeReleased = false;
+        }
+        m_s.Post(Event{Event::Kind::Notice, m_run.id});
+    }
+    bool WaitNoticeReaction(RunState&) override
+    {
+        std::unique_lock<std::mutex> lk(m_run.lock);
+        m_run.changed.wait(lk, [this] { return m_run.noticeReleased || m_s.m_Stop.TestDestroy(); });
+        m_run.noticeWaiting = false;
+        // A stop seen here ends the login, even when the reaction was done.
+        return !m_s.m_Stop.TestDestroy();
+    }
+    std::unique_ptr<ComThread> CreateSession(std::uint32_t baud, const std::string& device) override
+    {
+        // The session object outlives this run: its progress goes to the run
+        // under way at the time.
+        Session* s = &m_s;
+        return std::make_unique<SerCommunication>(baud, device, &m_s.m_Stop, [s](int percent) {
+            Event e{Event::Kind::Progress, s->m_CurrentRun.load()};
+            e.value = percent;
+            s->Post(std::move(e));
+        });
+    }
+    void ProductLogin(RunState& state) override
+    {
+        const LoginResult r = ::ProductLogin(
+            m_s.m_Setup.portal, LoginInputFor(state.onlineConnectActive, state.hwHeader(), state.fwTarget()),
+            &m_s.m_Stop);
+        if (!r.sent)
+            return;
+        state.accessKey.Set(r.access_key);
+        state.latestSwVersion.Set(r.latest_version);
+        state.pendingLogin.Set({r.status_word, r.lock_the_portal_button, r.mail_target});
+    }
+    std::string PostDeviceInfoToPortal(RunState& state) override
+    {
+        return ::PostDeviceInfoToPortal(m_s.m_Setup.portal, PortalDeviceValuesOf(state), &m_s.m_Stop);
+    }
+    bool TryOnlineUpdate(const std::string& form, RunState& state) override
+    {
+        return ::TryOnlineUpdate(m_s.m_Setup.portal, form, state.downloadSuccess(), m_portalEvents, &m_s.m_Stop);
+    }
+    bool PostEE_Data(const std::string& form, RunState&) override
+    {
+        return ::PostEE_Data(m_run.http.get(), form, m_s.m_FilePathSelected, m_portalEvents, &m_s.m_Stop);
+    }
+
+private:
+    Session& m_s;
+    Run& m_run;
+    PortalEventsOfRun m_portalEvents;
+};
+
+// ---------------------------------------------------------------------------
+// The portal requests of the session: one thread, one request at a time, in
+// the order they were asked for.
+// ---------------------------------------------------------------------------
+
+class Session::RequestThread {
+public:
+    using Job = std::function<void(StopRequestSource&)>;
+
+    RequestThread() : m_thread([this] { Loop(); }) {}
+    ~RequestThread() { Stop(); }
+
+    void Post(Job job)
+    {
+        {
+            std::lock_guard<std::mutex> g(m_lock);
+            if (m_stopping)
+                return;
+            m_jobs.push_back(std::move(job));
+        }
+        m_changed.notify_all();
+    }
+    // True while a request runs or waits.
+    bool Busy() const
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        return m_running || !m_jobs.empty();
+    }
+    // Ends the running request (it sees the stop within a fraction of a
+    // second), drops the waiting ones and waits for the thread.
+    void Stop()
+    {
+        {
+            std::lock_guard<std::mutex> g(m_lock);
+            m_stopping = true;
+            m_jobs.clear();
+        }
+        m_stop.flag = true;
+        m_changed.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    void Loop()
+    {
+        std::unique_lock<std::mutex> lk(m_lock);
+        for (;;) {
+            m_changed.wait(lk, [this] { return m_stopping || !m_jobs.empty(); });
+            if (m_stopping)
+                return;
+            Job job = std::move(m_jobs.front());
+            m_jobs.pop_front();
+            m_running = true;
+            lk.unlock();
+            job(m_stop);
+            lk.lock();
+            m_running = false;
+        }
+    }
+
+    StopFlag m_stop;
+    mutable std::mutex m_lock;
+    std::condition_variable m_changed;
+    std::deque<Job> m_jobs;
+    bool m_running = false;
+    bool m_stopping = false;
+    std::thread m_thread; // last: the loop uses everything above
+};
+
+// ---------------------------------------------------------------------------
+// The session class
+// ---------------------------------------------------------------------------
+
+SerCommunication::SerCommunication(unsigned int baud, const std::string& device, StopRequestSource* stop,
+                                   std::function<void(int)> progress)
+    : ComThread(baud, device.c_str(), stop), m_progress(std::move(progress))
+{
+}
+
+void SerCommunication::InformProgress_cb(int percent)
+{
+    if (m_progress)
+        m_progress(percent > 100 ? 100 : percent);
+}
+
+// ---------------------------------------------------------------------------
+// Construction, start, end
+// ---------------------------------------------------------------------------
+
+Session::Session(SessionListener& listener, SessionSetup setup)
+    : m_Listener(listener), m_Setup(std::move(setup)), m_Requests(std::make_unique<RequestThread>())
+{
+    InvalidateConfig(m_State);
+}
+
+Session::~Session()
+{
+    Shutdown();
+}
+
+void Session::Start(std::optional<PortalPostResult> news, bool firstRun)
+{
+    Show(m_View);
+    if (news) {
+        Apply(flow::NewsAnswered(m_State, m_View, DecideNews(*news)));
+    } else {
+        const PortalClient* portal = &m_Setup.portal;
+        m_Requests->Post([this, portal](StopRequestSource& stop) {
+            Event e{Event::Kind::NewsDone};
+            (void)stop;
+            e.news = ::GetOnlineNews(*portal);
+            Post(std::move(e));
+        });
+    }
+    if (firstRun) {
+        std::printf("Main-Thread stops and starts new-Thread...\n");
+        std::printf("starting thread...\n");
+        std::fflush(stdout);
+        StartRun(DONE);
+    }
+}
+
+void Session::StartOffline()
+{
+    m_State.m_OnlineUpdateActive = false;
+    m_State.m_OnlineConnectActive = false;
+    m_State.m_NoInternet = true;
+    Show(m_View);
+}
+
+void Session::Shutdown()
+{
+    if (m_ShutDown)
+        return;
+    m_ShutDown = true;
+    m_Ended = true;
+    m_Stop.flag = true;
+    if (m_Run) {
+        {
+            std::lock_guard<std::mutex> g(m_Run->lock);
+        }
+        m_Run->changed.notify_all();
+        if (m_Run->thread.joinable())
+            m_Run->thread.join();
+        if (m_Run->state.session && !m_Com)
+            m_Com = std::move(m_Run->state.session);
+        m_Run.reset();
+    }
+    m_Requests->Stop();
+    CloseSession();
+}
+
+// ---------------------------------------------------------------------------
+// Events in
+// ---------------------------------------------------------------------------
+
+void Session::Post(Event event)
+{
+    {
+        std::lock_guard<std::mutex> g(m_EventLock);
+        m_Events.push_back(std::move(event));
+    }
+    m_Listener.Wake();
+}
+
+bool Session::Command(UserCommand command)
+{
+    if (m_Ended)
+        return true;
+    if (m_Busy) {
+        // A modal box of a decision is open: the command follows it.
+        Event e{Event::Kind::Command};
+        e.command = command;
+        Post(std::move(e));
+        return true;
+    }
+    const Decision d = flow::Command(m_State, m_View, command, Context());
+    const bool refused = d.refused;
+    Apply(d);
+    ProcessEvents();
+    return !refused;
+}
+
+void Session::TimerExpired()
+{
+    if (m_Ended)
+        return;
+    if (m_Busy) {
+        Post(Event{Event::Kind::Timer});
+        return;
+    }
+    Apply(flow::TimerExpired(m_State, m_View, m_Listener.Facts(), RunActive()));
+    ProcessEvents();
+}
+
+void Session::ProcessEvents()
+{
+    if (m_Busy)
+        return; // the decision under way handles them when it is done
+    for (;;) {
+        if (m_Ended) {
+            std::lock_guard<std::mutex> g(m_EventLock);
+            m_Events.clear();
+            return;
+        }
+        std::optional<Event> e;
+        {
+            std::lock_guard<std::mutex> g(m_EventLock);
+            if (m_Events.empty())
+                return;
+            e = std::move(m_Events.front());
+            m_Events.pop_front();
+        }
+        HandleEvent(*e);
+    }
+}
+
+void Session::HandleEvent(Event& e)
+{
+    const bool currentRun = m_Run && e.run == m_Run->id;
+    switch (e.kind) {
+    case Event::Kind::ShowPending:
+        ShowPendingText();
+        break;
+    case Event::Kind::Progress:
+        Apply(flow::Progress(m_State, m_View, e.value));
+        break;
+    case Event::Kind::SerialError:
+        Apply(flow::SerialError(m_State, m_View, e.value));
+        break;
+    case Event::Kind::Notice:
+        if (!currentRun)
+            break;
+        // The run waits for this reaction; one the user aborted is left to
+        // end.
+        if (!m_State.connectAborted && !m_Stop.TestDestroy()) {
+            m_State.m_Command = DONE;
+            Apply(flow::NoticeFromTarget(m_State, m_View));
+        }
+        if (m_Run)
+            ReleaseNotice(*m_Run);
+        break;
+    case Event::Kind::ReadBack:
+        if (currentRun)
+            Apply(flow::RecordReadBack(m_State, m_View, e.record));
+        break;
+    case Event::Kind::UpdateSaved:
+        if (currentRun) {
+            const std::string path = m_Setup.portal.UpdateFilePath();
+            Apply(flow::UpdateDownloaded(m_State, m_View, path, CheckUpdateFile(path, m_State.m_HW_Fileheader)));
+        }
+        break;
+    case Event::Kind::RunEnded:
+        RunEndedEvent(e.run);
+        break;
+    case Event::Kind::PortalError: {
+        PromptMessage m;
+        m.text = e.text;
+        m.caption = m_Setup.errorCaption;
+        m.icon = PromptIcon::Error;
+        m.parent = m_Listener.Window();
+        Prompts().Message(m);
+        break;
+    }
+    case Event::Kind::LoginDone: {
+        flow::LoginAnswer a;
+        a.sent = e.login.sent;
+        a.accessKey = e.login.access_key;
+        a.latestVersion = e.login.latest_version;
+        a.statusWord = e.login.status_word;
+        a.lockPortalButton = e.login.lock_the_portal_button;
+        a.mailTarget = e.login.mail_target;
+        Apply(flow::LoginAnswered(m_State, m_View, a, m_Listener.Facts(), RunActive()));
+        break;
+    }
+    case Event::Kind::NewsDone:
+        Apply(flow::NewsAnswered(m_State, m_View, DecideNews(e.news)));
+        break;
+    case Event::Kind::Command:
+        Apply(flow::Command(m_State, m_View, e.command, Context()));
+        break;
+    case Event::Kind::Timer:
+        Apply(flow::TimerExpired(m_State, m_View, m_Listener.Facts(), RunActive()));
+        break;
+    }
+}
+
+flow::CommandContext Session::Context()
+{
+    flow::CommandContext c;
+    c.facts = m_Listener.Facts();
+    c.runActive = RunActive();
+    c.commConfigExists = CommConfigExists(m_Setup.configPath);
+    const std::optional<std::string> name = ReadCommConfig(m_Setup.configPath);
+    c.portNamedExists = !name || IsComPortAvailable(*name);
+    return c;
+}
+
+// ---------------------------------------------------------------------------
+// Decisions out
+// ---------------------------------------------------------------------------
+
+void Session::Show(const SessionView& view)
+{
+    if (m_ShownOnce && view == m_Shown)
+        return;
+    m_Shown = view;
+    m_ShownOnce = true;
+    m_Listener.ApplyView(view);
+}
+
+void Session::Apply(Decision d)
+{
+    const bool outer = !m_Busy;
+    m_Busy = true;
+    m_State = std::move(d.state);
+    m_View = std::move(d.view);
+    m_FilePathSelected = m_State.m_file_path_selected;
+    for (const PlannedStep& p : d.steps) {
+        if (m_Ended)
+            break;
+        Show(p.view);
+        Execute(p.step);
+    }
+    if (!m_Ended)
+        Show(m_View);
+    if (outer)
+        m_Busy = false;
+}
+
+void Session::Execute(const Step& step)
+{
+    std::visit(
+        [this](const auto& s) {
+            using T = std::decay_t<decltype(s)>;
+            if constexpr (std::is_same_v<T, step::StartRun>) {
+                StartRun(s.command);
+            } else if constexpr (std::is_same_v<T, step::StopRun>) {
+                StopRun();
+            } else if constexpr (std::is_same_v<T, step::ArmTimer>) {
+                m_Listener.ArmTimer(s.ms);
+            } else if constexpr (std::is_same_v<T, step::StopTimer>) {
+                m_Listener.StopTimer();
+            } else if constexpr (std::is_same_v<T, step::CloseSession>) {
+                CloseSession();
+            } else if constexpr (std::is_same_v<T, step::Report>) {
+                Report(s.text, s.append, s.show);
+            } else if constexpr (std::is_same_v<T, step::Login>) {
+                StartLogin();
+            } else if constexpr (std::is_same_v<T, step::Logout>) {
+                const PortalClient* portal = &m_Setup.portal;
+                const std::string key = m_State.m_AccessKey;
+                const std::uint32_t serial = m_State.m_HW_Fileheader.HW_SerialNumber;
+                m_Requests->Post([portal, key, serial](StopRequestSource&) {
+                    ::ProductLogout(*portal, true, key, serial);
+                });
+            } else if constexpr (std::is_same_v<T, step::ReportUpdateDone>) {
+                const PortalClient* portal = &m_Setup.portal;
+                const std::string key = m_State.m_AccessKey;
+                const std::uint32_t serial = m_State.m_HW_Fileheader.HW_SerialNumber;
+                const std::uint32_t version = m_State.m_FW_FileheaderTarget.FW_Version;
+                const std::uint32_t variant = m_State.m_FW_FileheaderTarget.FW_Variant;
+                m_Requests->Post([=](StopRequestSource&) {
+                    ::PostUpdateDone(*portal, key, serial, version, variant);
+                });
+            } else if constexpr (std::is_same_v<T, step::ReplaceDownloadClient>) {
+                p_http = std::make_shared<PortalDownloadClient>(m_Setup.portal);
+            } else if constexpr (std::is_same_v<T, step::Box>) {
+                PromptMessage m = s.message;
+                m.parent = s.windowIsParent ? m_Listener.Window() : nullptr;
+                Prompts().Message(m);
+            } else if constexpr (std::is_same_v<T, step::Ask>) {
+                Ask(s.question, s.place);
+            } else if constexpr (std::is_same_v<T, step::EndProgram>) {
+                m_Ended = true;
+                m_Listener.StopTimer();
+                m_Listener.EndProgram();
+            } else if constexpr (std::is_same_v<T, step::RefuseConsent>) {
+                RefuseConsent(s.exitCode);
+            } else if constexpr (std::is_same_v<T, step::CreateConsentRecord>) {
+                WriteCommConfig(m_Setup.configPath, std::string());
+            } else if constexpr (std::is_same_v<T, step::PortDialog>) {
+                const bool confirmed = m_Listener.PortDialog(s.modeless);
+                if (!s.modeless)
+                    Apply(flow::PortDialogClosed(m_State, m_View, confirmed, Context()));
+            } else if constexpr (std::is_same_v<T, step::ShowRecord>) {
+                m_Listener.ShowRecord();
+            } else if constexpr (std::is_same_v<T, step::ShowLoadedRecord>) {
+                m_Listener.ShowLoadedRecord();
+            } else if constexpr (std::is_same_v<T, step::ApplyModel>) {
+                m_Listener.ApplyModel(s.type, s.variant);
+            } else if constexpr (std::is_same_v<T, step::ForgetModel>) {
+                m_Listener.ForgetModel();
+            } else if constexpr (std::is_same_v<T, step::SaveBackup>) {
+                const bool saved = SaveBackupRecord(m_State.m_HW_Fileheader, m_State.Config, m_Listener.Window()) > 0;
+                m_View.info.text += saved ? s.okText : s.failText;
+            } else if constexpr (std::is_same_v<T, step::LoadParameterFile>) {
+                EEConfig loaded{};
+                const bool read = ChooseAndReadParameterFile(&loaded, m_Listener.Window()) == FileOutcome::Done;
+                Apply(flow::ParameterFileEnded(m_State, m_View, read ? &loaded : nullptr));
+            } else if constexpr (std::is_same_v<T, step::SaveParameterFile>) {
+                ChooseAndWriteParameterFile(m_State.Config, m_Listener.Window());
+                Apply(flow::ParameterFileEnded(m_State, m_View, nullptr));
+            } else if constexpr (std::is_same_v<T, step::PickUpdateFile>) {
+                const std::optional<std::string> picked =
+                    Prompts().File(UpdateFileOpenRequest(m_State.m_HW_Fileheader, m_Listener.Window()));
+                const std::string path = picked.value_or(std::string());
+                const UpdateFileCheck check =
+                    path.empty() ? UpdateFileCheck{} : CheckUpdateFile(path, m_State.m_HW_Fileheader);
+                Apply(flow::UpdateFilePicked(m_State, m_View, path, check));
+            } else if constexpr (std::is_same_v<T, step::PlanUpdate>) {
+                // The very file the run will flash is checked again now: it may
+                // have changed on the disk since it was chosen.
+                const std::string path = FirstLineOf(m_View.file);
+                UpdateStartInputs in;
+                in.file = CheckUpdateFile(path, m_State.m_HW_Fileheader);
+                in.hw = m_State.m_HW_Fileheader;
+                in.installed = m_State.m_FW_FileheaderTarget;
+                in.firmware_valid_for_hw = m_State.m_FW_ValidForHW;
+                in.preserve_config = m_View.preserveChecked;
+                const UpdateStartDecision decision = DecideUpdateStart(in, m_Listener.Window());
+                Apply(flow::UpdatePlanned(m_State, m_View, path, in.file, decision));
+            } else if constexpr (std::is_same_v<T, step::PressUpdate>) {
+                Event e{Event::Kind::Command};
+                e.command = UserCommand::Update;
+                Post(std::move(e));
+            } else if constexpr (std::is_same_v<T, step::Print>) {
+                std::fputs(s.line.c_str(), stdout);
+                std::fflush(stdout);
+            }
+        },
+        step);
+}
+
+void Session::Ask(Question question, ConsentPlace place)
+{
+    PromptMessage m;
+    m.buttons = PromptButtons::YesNo;
+    m.icon = PromptIcon::Question;
+    switch (question) {
+    case Question::Consent:
+        m = ConsentQuestion(place, m_Listener.Window());
+        break;
+    case Question::AbortDownload:
+        m.text = "Soll das Firmware-Update wirklich abgebrochen werden?\n\nDie Firmware des Reglers ist dann "
+                 "unvollständig: Der Regler muss neu verbunden und das Update wiederholt werden.";
+        m.caption = "Update abbrechen";
+        m.parent = m_Listener.Window();
+        break;
+    case Question::Exit:
+        m.text = "Wollen Sie das Programm wirklich beenden?";
+        m.caption = "Beenden";
+        break;
+    case Question::ForcedUpdate:
+        m = ForcedUpdateQuestion(m_Listener.Window());
+        break;
+    }
+    const bool yes = Prompts().Message(m) == PromptAnswer::Yes;
+    Apply(flow::Answer(m_State, m_View, question, place, yes, Context()));
+}
+
+void Session::RefuseConsent(int exitCode)
+{
+    // The consent record goes, and so does the program. A firmware download
+    // is never under way here (the places that ask are blocked while one
+    // runs); any other run is stopped and waited for before the port closes.
+    std::error_code ec;
+    std::filesystem::remove(m_Setup.configPath, ec);
+    m_Listener.StopTimer();
+    Shutdown();
+    Prompts().EndProcess(exitCode);
+}
+
+// ---------------------------------------------------------------------------
+// Runs
+// ---------------------------------------------------------------------------
+
+ComCommand_t Session::ActiveCommand() const
+{
+    return m_Run ? m_Run->state.command : DONE;
+}
+
+bool Session::HasSessionObject() const
+{
+    return m_Com != nullptr || (m_Run && m_Run->state.session != nullptr);
+}
+
+std::string Session::SessionDevice() const
+{
+    return m_Com ? m_Com->DeviceName : std::string();
+}
+
+bool Session::Idle() const
+{
+    std::lock_guard<std::mutex> g(m_EventLock);
+    return !m_Run && !m_Requests->Busy() && m_Events.empty();
+}
+
+void Session::StartRun(ComCommand_t command)
+{
+    if (m_Ended)
+        return;
+    if (m_Run) {
+        // One run at a time: this one starts once the run under way has
+        // ended. A keep-alive run is asked to stop, so that the user's
+        // command does not wait for a portal that is slow to answer.
+        m_PendingStart = command;
+        const ComCommand_t running = m_Run->state.command;
+        if (running == LINK_CHECK || running == TRY_ONLINE_UPDATE || running == TRY_ONLINE_CONNECT)
+            StopRun();
+        return;
+    }
+    Launch(command);
+}
+
+void Session::StopRun()
+{
+    if (!m_Run)
+        return;
+    m_Stop.flag = true;
+    {
+        std::lock_guard<std::mutex> g(m_Run->lock);
+    }
+    m_Run->changed.notify_all(); // ends the wait after a login's notice
+}
+
+void Session::Launch(ComCommand_t command)
+{
+    Apply(flow::RunStarted(m_State, m_View, command));
+
+    auto run = std::make_unique<Run>();
+    run->id = ++m_RunCounter;
+    m_LatestCommand = command;
+    RunState& st = run->state;
+    FillRunInputs(st, m_State);
+    st.configPath = m_Setup.configPath;
+    st.updatePath = m_Setup.portal.UpdateFilePath();
+    st.timing = m_Setup.timing;
+    // The session object goes with the run and comes back with its outputs.
+    st.session = std::move(m_Com);
+    if (!p_http)
+        p_http = std::make_shared<PortalDownloadClient>(m_Setup.portal);
+    run->http = p_http;
+    m_Stop.flag = false;
+    m_CurrentRun = run->id;
+
+    Run* r = run.get();
+    m_Run = std::move(run);
+    r->thread = std::thread([this, r] {
+        Host host(*this, *r);
+        const int result = RunCommand(r->state, host);
+        Event e{Event::Kind::RunEnded, r->id};
+        e.value = result;
+        Post(std::move(e));
+    });
+}
+
+void Session::RunEndedEvent(std::uint64_t id)
+{
+    if (!m_Run || m_Run->id != id)
+        return;
+    m_Run->thread.join();
+    std::unique_ptr<Run> run = std::move(m_Run);
+    RunState& st = run->state;
+    TakeOverRunOutputs(st, m_State);
+    if (st.session)
+        m_Com = std::move(st.session);
+    m_State.m_Command = DONE;
+
+    if (m_PendingStart) {
+        // The user's command overtook this run: its end changes nothing more.
+        const ComCommand_t next = *m_PendingStart;
+        m_PendingStart.reset();
+        if (st.portFailed)
+            CloseSession();
+        Launch(next);
+        return;
+    }
+
+    RunEnd end;
+    end.command = st.command;
+    end.result = st.result;
+    end.portFailed = st.portFailed;
+    end.stopped = st.stopped;
+    end.firmwareIncomplete = st.firmwareIncomplete;
+    if (st.pendingLogin.written) {
+        end.loggedIn = true;
+        end.loginStatusWord = st.pendingLogin().statusWord;
+        end.loginLockPortalButton = st.pendingLogin().lockPortalButton;
+        end.loginMailTarget = st.pendingLogin().linkTarget;
+    }
+    if (end.result == TRY_ONLINE_UPDATE_DONE) {
+        end.downloadedPath = m_Setup.portal.UpdateFilePath();
+        end.downloadedCheck = CheckUpdateFile(end.downloadedPath, m_State.m_HW_Fileheader);
+    }
+    Apply(flow::RunEnded(m_State, m_View, end, m_Listener.Facts(), Context()));
+}
+
+void Session::ReleaseNotice(Run& run)
+{
+    {
+        std::lock_guard<std::mutex> g(run.lock);
+        // The reaction forgot what was learnt from the controller; the run
+        // goes on from there, as if it had read the state only now. (The
+        // worker waits meanwhile; the lock orders the two threads.)
+        RunState& st = run.state;
+        if (!st.hwHeader.written)
+            st.hwHeader.value = m_State.m_HW_Fileheader;
+        if (!st.fwTarget.written)
+            st.fwTarget.value = m_State.m_FW_FileheaderTarget;
+        st.fwFile = m_State.m_FW_FileheaderFile;
+        st.firmwareFile = m_State.m_ActualFirmwareFilename;
+        st.filePathSelected = m_State.m_file_path_selected;
+        if (!st.stringSWVersion.written)
+            st.stringSWVersion.value = m_State.m_StringSW_Version;
+        if (!st.firstConnect.written)
+            st.firstConnect.value = m_State.m_FirstConnect;
+        if (!st.downloadSuccess.written)
+            st.downloadSuccess.value = m_State.m_DownloadSuccess;
+        if (!st.doOnlineSearchCyclic.written)
+            st.doOnlineSearchCyclic.value = m_State.m_DoOnlineSearchCyclic;
+        if (!st.configGotten.written)
+            st.configGotten.value = m_State.m_ConfigGotten;
+        run.noticeReleased = true;
+    }
+    run.changed.notify_all();
+}
+
+void Session::CloseSession()
+{
+    if (m_Com) {
+        m_Com->ComClose();
+        m_Com.reset();
+    }
+    m_State.m_Baud = BAUD_LOGIN;
+}
+
+// ---------------------------------------------------------------------------
+// The pending status text and the portal
+// ---------------------------------------------------------------------------
+
+void Session::Report(const std::string& text, bool append, bool show)
+{
+    {
+        std::lock_guard<std::mutex> g(m_MessageLock);
+        if (append)
+            m_PendingText += text;
+        else
+            m_PendingText = text;
+    }
+    if (show)
+        Post(Event{Event::Kind::ShowPending});
+}
+
+void Session::ShowPendingText()
+{
+    std::string text;
+    {
+        std::lock_guard<std::mutex> g(m_MessageLock);
+        text.swap(m_PendingText);
+    }
+    if (!text.empty())
+        Apply(flow::ShowMessage(m_State, m_View, text));
+}
+
+void Session::StartLogin()
+{
+    if (!m_State.m_OnlineConnectActive) {
+        // Offline: nothing is sent, and what waits for the login goes on.
+        Post(Event{Event::Kind::LoginDone});
+        return;
+    }
+    const PortalClient* portal = &m_Setup.portal;
+    const LoginInput input = LoginInputFor(true, m_State.m_HW_Fileheader, m_State.m_FW_FileheaderTarget);
+    m_Requests->Post([this, portal, input](StopRequestSource& stop) {
+        Event e{Event::Kind::LoginDone};
+        e.login = ::ProductLogin(*portal, input, &stop);
+        Post(std::move(e));
+    });
+}

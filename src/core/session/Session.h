@@ -1,0 +1,203 @@
+// The session with a controller: the engine behind the main window. It owns
+// the session state, the session object of the open port (m_Com), the worker
+// thread that runs one command at a time, and the portal requests of the
+// session, which run on a request thread of their own. It takes the window's
+// commands, lets SessionFlow decide what each event means, carries the
+// decision's steps out and tells the window what to show through its
+// listener. Nothing here includes the window or the toolkit.
+//
+// Threads: every public method is for the GUI thread. The worker and the
+// request thread only queue events and call SessionListener::Wake; the
+// window answers a wake by calling ProcessEvents on the GUI thread. The
+// state is the GUI thread's alone: a run works on its own copy (RunState) and
+// hands back what it learnt when its end is handled. The GUI thread never
+// waits for the worker, except in Shutdown, which first asks it to stop.
+#pragma once
+
+#include "PortalTransport.h"
+#include "RunState.h"
+#include "SessionFlow.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+// What the session needs from its window. Wake may be called on any thread,
+// every other method is called on the GUI thread.
+class SessionListener {
+public:
+    virtual ~SessionListener() = default;
+
+    // Events wait in the session: call Session::ProcessEvents soon, on the
+    // GUI thread.
+    virtual void Wake() = 0;
+
+    // The controls the session touches take `view`.
+    virtual void ApplyView(const SessionView& view) = 0;
+    // The keep-alive timer: one-shot for `ms`, or stopped.
+    virtual void ArmTimer(int ms) = 0;
+    virtual void StopTimer() = 0;
+    // The notebook page shown and the mail link's state.
+    virtual ViewFacts Facts() = 0;
+
+    // The record in the session's state onto the pages, then the window's
+    // compatibility check (it may show its boxes).
+    virtual void ShowRecord() = 0;
+    // The same for a record loaded from a parameter file.
+    virtual void ShowLoadedRecord() = 0;
+    // The settings of the connected controller's model onto the pages, from
+    // the firmware type and variant; ForgetModel when the link is gone.
+    virtual void ApplyModel(std::uint32_t type, std::uint32_t variant) = 0;
+    virtual void ForgetModel() = 0;
+
+    // The COM-port dialog. Modal: true when the user confirmed it and the
+    // port was written. Modeless: shown, false. At most one is open: while
+    // one is, it is raised and false returned.
+    virtual bool PortDialog(bool modeless) = 0;
+    // The main window closes (the program ends).
+    virtual void EndProgram() = 0;
+    // The parent of the boxes that belong to the main window.
+    virtual void* Window() = 0;
+};
+
+// A ComThread that hands the device link's progress on.
+class SerCommunication : public ComThread {
+public:
+    SerCommunication(unsigned int baud, const std::string& device, StopRequestSource* stop,
+                     std::function<void(int)> progress);
+    void InformProgress_cb(int percent) override;
+
+private:
+    std::function<void(int)> m_progress;
+};
+
+struct SessionSetup {
+    PortalClient portal;
+    RunTiming timing;                  // the device link's waits; the program keeps the defaults
+    std::string configPath;            // comm.cfg in the home folder
+    std::string updatePath;            // onlineupdate.zfw in the home folder
+    std::string errorCaption = "Error"; // caption of the portal client's error boxes
+};
+
+class Session {
+public:
+    Session(SessionListener& listener, SessionSetup setup);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // The start: the news request decides online or offline mode (`news`
+    // given: taken as the portal's answer, nothing asked), and the first run
+    // opens the port named in comm.cfg. Quiet (`firstRun` false and an
+    // offline answer): nothing is asked and nothing opened.
+    void Start(std::optional<PortalPostResult> news, bool firstRun);
+    // A start without portal and port: offline, no box, nothing opened (the
+    // screenshot tool).
+    void StartOffline();
+
+    // A user command. False when it was refused (closing the window while
+    // the firmware is written).
+    bool Command(UserCommand command);
+    // The keep-alive timer expired.
+    void TimerExpired();
+    // Handles what the threads queued.
+    void ProcessEvents();
+    // Stops the worker and the portal requests (each sees the stop within a
+    // fraction of a second), waits for them and closes the port. Nothing
+    // happens afterwards. Called by the destructor at the latest.
+    void Shutdown();
+
+    const SessionState& State() const { return m_State; }
+    // The pages read the record into Config before a write or a save.
+    SessionState& EditState() { return m_State; }
+    const SessionView& View() const { return m_View; }
+    const PortalClient& Portal() const { return m_Setup.portal; }
+
+    // A run has been started and its end not yet handled.
+    bool RunActive() const { return m_Run != nullptr; }
+    // The command of that run (DONE when none).
+    ComCommand_t ActiveCommand() const;
+    // Runs started so far, and the command of the latest.
+    std::uint64_t RunsStarted() const { return m_RunCounter; }
+    ComCommand_t LatestCommand() const { return m_LatestCommand; }
+    // A session object exists (a port was opened and not closed again).
+    bool HasSessionObject() const;
+    // No run, no portal request, no event waiting.
+    bool Idle() const;
+    // The port's device name of the session object (empty: none).
+    std::string SessionDevice() const;
+
+private:
+    struct Run;
+    class Host;
+    class PortalEventsOfRun;
+    class RequestThread;
+    struct Event;
+
+    // Carries a decision out.
+    void Apply(Decision decision);
+    void Execute(const Step& step);
+    void Show(const SessionView& view);
+    flow::CommandContext Context();
+    void Post(Event event);
+    void HandleEvent(Event& event);
+
+    void StartRun(ComCommand_t command);
+    void Launch(ComCommand_t command);
+    void RunEndedEvent(std::uint64_t id);
+    void ReleaseNotice(Run& run);
+    void CloseSession();
+    void StopRun();
+
+    void StartLogin();
+    void Ask(Question question, ConsentPlace place);
+    void Report(const std::string& text, bool append, bool show);
+    void ShowPendingText();
+    void RefuseConsent(int exitCode);
+
+    SessionListener& m_Listener;
+    SessionSetup m_Setup;
+    SessionState m_State;
+    SessionView m_View;
+    SessionView m_Shown;     // what the window was last given
+    bool m_ShownOnce = false;
+
+    std::unique_ptr<ComThread> m_Com;
+    std::shared_ptr<PortalDownloadClient> p_http;
+    // The update request of a run reads this between its attempts.
+    std::atomic<bool> m_FilePathSelected{false};
+
+    std::unique_ptr<Run> m_Run;          // the run started last, until its end is handled
+    std::optional<ComCommand_t> m_PendingStart; // starts once that run's end is handled
+    std::uint64_t m_RunCounter = 0;
+    std::atomic<std::uint64_t> m_CurrentRun{0}; // the id of the run under way
+    ComCommand_t m_LatestCommand = DONE;
+
+    // The stop request of the runs (cleared when a run starts).
+    class StopFlag : public StopRequestSource {
+    public:
+        bool TestDestroy() override { return flag.load(); }
+        std::atomic<bool> flag{false};
+    };
+    StopFlag m_Stop;
+
+    // The pending status text, written by both threads under its lock.
+    std::mutex m_MessageLock;
+    std::string m_PendingText;
+
+    mutable std::mutex m_EventLock;
+    std::deque<Event> m_Events;
+
+    std::unique_ptr<RequestThread> m_Requests;
+
+    bool m_Busy = false;     // a decision is being carried out
+    bool m_Ended = false;    // the program ends: nothing happens any more
+    bool m_ShutDown = false;
+};

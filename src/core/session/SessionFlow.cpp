@@ -1,0 +1,805 @@
+// The session's decisions about runs: what a run's start, its notice, its
+// messages and its end mean for the session and what the window shows, and
+// the reactions the other events share.
+#include "SessionFlowSteps.h"
+
+#include "ControllerTypes.h"
+#include "NumberText.h"
+#include "PortalLogin.h"
+#include "serial.h"
+
+#include <algorithm>
+
+namespace flow {
+
+namespace {
+
+const char* const kProgramTooOld =
+    "Dieses Programm ist zur Verwendung mit dieser Reglersoftware zu alt, bitte nutzen sie das neueste Tool!! "
+    "Program wird jetzt beendet!";
+const char* const kInconsistent = "die aktuellen Parameter sind nicht konsistent!\nVerbindungsproblem!!\n";
+const char* const kFailedConnect =
+    "Missglückter Verbindungsaufbau!!\nBitte prüfen Sie alle Verbindungen!\nGgf. Recovery-Mode probieren";
+const char* const kNoFirmware = "Keine Firmware vorhanden oder ungültig, setze Recovery-Modus bitte neu verbinden!\n";
+const char* const kDownloadCut =
+    "\nDas Firmware-Update wurde nicht vollständig übertragen: Die Firmware des Reglers ist jetzt "
+    "unvollständig.\nBitte den Regler mit angehaktem \"Recovery-Modus (vor Verbinden wählen!)\" neu verbinden "
+    "und das Update wiederholen.\n";
+const char* const kDownloadCancelled =
+    "\nDas Firmware-Update wurde abgebrochen: Die Firmware des Reglers ist jetzt unvollständig.\nBitte den "
+    "Regler mit angehaktem \"Recovery-Modus (vor Verbinden wählen!)\" neu verbinden und das Update "
+    "wiederholen.\n";
+
+// The data set versions this program reads and writes.
+constexpr unsigned DATA_SET_VERSION_MIN = 5;
+constexpr unsigned DATA_SET_VERSION_MAX = 9;
+// The oldest firmware whose record this program understands.
+constexpr std::uint32_t OLDEST_SUPPORTED_FIRMWARE = 103229;
+
+// The results after which a run counts as failed (the gauge goes back to 0).
+bool IsFailure(int result)
+{
+    switch (result) {
+    case UNKNOW_RESULT:
+    case LOGIN_TARGET_ERROR:
+    case LOGIN_TARGET_ERROR_INIT_EE:
+    case CHANGE_BAUD_ERROR:
+    case CHECK_FIRMWARE_INIT_EE_ERROR:
+    case READ_TARGET_FW_INFO_ERROR:
+    case READ_TARGET_HW_INFO_ERROR:
+    case WRITE_FILE_ERROR:
+    case ERASE_MEMORY_ERROR:
+    case READ_CHIP_ID_AND_SIZE_ERROR:
+    case READ_EEPROM_ERROR:
+    case READ_EEPROM_INITIAL_ERROR:
+    case WRITE_EEPROM_ERROR:
+    case LINK_CHECK_ERROR:
+    case WRITE_FILE_NOT_OPENED:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The line added to the port error box: why the port could not be opened.
+std::string SerialErrorReason(int err)
+{
+    switch (ser_error_kind(err)) {
+    case SerialErrorKind::None:
+        return std::string();
+    case SerialErrorKind::NoSuchDevice:
+        return "Grund: Die Schnittstelle existiert nicht (" + ser_error_text(err) + ").";
+    case SerialErrorKind::PermissionDenied:
+        return "Grund: Keine Berechtigung für die Schnittstelle. Ihr Benutzer muss Mitglied der Gruppe "
+               "\"dialout\" sein (danach neu anmelden).";
+    case SerialErrorKind::Busy:
+        return "Grund: Die Schnittstelle wird bereits von einem anderen Programm benutzt.";
+    case SerialErrorKind::NotASerialPort:
+        return "Grund: Das Gerät ist keine serielle Schnittstelle (" + ser_error_text(err) + ").";
+    case SerialErrorKind::Other:
+        break;
+    }
+    return "Grund: " + ser_error_text(err);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// The builder and the shared reactions
+// ---------------------------------------------------------------------------
+
+Decision Flow::Done()
+{
+    Decision d{std::move(s), std::move(v), std::move(steps)};
+    d.refused = refused;
+    return d;
+}
+
+void Flow::Box(const std::string& text, const std::string& caption, PromptIcon icon, bool windowIsParent)
+{
+    PromptMessage m;
+    m.text = text;
+    m.caption = caption;
+    m.buttons = PromptButtons::Ok;
+    m.icon = icon;
+    Do(step::Box{m, windowIsParent});
+}
+
+void Flow::ErrorDisplay()
+{
+    v.status.background = kColourRedOrange;
+    v.statusSmall.background = kColourRedOrange;
+    v.statusSmall.text = "error!";
+    v.status.text.clear();
+}
+
+void Flow::EnableAllPanels(bool enable)
+{
+    v.pagesEnabled = enable;
+    v.generalPageEnabled = enable;
+}
+
+void Flow::InvalidateConnectStatus()
+{
+    s.m_StringSW_Version = FirmwareVersionText(0);
+    s.m_FirstConnect = true;
+    s.m_file_path_selected = false;
+    s.chosenFileSuits = false;
+    s.m_ActualFirmwareFilename.clear();
+    s.m_DownloadSuccess = false;
+    s.m_DoOnlineSearchCyclic = true;
+    v.serialU.clear();
+    v.versionU = {"unbekannt", kColourWhite};
+    v.versionAvail = {"Not loaded", kColourRed};
+    v.versionActual = "unbekannt";
+    // What was learnt from the controller's headers.
+    Boot_Header_t& hw = s.m_HW_Fileheader;
+    hw.HW_ID = hw.HW_SerialNumber = hw.HW_TypeCompat = hw.HW_Version = 0;
+    hw.HW_Type = hw.HW_Variant = hw.HW_Offset = hw.HW_Size = 0;
+    hw.HW_PSize = hw.HW_EE_ZustatzEtc = 0;
+    for (FW_Header_t* fw : {&s.m_FW_FileheaderTarget, &s.m_FW_FileheaderFile}) {
+        fw->FW_ID = fw->FW_SerialNumber = fw->FW_Version = fw->FW_Type = 0;
+        fw->FW_Variant = fw->FW_Offset = fw->FW_Size = 0;
+        fw->FW_PSize = 0;
+    }
+    s.m_ConfigGotten = false;
+    Do(step::ForgetModel{});
+}
+
+std::string Flow::TypeStringHw(std::uint32_t type, std::uint32_t variant, std::uint32_t hwVersion)
+{
+    const HwTypeAnswer a = LookupHardwareType(type, variant, hwVersion, s.m_HW_Fileheader.HW_Type);
+    if (a.untickPreserve)
+        v.preserveChecked = false;
+    return a.text;
+}
+
+std::string Flow::TypeString(std::uint32_t type, std::uint32_t variant)
+{
+    const FwTypeAnswer a = LookupFirmwareType(type, variant, s.m_HW_Fileheader);
+    Do(step::ApplyModel{type, variant});
+    if (a.family.untickPreserve || a.row.untickPreserve)
+        v.preserveChecked = false;
+    if (a.notification)
+        Box("Dieses Tool konnte den angeschlossenen Regler nicht zuordnen!\n Prüfen Sie die Aktualität des Tools\n "
+            "und  aktualisieren sie ggf.",
+            "Fehler Erkennung des Regler-Typs");
+    if (a.nameKind == FwName::Hardware) {
+        const Boot_Header_t& hw = s.m_HW_Fileheader;
+        return TypeStringHw(hw.HW_Type, hw.HW_Variant, hw.HW_Version);
+    }
+    return a.text;
+}
+
+bool Flow::IsSpeedcontroller()
+{
+    const Boot_Header_t& hw = s.m_HW_Fileheader;
+    const SpeedcontrollerAnswer a = LookupSpeedcontroller(hw.HW_Type, hw.HW_Variant, hw.HW_Version);
+    if (a.untickPreserve)
+        v.preserveChecked = false;
+    return a.speedcontroller;
+}
+
+void Flow::DisplayConnectSuccess()
+{
+    v.status.background = kColourGreen;
+    v.info.background = kColourGreen;
+    v.connect.label = "Neu verbinden";
+    s.m_connect_status = true;
+    v.logoPanelEnabled = true;
+
+    const bool recovery = v.recoveryChecked;
+    bool warned = false;
+    if (!recovery && !CheckDataConsistency(s.Config)) {
+        v.status.background = kColourRed;
+        v.status.text.clear();
+        Report("Die Parameter des Gerätes sind nicht plausibel!\nVermutlich ein Verbindungsproblem!\n", true);
+        warned = true;
+    }
+    v.serialU = FormatC("%u", static_cast<unsigned>(s.m_HW_Fileheader.HW_SerialNumber));
+    v.serialUEnabled = true;
+
+    const std::string connected = "Verbindung hergestellt\n";
+    const Boot_Header_t& hw = s.m_HW_Fileheader;
+    const FW_Header_t& fw = s.m_FW_FileheaderTarget;
+    if (recovery) {
+        v.fwType.clear();
+        Report(connected, warned);
+    } else if (FirmwareMatchesHardware(fw, hw)) {
+        v.type = TypeString(fw.FW_Type, fw.FW_Variant & 0x8000FFFFu);
+        s.m_FW_ValidForHW = true;
+        v.preserveEnabled = true;
+        v.versionU = {FirmwareVersionText(fw.FW_Version), kColourWhite};
+        Report(connected, warned);
+    } else {
+        v.fwType = TypeStringHw(hw.HW_Type, hw.HW_Variant, hw.HW_Version);
+        s.m_FW_ValidForHW = false;
+        v.preserveChecked = false;
+        v.preserveEnabled = false;
+        v.versionU.text = "  Not Valid!";
+    }
+    v.loadFileEnabled = true;
+    // Only a chosen file that suits this controller may be flashed.
+    if (s.m_file_path_selected && s.chosenFileSuits)
+        v.updateEnabled = true;
+}
+
+void Flow::DisplayConnectLost()
+{
+    const std::string lost = "Verbindung zum\nGerät unterbrochen!";
+    v.status = {lost, kColourRed};
+    v.info = {lost, kColourRed};
+    v.statusSmall = {"Fehler", kColourRed};
+    v.connect.label = "Verbinden";
+    s.m_connect_status = false;
+    v.logoPanelEnabled = false;
+    v.generalPageEnabled = false;
+    v.serialU.clear();
+}
+
+void Flow::FailedConnect(const std::string& text, bool initEE)
+{
+    ErrorDisplay();
+    v.status.text = text;
+    Do(step::CloseSession{});
+    s.m_connect_status = false;
+    v.connect = {true, "neu verbinden"};
+    if (initEE) {
+        v.preserveEnabled = false;
+        v.recoveryChecked = true;
+    }
+    EnableAllPanels(false);
+    s.connectSequence = false;
+    s.connectAborted = false;
+    s.afterLogin = AfterLogin::Nothing;
+}
+
+void Flow::ConnectionLost(const RunEnd* end)
+{
+    Do(step::CloseSession{});
+    if (s.m_OnlineConnectActive)
+        Do(step::Logout{});
+    DisplayConnectLost();
+    InvalidateConnectStatus();
+    // Without a link there is nothing to read, write or flash.
+    v.readEnabled = false;
+    v.writeEnabled = false;
+    v.updateEnabled = false;
+    v.updateColour.reset();
+    s.connectSequence = false;
+    s.connectAborted = false;
+    s.afterLogin = AfterLogin::Nothing;
+    if (end && end->command == WRITE_FILE && end->firmwareIncomplete) {
+        // The controller's firmware is incomplete now: say how to repair it.
+        const std::string text = s.downloadAbortAsked ? kDownloadCancelled : kDownloadCut;
+        v.status.text += text;
+        v.info.text += text;
+    }
+    s.downloadAbortAsked = false;
+    Box("Verbindung zum Gerät verloren!!\nBitte trennen sie den Akku vom Regler falls nicht schon geschehen, für "
+        "einen neuen Verbindungsaufbau!",
+        "Fehler!!!");
+    v.connect.enabled = true;
+}
+
+void Flow::RecordTransferFailed(const std::string& text)
+{
+    EnableAllPanels(false);
+    ErrorDisplay();
+    v.readEnabled = false;
+    v.writeEnabled = false;
+    // The controller may still be there: "neu verbinden" reconnects.
+    v.connect = {true, "neu verbinden"};
+    v.status.text = text;
+    s.transferFailed = true;
+    s.connectSequence = false;
+}
+
+void Flow::ProgramEndWarning(const std::string& text)
+{
+    Box(text, "Warnung!!!");
+    Do(step::EndProgram{});
+}
+
+void Flow::ResetLinkSettings()
+{
+    s.m_Baud = BAUD_LOGIN;
+    Do(step::ReplaceDownloadClient{});
+}
+
+void Flow::StartConnect()
+{
+    if (s.transferFailed) {
+        // The failed read or write may have left the port in a bad state.
+        Do(step::CloseSession{});
+        s.transferFailed = false;
+    }
+    v.statusSmall.text = "connect";
+    v.connect.label = "Abbruch";
+    v.gauge = 0;
+    v.status.text.clear();
+    ResetLinkSettings();
+    Do(step::StopTimer{});
+    s.connectSequence = true;
+    s.connectAborted = false;
+    StartRun(LOGIN_TARGET);
+}
+
+void Flow::Login(AfterLogin after)
+{
+    s.afterLogin = after;
+    if (s.loginInFlight)
+        return;
+    s.loginInFlight = true;
+    if (s.m_OnlineConnectActive) {
+        // The login names the device by the hardware lookup, which may untick
+        // "Einstellungen behalten".
+        const Boot_Header_t& hw = s.m_HW_Fileheader;
+        TypeStringHw(hw.HW_Type, hw.HW_Variant, hw.HW_Version);
+    }
+    Do(step::Login{});
+}
+
+void Flow::ShowLoginDisplay(const std::string& statusWord, bool lockPortalButton, const std::string& mailTarget)
+{
+    v.mailUrl = mailTarget;
+    v.mailVisible = true;
+    v.mailEnabled = true;
+    switch (RegisterButtonFor(statusWord, lockPortalButton, s.m_AccessKey)) {
+    case RegisterButtonAction::Disable:
+        v.registerEnabled = false;
+        break;
+    case RegisterButtonAction::Enable:
+        v.registerEnabled = true;
+        break;
+    case RegisterButtonAction::Keep:
+        break;
+    }
+}
+
+void Flow::NextStepAfterConnect(const ViewFacts& facts)
+{
+    if (facts.updatePageShown && s.m_OnlineUpdateActive) {
+        if (s.m_AccessKey.size() < KEY_MISSING_BELOW) {
+            Login(AfterLogin::ConnectEndUpdatePoll);
+            return;
+        }
+        PostMessage();
+        s.m_DoOnlineSearchCyclic = true;
+        StartRun(TRY_ONLINE_UPDATE);
+    } else if (!s.m_OnlineConnectActive) {
+        s.m_DoOnlineSearchCyclic = true;
+        StartRun(LINK_CHECK);
+    } else if (!s.m_NoInternet) {
+        if (s.m_AccessKey.size() < KEY_MISSING_BELOW) {
+            Login(AfterLogin::ConnectEndOnlineConnect);
+            return;
+        }
+        s.m_DoOnlineSearchCyclic = false;
+        StartRun(TRY_ONLINE_CONNECT);
+    }
+}
+
+void Flow::ConnectEndDisplay(const ViewFacts& facts)
+{
+    DisplayConnectSuccess();
+    NextStepAfterConnect(facts);
+}
+
+void Flow::StartTimedRun()
+{
+    v.connect.enabled = false;
+    StartRun(s.m_OnlineUpdateActive ? TRY_ONLINE_UPDATE : LINK_CHECK);
+}
+
+void Flow::ApplyChosenFile(const std::string& path, const UpdateFileCheck& check)
+{
+    v.file = path;
+    s.m_ActualFirmwareFilename = path;
+    const ChosenFileLook look = LookOfChosenFile(check, s.m_FW_FileheaderTarget.FW_Version);
+    if (look.take_header)
+        s.m_FW_FileheaderFile = check.header;
+    if (look.offered_colour)
+        v.versionAvail.background = *look.offered_colour;
+    v.versionAvail.text = look.offered_text;
+    if (look.installed_text)
+        v.versionU.text = *look.installed_text;
+    if (!look.suits) {
+        v.updateEnabled = false;
+        v.info.text += look.log;
+    }
+    s.chosenFileSuits = look.suits;
+    // Chosen even when it does not suit: the keep-alive runs stop polling.
+    s.m_file_path_selected = true;
+}
+
+// ---------------------------------------------------------------------------
+// Runs
+// ---------------------------------------------------------------------------
+
+Decision RunStarted(const SessionState& state, const SessionView& view, ComCommand_t command)
+{
+    Flow f(state, view);
+    f.s.m_Command = command;
+    f.s.m_ActualFirmwareFilename = FirstLineOf(f.v.file);
+    f.s.m_ForceRecoverFirmware = f.v.recoveryChecked;
+    if (command == WRITE_FILE) {
+        // Nothing may cut the firmware write off halfway; only "Abort" stops
+        // it, and asks first.
+        f.v.downloadRunning = true;
+        f.v.connect = {true, "Abort"};
+        f.v.updateEnabled = false;
+        f.s.downloadAbortAsked = false;
+        f.s.readBackNoted = false;
+    }
+    return f.Done();
+}
+
+Decision NoticeFromTarget(const SessionState& state, const SessionView& view)
+{
+    Flow f(state, view);
+    f.InvalidateConnectStatus();
+    f.v.info = {std::string(), kColourYellow};
+    f.v.status = {std::string(), kColourYellow};
+    f.v.statusSmall = {std::string(), kColourYellow};
+    f.Report("Verbindungsaufbau: Bitte warten\n");
+    if (f.v.recoveryChecked)
+        f.v.status.text += "Recovery Modus!!!\nKeine vollwertige Verbinung\nnur für Firmware-Recover Hardware ohne "
+                           "parametrierung\nParameter gesperrt";
+    return f.Done();
+}
+
+Decision ShowMessage(const SessionState& state, const SessionView& view, const std::string& text)
+{
+    Flow f(state, view);
+    f.v.info.text += text;
+    f.v.status.text += text;
+    return f.Done();
+}
+
+Decision Progress(const SessionState& state, const SessionView& view, int percent)
+{
+    Flow f(state, view);
+    f.v.gauge = std::clamp(percent, 0, 100);
+    return f.Done();
+}
+
+Decision SerialError(const SessionState& state, const SessionView& view, int error)
+{
+    Flow f(state, view);
+    std::string text = "USB-COM-Schnittstelle könnte nicht geöffnet werden\nBitte überprüfen Sie Ihre COM-Port "
+                       "Einstellungen\nIst der USB-Adapter angesteckt?";
+    const std::string reason = SerialErrorReason(error);
+    if (!reason.empty())
+        text += "\n" + reason;
+    f.Box(text, "Fehler: USB-COM Schnittstelle");
+    return f.Done();
+}
+
+Decision RecordReadBack(const SessionState& state, const SessionView& view, const EEConfig& record)
+{
+    Flow f(state, view);
+    f.s.Config = record;
+    if (f.v.recoveryChecked)
+        return f.Done();
+    f.Do(step::ShowRecord{});
+    if (!CheckDataConsistency(f.s.Config)) {
+        f.v.info.background = kColourYellow;
+        f.v.status.background = kColourYellow;
+        f.v.statusSmall = {"Fehler", kColourYellow};
+        f.v.status.text = kInconsistent;
+        f.v.writeEnabled = false;
+        f.s.m_ConfigGotten = false;
+        return f.Done();
+    }
+    if (f.s.m_TransferParameters && !f.s.readBackNoted) {
+        // Written with the installed firmware's record length, read back with
+        // the new one's; the restore is offered only when both agree.
+        const std::uint16_t eesize =
+            std::min(f.s.m_FW_FileheaderTarget.FW_EESize, f.s.m_FW_FileheaderFile.FW_EESize);
+        const std::string note = RestoreReadBackNote(f.s.m_RestoreRecord, f.s.Config, eesize);
+        if (!note.empty()) {
+            f.v.info.text += note;
+            f.s.readBackNoted = true;
+        }
+    }
+    f.Report("\nParameter vom Gerät zurückgelesen");
+    return f.Done();
+}
+
+Decision UpdateDownloaded(const SessionState& state, const SessionView& view, const std::string& path,
+                          const UpdateFileCheck& check)
+{
+    Flow f(state, view);
+    const DownloadedFileLook look =
+        LookOfDownloadedFile(check, f.s.m_FW_FileheaderTarget.FW_Version, f.s.m_UnsuitableDownloads, nullptr);
+    if (look.page_changes) {
+        f.v.info.text += look.log;
+        f.s.m_FW_FileheaderFile = check.header;
+        if (look.installed_colour)
+            f.v.versionU.background = *look.installed_colour;
+        if (look.update_colour)
+            f.v.updateColour = *look.update_colour;
+        if (look.offered_colour)
+            f.v.versionAvail.background = *look.offered_colour;
+        if (look.mail_link_enabled)
+            f.v.mailEnabled = *look.mail_link_enabled;
+        f.v.updateEnabled = UpdateButtonEnabled(f.s.m_connect_status, look.update_enabled);
+        f.v.versionAvail.text = look.offered_text;
+        if (look.show_type) {
+            const FwTypeName name = FirmwareTypeName(look.type, look.variant, f.s.m_HW_Fileheader);
+            if (name.notification)
+                f.Box("Dieses Tool konnte den angeschlossenen Regler nicht zuordnen!\n Prüfen Sie die Aktualität des "
+                      "Tools\n und  aktualisieren sie ggf.",
+                      "Fehler Erkennung des Regler-Typs");
+            f.v.fwType = name.text;
+        }
+        if (look.box)
+            f.Do(step::Box{*look.box, true});
+    }
+    if (!look.suits) {
+        f.Report(kNoOnlineUpdateText);
+        return f.Done();
+    }
+    if (!f.s.m_force_firmware_update) {
+        f.Report(kOnlineUpdateReadyText);
+        return f.Done();
+    }
+    // The installed firmware must be replaced: the update starts at once,
+    // after the question whether to keep the parameters.
+    f.v.info.text += kForcedUpdateLogText;
+    f.Report(kOnlineUpdateReadyText);
+    f.s.m_ActualFirmwareFilename = path;
+    f.Do(step::Ask{Question::ForcedUpdate});
+    return f.Done();
+}
+
+Decision RunEnded(const SessionState& state, const SessionView& view, const RunEnd& end, const ViewFacts& facts,
+                  const CommandContext& c)
+{
+    Flow f(state, view);
+    if (end.command == WRITE_FILE)
+        f.v.downloadRunning = false;
+    if (end.loggedIn)
+        f.ShowLoginDisplay(end.loginStatusWord, end.loginLockPortalButton, end.loginMailTarget);
+    if (IsFailure(end.result))
+        f.v.gauge = 0;
+
+    // A connect the user aborted ends as a failed one, whatever its last run
+    // found; nothing follows it.
+    if (f.s.connectAborted && IsConnectSequenceCommand(end.command)) {
+        f.FailedConnect(kFailedConnect, false);
+        return f.Done();
+    }
+
+    // A port that failed (adapter unplugged) is not kept: the next command
+    // opens a new session. The result's own reaction still shows its texts.
+    if (end.portFailed)
+        f.Do(step::CloseSession{});
+
+    switch (end.result) {
+    case WRITE_FILE_NOT_OPENED:
+        // Nothing was sent: the controller keeps its firmware and the session
+        // goes on.
+        f.ErrorDisplay();
+        f.v.status.text = "Update konnte nicht aus temp-Puffer geladen werden: File-I/O-Error!";
+        f.v.connect = {true, f.s.m_connect_status ? "Neu verbinden" : "Verbinden"};
+        f.s.chosenFileSuits = false;
+        f.v.updateEnabled = UpdateButtonEnabled(f.s.m_connect_status, f.s.chosenFileSuits);
+        f.s.m_Command = LINK_CHECK;
+        f.ArmTimer(LINK_CHECK_INTERVAL_MS);
+        break;
+    case UNKNOW_RESULT:
+        if (end.command == WRITE_EEPROM) {
+            // The record and the controller's area differ in length: nothing
+            // was written. Shown as a failed write; the keep-alive goes on.
+            f.RecordTransferFailed("Fehler beim Rückschreiben! Bitte neue Verbindung aufbauen!\n");
+            f.s.m_Command = LINK_CHECK;
+            f.ArmTimer(LINK_CHECK_INTERVAL_MS);
+        }
+        break;
+    case LOGIN_TARGET_ABORT:
+        f.v.connect.enabled = true;
+        break;
+    case LOGIN_TARGET_DONE:
+        f.v.status.background = kColourGreen;
+        f.Report("Lese Hardware-Informationen\n");
+        f.StartRun(READ_TARGET_HW_INFO);
+        break;
+    case LOGIN_TARGET_ERROR:
+        f.FailedConnect(kFailedConnect, false);
+        break;
+    case LOGIN_TARGET_ERROR_INIT_EE:
+        f.FailedConnect(kNoFirmware, true);
+        break;
+    case LOGIN_TARGET_ERROR_COMPORT:
+        // No port is configured: the consent first where it is missing, then
+        // the port dialog; its OK connects.
+        f.s.connectSequence = false;
+        if (!c.commConfigProblem.empty())
+            f.Box(c.commConfigProblem, "Fehler: USB-COM Schnittstelle", PromptIcon::Error);
+        if (!c.commConfigExists)
+            f.Do(step::Ask{Question::Consent, ConsentPlace::ComPortResult});
+        else
+            f.Do(step::PortDialog{});
+        break;
+    case CHANGE_BAUD_ERROR:
+    case CHECK_FIRMWARE_INIT_EE_ERROR:
+    case READ_TARGET_FW_INFO_ERROR:
+    case READ_TARGET_HW_INFO_ERROR: // not left hanging on "Abbruch" with nothing said
+    case WRITE_FILE_ERROR:
+    case ERASE_MEMORY_ERROR:
+    case READ_CHIP_ID_AND_SIZE_ERROR:
+    case LINK_CHECK_ERROR:
+        f.ConnectionLost(&end);
+        break;
+    case READ_TARGET_FW_INFO_DONE:
+        f.Report("Read EE-Prom firsttime\n");
+        f.StartRun(READ_EEPROM_INITIAL);
+        break;
+    case READ_TARGET_HW_INFO_DONE:
+        f.SetPending("HW-Info->OK\n");
+        f.Login(AfterLogin::ReadFirmwareHeader);
+        break;
+    case WRITE_FILE_DONE:
+        f.s.m_DownloadSuccess = true;
+        f.s.m_file_path_selected = false;
+        f.s.downloadAbortAsked = false;
+        f.v.connect = {true, "neu verbinden"};
+        {
+            const std::string version = FirstLineOf(f.v.versionAvail.text);
+            f.v.versionU = {version, kColourGreen};
+            f.v.fwVersion = version;
+            f.v.versionAvail = {std::string(), kColourWhite};
+        }
+        // The controller now runs the firmware of the file, with its record
+        // length: the next write of the record must use the new one.
+        f.s.m_FW_FileheaderTarget.FW_Version = f.s.m_FW_FileheaderFile.FW_Version;
+        f.s.m_FW_FileheaderTarget.FW_Variant = f.s.m_FW_FileheaderFile.FW_Variant;
+        f.s.m_FW_FileheaderTarget.FW_EESize = f.s.m_FW_FileheaderFile.FW_EESize;
+        f.Report("\nUpdatevorgang abgeschlossen!\n");
+        // Sent in every case; the answer is not used.
+        f.Do(step::ReportUpdateDone{});
+        f.s.m_Command = LINK_CHECK;
+        f.ArmTimer(LINK_CHECK_INTERVAL_MS);
+        f.v.recoveryChecked = false;
+        break;
+    case READ_EEPROM_DONE:
+        f.Do(step::ShowRecord{});
+        if (!CheckDataConsistency(f.s.Config)) {
+            f.v.info.background = kColourYellow;
+            f.v.status.background = kColourYellow;
+            // Not "OK": the record read is not usable.
+            f.v.statusSmall = {"Fehler", kColourYellow};
+            f.v.status.text = kInconsistent;
+            f.v.writeEnabled = false;
+            f.s.m_ConfigGotten = false;
+        } else if (f.s.Config.DataSetVersion > DATA_SET_VERSION_MAX) {
+            f.ProgramEndWarning(kProgramTooOld);
+            return f.Done();
+        } else if (f.s.Config.DataSetVersion < DATA_SET_VERSION_MIN) {
+            f.ProgramEndWarning("Der Regler-Datensatz passt nicht zu dieser Programmversion, benutzen Sie ein älteres "
+                                "Programm oder aktualisieren Sie Ihren Regler wenn möglich! Program wird jetzt "
+                                "beendet!");
+            return f.Done();
+        } else {
+            f.v.statusSmall.text = "OK";
+            f.v.status.text = "Parameter vom Regler gelesen\n";
+            f.v.writeEnabled = true;
+            f.s.m_ConfigGotten = true;
+        }
+        f.s.m_Command = LINK_CHECK;
+        f.ArmTimer(LINK_CHECK_INTERVAL_MS);
+        f.v.readEnabled = true;
+        break;
+    case READ_EEPROM_ERROR:
+    case READ_EEPROM_INITIAL_ERROR:
+        f.RecordTransferFailed("Lesen der Parameter fehlgeschlagen! Bitte neue Verbindung aufbauen!\n");
+        break;
+    case READ_EEPROM_INITIAL_DONE: {
+        f.s.connectSequence = false;
+        f.Do(step::Print{FormatC("EE-Prom-Groesse lt.Firmware: %lu\n",
+                                 static_cast<unsigned long>(f.s.m_FW_FileheaderTarget.FW_EESize))});
+        f.v.status.background = kColourGreen;
+        f.v.statusSmall = {"OK", kColourGreen};
+        f.v.status.text.clear();
+        f.v.readEnabled = true;
+        f.v.connect.label = "neu verbinden";
+        const FW_Header_t& fw = f.s.m_FW_FileheaderTarget;
+        const std::string type = f.TypeString(fw.FW_Type, fw.FW_Variant & 0xFFF0FFFFu);
+        f.v.type = type;
+        f.v.fwType = type;
+        f.v.fwVersion = f.s.m_StringSW_Version;
+        f.v.versionU.text = f.s.m_StringSW_Version;
+        f.v.serialNr = f.s.m_StringSerial;
+        f.v.serialU = f.s.m_StringSerial;
+        const std::string& latest = f.s.m_latest_mainstream_sw_version;
+        if (latest.size() > 3)
+            f.v.versionActual = latest.substr(0, 1) + "." + latest.substr(1, 5);
+        f.s.m_connect_status = true;
+        f.v.logoEnabled = true;
+        if (!f.IsSpeedcontroller()) {
+            f.EnableAllPanels(false);
+            f.v.readEnabled = false;
+            f.v.writeEnabled = false;
+            f.v.recoveryChecked = true;
+            f.v.status.text += "Kein Speedcontroller angeschlossen,\nParameter werden gesperrt!";
+        } else {
+            f.v.status.text += "Verbinung OK!\nLese Parameter...\n";
+            f.EnableAllPanels(true);
+            f.Do(step::ShowRecord{});
+            if (!CheckDataConsistency(f.s.Config)) {
+                f.v.status = {kInconsistent, kColourYellow};
+                f.v.statusSmall = {"Fehler", kColourYellow};
+                f.v.writeEnabled = false;
+            } else if (f.s.Config.DataSetVersion > DATA_SET_VERSION_MAX) {
+                f.ProgramEndWarning(kProgramTooOld);
+                return f.Done();
+            } else if (fw.FW_Version < OLDEST_SUPPORTED_FIRMWARE || f.s.Config.Signature != EE_SIGNATURE_VALID) {
+                f.ProgramEndWarning("Bitte updaten sie Ihre Geräte-Firmware um diese Programm-Version zu nutzen! "
+                                    "Jetzige Firmware bzw. Datensatz scheint zu alt zu sein\n");
+                return f.Done();
+            } else {
+                f.v.statusSmall.text = "OK";
+                f.v.status.text = "Parameter vom Regler gelesen\n";
+                f.v.writeEnabled = true;
+                f.DisplayConnectSuccess();
+                if (f.v.preserveChecked)
+                    f.Do(step::SaveBackup{"Abspeichern der Parameter als Backup...\nErledigt\n",
+                                          "Fehler beim Parameter speichern in Backup-Datei!\n"});
+            }
+        }
+        if (f.s.m_AccessKey.empty()) {
+            f.Login(AfterLogin::ConnectEndDisplay);
+            break;
+        }
+        f.ConnectEndDisplay(facts);
+        break;
+    }
+    case WRITE_EEPROM_DONE:
+        f.v.statusSmall.text = "OK";
+        f.v.status.text = "Neue Parameter zum Regler zurückgeschrieben\n";
+        f.s.m_Command = LINK_CHECK;
+        f.ArmTimer(LINK_CHECK_INTERVAL_MS);
+        f.v.writeEnabled = true;
+        break;
+    case WRITE_EEPROM_ERROR:
+        f.RecordTransferFailed("Fehler beim Rückschreiben! Bitte neue Verbindung aufbauen!\n");
+        break;
+    case LINK_CHECK_DONE:
+        f.ArmTimer(LINK_CHECK_INTERVAL_MS);
+        break;
+    case TRY_ONLINE_CONNECT_DONE:
+    case TRY_ONLINE_CONNECT_ERROR:
+        f.s.m_DoOnlineSearchCyclic = true;
+        f.StartRun(LINK_CHECK);
+        break;
+    case TRY_ONLINE_UPDATE_DONE:
+        f.ApplyChosenFile(end.downloadedPath, end.downloadedCheck);
+        f.Report("Update liegt bereit\nzum Aufspielen\nOnline Anfragen beendet\n");
+        f.s.m_DoOnlineSearchCyclic = false;
+        f.v.connect.enabled = true;
+        f.ArmTimer(ONLINE_POLL_INTERVAL_MS);
+        break;
+    case TRY_ONLINE_UPDATE_ERROR:
+        f.PostMessage();
+        f.Do(step::ReplaceDownloadClient{});
+        f.ArmTimer(ONLINE_POLL_INTERVAL_MS);
+        if (f.s.m_OnlineUpdateActive) {
+            if (facts.updatePageShown) {
+                if (f.s.m_connect_status)
+                    f.s.m_DoOnlineSearchCyclic = true;
+            } else {
+                f.s.m_DoOnlineSearchCyclic = false;
+            }
+        }
+        break;
+    default:
+        // NO_RESULT, 3, 7, 9, 17, 19 and anything outside the results have no
+        // reaction.
+        break;
+    }
+    return f.Done();
+}
+
+} // namespace flow

@@ -1,0 +1,31 @@
+#include "SessionState.h"
+#include "SessionView.h"
+
+void InvalidateConfig(SessionState& s)
+{
+    MarkConfigInvalid(s.Config);
+}
+
+bool CheckDataConsistency(const EEConfig& c)
+{
+    return c.Id == EE_ID_VALID && c.StickRange >= 150 && c.StickRange <= 3000 && c.CurrentGain != 0;
+}
+
+bool IsForcedUpdateVersion(std::uint32_t version)
+{
+    return version >= 103530 && version <= 103564 && version != 103532;
+}
+
+bool FirmwareMatchesHardware(const FW_Header_t& fw, const Boot_Header_t& hw)
+{
+    return fw.FW_ID == hw.HW_ID && fw.FW_SerialNumber == hw.HW_SerialNumber;
+}
+
+std::string FirstLineOf(const std::string& text)
+{
+    const std::size_t end = text.find('\n');
+    std::string line = end == std::string::npos ? text : text.substr(0, end);
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return line;
+}

@@ -1,0 +1,427 @@
+// Helpers for the tests of the session without a window: a listener that
+// plays the window (it keeps the view it is given, runs the keep-alive timer
+// on a shortened clock, answers the port dialog from a script), a home
+// folder of its own with comm.cfg naming the controller simulator, the
+// scripted prompter, and a pump that plays the window's event loop.
+#pragma once
+
+#include "ControllerSim.h"
+#include "OfflinePortal.h"
+#include "RecordBytes.h"
+#include "RunTestTiming.h"
+#include "ScriptedPrompts.h"
+#include "Session.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace sessiontest {
+
+using Clock = std::chrono::steady_clock;
+
+// The window as the session sees it.
+class FakeWindow : public SessionListener {
+public:
+    // The keep-alive timer runs this much faster than the program's.
+    double timerScale = 0.05;
+
+    void Wake() override
+    {
+        {
+            std::lock_guard<std::mutex> g(m_lock);
+            m_woken = true;
+        }
+        m_changed.notify_all();
+    }
+    void ApplyView(const SessionView& v) override
+    {
+        view = v;
+        ++applied;
+    }
+    void ArmTimer(int ms) override
+    {
+        timerMs = ms;
+        armedIntervals.push_back(ms);
+        m_due = Clock::now() + std::chrono::milliseconds(static_cast<long>(ms * timerScale));
+    }
+    void StopTimer() override
+    {
+        timerMs.reset();
+        ++timerStops;
+    }
+    ViewFacts Facts() override { return facts; }
+    void ShowRecord() override { ++recordsShown; }
+    void ShowLoadedRecord() override { ++loadedRecordsShown; }
+    void ApplyModel(std::uint32_t type, std::uint32_t) override { models.push_back(type); }
+    void ForgetModel() override { ++modelsForgotten; }
+    bool PortDialog(bool modeless) override
+    {
+        portDialogs.push_back(modeless ? "modeless" : "modal");
+        if (modeless || !portDialogAnswer)
+            return false;
+        return portDialogAnswer();
+    }
+    void EndProgram() override { programEnded = true; }
+    void* Window() override { return this; }
+
+    // Waits (at most `ms`) for a wake.
+    void WaitWake(int ms)
+    {
+        std::unique_lock<std::mutex> lk(m_lock);
+        m_changed.wait_for(lk, std::chrono::milliseconds(ms), [this] { return m_woken; });
+        m_woken = false;
+    }
+    // The timer is armed and its time has come.
+    bool TimerDue() const { return timerMs && Clock::now() >= m_due; }
+
+    SessionView view;
+    int applied = 0;
+    std::optional<int> timerMs;
+    std::vector<int> armedIntervals;
+    int timerStops = 0;
+    ViewFacts facts;
+    int recordsShown = 0;
+    int loadedRecordsShown = 0;
+    std::vector<std::uint32_t> models;
+    int modelsForgotten = 0;
+    std::vector<std::string> portDialogs;
+    // Answers a modal port dialog (true: confirmed, comm.cfg written).
+    std::function<bool()> portDialogAnswer;
+    bool programEnded = false;
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    bool m_woken = false;
+    Clock::time_point m_due{};
+};
+
+// What a scenario step expects of the controls afterwards; what is not
+// named is not looked at. Written as Expect().Connect(true, "Verbinden").Read(false)...
+struct Expect {
+    std::optional<bool> connectEnabled;
+    std::optional<std::string> connectLabel;
+    std::optional<bool> read, write, update, loadFile, pages, download;
+    std::optional<std::string> statusSmall;
+    std::optional<std::string> statusHas;  // the status text holds this
+    std::optional<std::string> infoHas;    // the update log holds this
+    std::optional<int> gauge;
+    std::optional<bool> timerArmed, runActive, connected;
+
+    Expect& Connect(bool enabled, const char* label = nullptr)
+    {
+        connectEnabled = enabled;
+        if (label)
+            connectLabel = label;
+        return *this;
+    }
+    Expect& Label(const char* label)
+    {
+        connectLabel = label;
+        return *this;
+    }
+    Expect& Read(bool on)
+    {
+        read = on;
+        return *this;
+    }
+    Expect& Write(bool on)
+    {
+        write = on;
+        return *this;
+    }
+    Expect& Update(bool on)
+    {
+        update = on;
+        return *this;
+    }
+    Expect& LoadFile(bool on)
+    {
+        loadFile = on;
+        return *this;
+    }
+    Expect& Pages(bool on)
+    {
+        pages = on;
+        return *this;
+    }
+    Expect& Download(bool on)
+    {
+        download = on;
+        return *this;
+    }
+    Expect& Small(const char* text)
+    {
+        statusSmall = text;
+        return *this;
+    }
+    Expect& Status(const char* part)
+    {
+        statusHas = part;
+        return *this;
+    }
+    Expect& Info(const char* part)
+    {
+        infoHas = part;
+        return *this;
+    }
+    Expect& Gauge(int value)
+    {
+        gauge = value;
+        return *this;
+    }
+    Expect& Timer(bool armed)
+    {
+        timerArmed = armed;
+        return *this;
+    }
+    Expect& Running(bool active)
+    {
+        runActive = active;
+        return *this;
+    }
+    Expect& Connected(bool on)
+    {
+        connected = on;
+        return *this;
+    }
+};
+
+// One step of a scenario: what the user or the controller does, what the
+// window's event loop then waits for, and what the controls show after it.
+struct ScenarioStep {
+    const char* what;
+    std::function<void()> act;    // may be empty
+    std::function<bool()> until;  // empty: the loop runs a moment
+    Expect expect;
+};
+
+// The offline answer of the news request.
+inline PortalPostResult OfflineNews()
+{
+    return PortalPostResult{false, "HttpSendRequest failed"};
+}
+
+// A home folder, a simulator, the scripted prompter and a session.
+class SessionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        env.SetHome(home.path());
+        std::string error;
+        ASSERT_TRUE(sim.Start(&error)) << error;
+    }
+
+    void TearDown() override
+    {
+        if (session)
+            session->Shutdown();
+        session.reset();
+        EXPECT_EQ(prompts.unscripted, 0) << "a box that the test did not script";
+    }
+
+    std::string Cfg() const { return home.file("comm.cfg"); }
+    void PointAt(const zorsim::ControllerSim& s) { zortest::WriteFileBytes(Cfg(), s.Path()); }
+
+    SessionSetup MakeSetup()
+    {
+        SessionSetup setup{zortest::OfflinePortalClient(), {}, {}, {}, "zor-config Error"};
+        setup.timing = timing;
+        setup.configPath = Cfg();
+        setup.updatePath = home.file("onlineupdate.zfw");
+        return setup;
+    }
+
+    // A session whose first run has ended and been handled; offline (its
+    // notice answered) unless `news` says otherwise.
+    // `answers` answer the boxes after the offline notice.
+    Session& Make(std::optional<PortalPostResult> news = OfflineNews(), std::vector<PromptAnswer> answers = {})
+    {
+        if (news && !news->ok)
+            prompts.answers.push_back(PromptAnswer::Ok);  // "Offline-Modus!"
+        prompts.answers.insert(prompts.answers.end(), answers.begin(), answers.end());
+        session = std::make_unique<Session>(win, MakeSetup());
+        session->Start(news, true);
+        EXPECT_TRUE(PumpUntil([this] { return !session->RunActive(); }));
+        return *session;
+    }
+
+    // A session that opened the simulator's port at start.
+    Session& MakeWithSim()
+    {
+        PointAt(sim);
+        Make();
+        EXPECT_TRUE(session->HasSessionObject());
+        prompts.Clear();
+        return *session;
+    }
+
+    // Plays the window's event loop: handles what the session queued and
+    // fires the keep-alive timer when it is due, until `cond` holds.
+    bool PumpUntil(const std::function<bool()>& cond, int timeout_ms = 15000)
+    {
+        const auto end = Clock::now() + std::chrono::milliseconds(timeout_ms);
+        for (;;) {
+            session->ProcessEvents();
+            if (win.TimerDue()) {
+                win.timerMs.reset();
+                session->TimerExpired();
+            }
+            if (cond())
+                return true;
+            if (Clock::now() > end)
+                return false;
+            win.WaitWake(5);
+        }
+    }
+    void PumpFor(int ms)
+    {
+        PumpUntil([] { return false; }, ms);
+    }
+
+    // The run of `command` has ended and its end was handled.
+    bool WaitRunEnded(ComCommand_t command, int timeout_ms = 15000)
+    {
+        const std::uint64_t before = session->RunsStarted();
+        return PumpUntil(
+            [&] {
+                return session->RunsStarted() > before && !session->RunActive() && session->LatestCommand() == command;
+            },
+            timeout_ms);
+    }
+    // A connect through the button that ends in its first keep-alive run.
+    bool Connect()
+    {
+        session->Command(UserCommand::Connect);
+        return PumpUntil(
+            [this] { return session->LatestCommand() == LINK_CHECK || session->LatestCommand() == TRY_ONLINE_UPDATE; });
+    }
+
+    // Runs the steps in order and checks the controls after each.
+    void RunScenario(const std::vector<ScenarioStep>& steps)
+    {
+        for (const ScenarioStep& st : steps) {
+            SCOPED_TRACE(st.what);
+            m_RunsAtStep = session->RunsStarted();
+            if (st.act)
+                st.act();
+            if (st.until)
+                ASSERT_TRUE(PumpUntil(st.until)) << "waited in vain: " << st.what;
+            else
+                PumpFor(30);
+            Check(st.expect);
+        }
+    }
+
+    void Check(const Expect& e)
+    {
+        const SessionView& v = win.view;
+        if (e.connectEnabled) {
+            EXPECT_EQ(v.connect.enabled, *e.connectEnabled);
+        }
+        if (e.connectLabel) {
+            EXPECT_EQ(v.connect.label, *e.connectLabel);
+        }
+        if (e.read) {
+            EXPECT_EQ(v.readEnabled && !v.downloadRunning, *e.read);
+        }
+        if (e.write) {
+            EXPECT_EQ(v.writeEnabled && !v.downloadRunning, *e.write);
+        }
+        if (e.update) {
+            EXPECT_EQ(v.updateEnabled, *e.update);
+        }
+        if (e.loadFile) {
+            EXPECT_EQ(v.loadFileEnabled && !v.downloadRunning, *e.loadFile);
+        }
+        if (e.pages) {
+            EXPECT_EQ(v.pagesEnabled, *e.pages);
+        }
+        if (e.download) {
+            EXPECT_EQ(v.downloadRunning, *e.download);
+        }
+        if (e.statusSmall) {
+            EXPECT_EQ(v.statusSmall.text, *e.statusSmall);
+        }
+        if (e.statusHas) {
+            EXPECT_NE(v.status.text.find(*e.statusHas), std::string::npos) << v.status.text;
+        }
+        if (e.infoHas) {
+            EXPECT_NE(v.info.text.find(*e.infoHas), std::string::npos) << v.info.text;
+        }
+        if (e.gauge) {
+            EXPECT_EQ(v.gauge, *e.gauge);
+        }
+        if (e.timerArmed) {
+            EXPECT_EQ(win.timerMs.has_value(), *e.timerArmed);
+        }
+        if (e.runActive) {
+            EXPECT_EQ(session->RunActive(), *e.runActive);
+        }
+        if (e.connected) {
+            EXPECT_EQ(session->State().m_connect_status, *e.connected);
+        }
+    }
+
+    // The latest run is of `command` and it is under way / has ended.
+    std::function<bool()> Running(ComCommand_t command)
+    {
+        return [this, command] { return session->RunActive() && session->ActiveCommand() == command; };
+    }
+    std::function<bool()> Ended(ComCommand_t command)
+    {
+        return [this, command] { return !session->RunActive() && session->LatestCommand() == command; };
+    }
+    // A run of `command` started during this step has ended (a keep-alive
+    // tick, when the step itself starts nothing).
+    std::function<bool()> Ticked(ComCommand_t command)
+    {
+        return [this, command] {
+            return session->RunsStarted() > m_RunsAtStep && !session->RunActive()
+                   && session->LatestCommand() == command;
+        };
+    }
+    // A box with this caption has been shown.
+    std::function<bool()> BoxShown(const std::string& caption)
+    {
+        return [this, caption] {
+            for (const std::string& c : prompts.Captions())
+                if (c == caption)
+                    return true;
+            return false;
+        };
+    }
+
+    std::size_t CountCommand(uint8_t c) const
+    {
+        std::size_t n = 0;
+        for (uint8_t b : sim.Commands())
+            n += b == c;
+        return n;
+    }
+
+    // The waits of the runs; a paced simulator needs a longer receive
+    // time-out (a record of 2048 bytes is 180 ms on the line at 115200).
+    RunTiming timing = zortest::RunTestTiming();
+    std::uint64_t m_RunsAtStep = 0;
+
+    zortest::TempDir home{"zor_session_core_home"};
+    zortest::EnvGuard env;
+    zortest::ScriptedPrompts prompts;
+    zortest::ScopedPrompts scope{prompts};
+    zorsim::ControllerSim sim;
+    FakeWindow win;
+    std::unique_ptr<Session> session;
+};
+
+}  // namespace sessiontest
