@@ -9,8 +9,8 @@ namespace zortest {
 void WaitForWorkerEnd(ZOR_ConfigMainFrame* frame)
 {
     for (int i = 0; i < 5000; ++i) {
-        wxThread* t = frame->GetThread();
-        if (!t || !t->IsAlive())
+        ZorPumpEvents();
+        if (!frame->GetSession().RunActive())
             return;
         wxMilliSleep(1);
     }

@@ -20,8 +20,8 @@
 
 namespace zortest {
 
-// Waits (at most five seconds) until the frame's worker run, if any, has
-// ended. The constructor's first run ends by itself.
+// Pumps the event loop (at most five seconds) until the frame's run, if
+// any, has ended and its end was handled. The first run ends by itself.
 void WaitForWorkerEnd(ZOR_ConfigMainFrame* frame);
 
 class MainFrameFixture {

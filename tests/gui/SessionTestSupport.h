@@ -79,8 +79,6 @@ public:
     using MainFrame::m_textCtrlVersionActual;
     using MainFrame::m_textCtrlVersionAvail;
     using MainFrame::m_textCtrlVersionU;
-    using ZOR_ConfigMainFrame::DispatchResult;
-    using ZOR_ConfigMainFrame::OnThreadEndEvent;
 };
 
 // Pumps the event loop until `cond` holds; false after timeout_ms.
@@ -163,7 +161,7 @@ protected:
     {
         PointAt(sim);
         Build();
-        EXPECT_NE(f->m_Com, nullptr);
+        EXPECT_TRUE(f->GetSession().HasSessionObject());
         prompts.Clear();
         return f;
     }
@@ -182,7 +180,7 @@ protected:
     // The latest run has ended and its end was handled.
     bool WaitHandled(int timeout_ms = 15000)
     {
-        return PumpUntil([this] { return !f->IsRunActive(); }, timeout_ms);
+        return PumpUntil([this] { return !f->GetSession().RunActive(); }, timeout_ms);
     }
 
     // The latest run is of `command` and its end was handled.
@@ -190,8 +188,8 @@ protected:
     {
         return PumpUntil(
             [&] {
-                const auto* run = f->LatestRun();
-                return run && run->state.command == command && !f->IsRunActive();
+                const Session& s = f->GetSession();
+                return s.RunsStarted() > 0 && s.LatestCommand() == command && !s.RunActive();
             },
             timeout_ms);
     }
