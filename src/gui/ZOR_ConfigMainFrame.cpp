@@ -81,6 +81,7 @@ ZOR_ConfigMainFrame::ZOR_ConfigMainFrame(wxWindow* parent)
     ConnectEvents();
     // Closing the window is refused while a firmware download runs.
     Bind(wxEVT_CLOSE_WINDOW, &ZOR_ConfigMainFrame::OnCloseWindow, this);
+    m_hyperlinkMailTo->Bind(wxEVT_HYPERLINK, &ZOR_ConfigMainFrame::onHyperlinkMailToClicked, this);
     // 12.
     m_FixedBattCapEna = false;
     // 13.

@@ -591,6 +591,9 @@ public:
 protected:
     void onButtonRegUpdClicked(wxCommandEvent& event) override;
     void onButtonPCToolUpdateClicked(wxCommandEvent& event) override;
+    // The mail link's click: through the launcher as the buttons, in place
+    // of the control's own handler.
+    void onHyperlinkMailToClicked(wxHyperlinkEvent& event);
 
 private:
     // What the portal client tells the window, from either thread: the

@@ -20,11 +20,14 @@
 
 #include <wx/app.h>
 #include <wx/hyperlink.h>
+#include <wx/log.h>
 #include <wx/utils.h>
 
 namespace {
 
-// Opens addresses in the system's default browser.
+// Opens addresses with the system's default handler: web addresses in the
+// browser, mail-to links in the mail program. On failure the toolkit logs an
+// English error of its own; the callers silence the log (OpenLink).
 class WxBrowserLauncher : public BrowserLauncher {
 public:
     bool OpenAddress(const std::string& address) override
@@ -201,14 +204,40 @@ bool ZOR_ConfigMainFrame::PostEE_Data(const std::string& form, RunState& /*run*/
 // Links
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// Opens a link with the toolkit's log silenced, so that no English box of
+// the toolkit follows a browser or mail program that cannot be started; the
+// user gets our own box, which names the address to open by hand.
+template <class OpenFn> void OpenLink(wxWindow* parent, OpenFn open)
+{
+    LinkOpening r;
+    {
+        wxLogNull noLog;
+        r = open();
+    }
+    if (!r.opened)
+        PromptBox(r.failure, LINK_FAILED_CAPTION, PromptButtons::Ok, PromptIcon::Warning, parent);
+}
+
+} // namespace
+
 void ZOR_ConfigMainFrame::onButtonRegUpdClicked(wxCommandEvent& /*event*/)
 {
-    OpenRegisterPage(m_Portal.Settings(), ToUtf8(m_AccessKey), ToUtf8(m_StringSerial));
+    OpenLink(this,
+             [this] { return OpenRegisterPage(m_Portal.Settings(), ToUtf8(m_AccessKey), ToUtf8(m_StringSerial)); });
     // The next link-check run asks the portal for an update again.
     m_DoOnlineSearchCyclic = true;
 }
 
 void ZOR_ConfigMainFrame::onButtonPCToolUpdateClicked(wxCommandEvent& /*event*/)
 {
-    OpenToolUpdatePage(m_Portal.Settings());
+    OpenLink(this, [this] { return OpenToolUpdatePage(m_Portal.Settings()); });
+}
+
+void ZOR_ConfigMainFrame::onHyperlinkMailToClicked(wxHyperlinkEvent& event)
+{
+    // Not skipped: the control would open the target itself otherwise.
+    const std::string target = ToUtf8(event.GetURL());
+    OpenLink(this, [&target] { return OpenMailLink(target); });
 }
