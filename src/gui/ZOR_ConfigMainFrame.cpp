@@ -105,6 +105,7 @@ ZOR_ConfigMainFrame::ZOR_ConfigMainFrame(wxWindow* parent)
     Bind(MyWorkerThreadEvent, &ZOR_ConfigMainFrame::OnThreadEndEvent, this);
     Bind(wxEVT_TIMER, &ZOR_ConfigMainFrame::OnTimerEvent, this, TIMER_EVENT_ID);
     Bind(wxEVT_CLOSE_WINDOW, &ZOR_ConfigMainFrame::OnCloseWindow, this);
+    m_hyperlinkMailTo->Bind(wxEVT_HYPERLINK, &ZOR_ConfigMainFrame::onHyperlinkMailToClicked, this);
 
     // The news request decides online or offline mode; the first run opens
     // the port named in comm.cfg.

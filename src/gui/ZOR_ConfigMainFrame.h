@@ -27,6 +27,7 @@
 
 #include <wx/bitmap.h>
 #include <wx/event.h>
+#include <wx/hyperlink.h>
 #include <wx/statbmp.h>
 #include <wx/timer.h>
 #include <wx/weakref.h>
@@ -110,6 +111,9 @@ protected:
     void OnButtonUpdateClicked(wxCommandEvent& event) override;
     void onButtonRegUpdClicked(wxCommandEvent& event) override;
     void onButtonPCToolUpdateClicked(wxCommandEvent& event) override;
+    // The mail link's click: through the launcher as the buttons, in place
+    // of the control's own handler.
+    void onHyperlinkMailToClicked(wxHyperlinkEvent& event);
 
     // =====================================================================
     // What the session asks of the window (ZOR_ConfigMainFrame.cpp)

@@ -5,11 +5,15 @@
 #include "PortalLinks.h"
 #include "PortalSettings.h"
 
+#include <wx/hyperlink.h>
+#include <wx/log.h>
 #include <wx/utils.h>
 
 namespace {
 
-// Opens addresses in the system's default browser.
+// Opens addresses with the system's default handler: web addresses in the
+// browser, mail-to links in the mail program. On failure the toolkit logs an
+// English error of its own; the callers silence the log (OpenLink).
 class WxBrowserLauncher : public BrowserLauncher {
 public:
     bool OpenAddress(const std::string& address) override
@@ -17,6 +21,19 @@ public:
         return wxLaunchDefaultBrowser(wxString::FromUTF8(address));
     }
 };
+
+// Opens a link; when no program took it, a German box names the address to
+// open by hand.
+template <class Open> void OpenLink(wxWindow* parent, Open open)
+{
+    LinkOpening r;
+    {
+        wxLogNull noLog;
+        r = open();
+    }
+    if (!r.opened)
+        PromptBox(r.failure, LINK_FAILED_CAPTION, PromptButtons::Ok, PromptIcon::Warning, parent);
+}
 
 } // namespace
 
@@ -35,11 +52,18 @@ void ZOR_ConfigMainFrame::InstallBrowserLauncher()
 void ZOR_ConfigMainFrame::onButtonRegUpdClicked(wxCommandEvent& /*event*/)
 {
     const SessionState& s = m_Session.State();
-    OpenRegisterPage(m_Session.Portal().Settings(), s.m_AccessKey, s.m_StringSerial);
+    OpenLink(this, [&] { return OpenRegisterPage(m_Session.Portal().Settings(), s.m_AccessKey, s.m_StringSerial); });
     m_Session.Command(UserCommand::RegisterUpdate);
 }
 
 void ZOR_ConfigMainFrame::onButtonPCToolUpdateClicked(wxCommandEvent& /*event*/)
 {
-    OpenToolUpdatePage(m_Session.Portal().Settings());
+    OpenLink(this, [this] { return OpenToolUpdatePage(m_Session.Portal().Settings()); });
+}
+
+void ZOR_ConfigMainFrame::onHyperlinkMailToClicked(wxHyperlinkEvent& event)
+{
+    // Not skipped: the control would open the target itself otherwise.
+    const std::string target = event.GetURL().utf8_string();
+    OpenLink(this, [&target] { return OpenMailLink(target); });
 }

@@ -26,6 +26,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -554,6 +555,57 @@ TEST(ComPortDialog, FailedWriteIsReportedAndTheDialogStaysOpen)
     Click(d->Cancel());
     ZorPumpEvents();
     EXPECT_EQ(alive.get(), nullptr);
+}
+
+// comm.cfg that is no file (a folder, a named pipe): the dialog opens at
+// once without a name from it, and OK replaces nothing: a German box says
+// what stands there and what to do, and the dialog stays open with the
+// user's choice.
+TEST(ComPortDialog, NoFileInCommCfgsPlaceIsReportedAndLeftAlone)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& path)> make;
+        const char* what_stands_there;
+    };
+    const Case cases[] = {
+        {"folder", [](const std::string& p) { fs::create_directory(p); }, "ein Verzeichnis"},
+        {"FIFO with no writer", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         "eine Named Pipe (FIFO)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempHome home;
+        c.make(home.Cfg());
+        const fs::file_type before = fs::symlink_status(home.Cfg()).type();
+        auto* d = new CommProbe(nullptr, std::make_shared<FakePorts>());
+        wxWeakRef<CommProbe> alive(d);
+        EXPECT_EQ(U8(d->Text()->GetValue()), "no valid POM-Port");
+        d->Show();
+        ZorPumpEvents();
+        d->Text()->SetValue("/dev/ttyUSB2");
+        Click(d->Ok());
+        ZorPumpEvents();
+        ASSERT_NE(alive.get(), nullptr);
+        EXPECT_TRUE(d->IsShown());
+        EXPECT_EQ(U8(d->Text()->GetValue()), "/dev/ttyUSB2");
+        EXPECT_EQ(fs::symlink_status(home.Cfg()).type(), before);
+        const std::vector<PromptMessage> boxes = d->prompts.Messages();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].caption, "Fehler");
+        EXPECT_EQ(boxes[0].parent, static_cast<void*>(d));
+        const std::string& text = boxes[0].text;
+        EXPECT_EQ(text.rfind("Die Schnittstelle konnte nicht gespeichert werden.\n\nDatei: " + home.Cfg() + "\n", 0),
+                  0u)
+            << text;
+        EXPECT_NE(text.find(std::string("ist keine gewöhnliche Datei, sondern ") + c.what_stands_there),
+                  std::string::npos)
+            << text;
+        EXPECT_NE(text.find("Bitte entfernen oder verschieben Sie diesen Eintrag"), std::string::npos) << text;
+        Click(d->Cancel());
+        ZorPumpEvents();
+        EXPECT_EQ(alive.get(), nullptr);
+    }
 }
 
 TEST(ComPortDialog, FailedWriteInTheModalDialogKeepsTheLoopRunning)

@@ -16,12 +16,19 @@ Commands:
         a device the portal knows (its login needs the hardware id)
   {"cmd": "drop", "count": N}
         close the next N connections at once, before any TLS handshake
+  {"cmd": "silent", "level": "tcp" | "tls", "count": N}
+        take the next N connections (-1: every one until "clear") and never
+        answer them: "tcp" starts no TLS handshake, "tls" completes it and
+        then neither reads nor sends; the connection is held until the
+        client leaves
   {"cmd": "requests"}  -> "REQUESTS n" and n lines
         "REQ <tab> seq <tab> method <tab> path <tab> body hex <tab> key <tab> headers hex"
         key is "ok", "bad" (not the access key of the serial's login) or
         "none" (no key field, or no login of that serial yet)
   {"cmd": "access_key", "serial": N}  -> "KEY <key>" or "KEY -"
-  {"cmd": "stats"}  -> "STATS connections=.. tls_ok=.. tls_failed=.. dropped=.. requests=.."
+  {"cmd": "stats"}  -> "STATS connections=.. tls_ok=.. tls_failed=.. dropped=.. silent=.. left=.. requests=.."
+        silent: connections taken silently; left: those of them, and of
+        the hanging answers, that the client has closed
   {"cmd": "clear"}  -> "OK": forgets requests, queued answers and counts
 
 An answer SPEC (every field optional):
@@ -39,6 +46,8 @@ An answer SPEC (every field optional):
   stall_after  send this many body bytes, then nothing more (the portal
                waits until the client leaves)
   close_after  send this many body bytes, then close the connection
+  hang         true: the request is read and recorded, and nothing is ever
+               answered (the portal waits until the client leaves)
 
 The portal's own answers: news "<no news>"; login: a database key per
 serial, scrambled with the device key (serial and hardware id), answered as
@@ -68,11 +77,16 @@ STATE = {
     "devices": {},
     "db_keys": {},
     "drop": 0,
+    "silent": None,  # (level, count) while connections are taken silently
     "connections": 0,
     "tls_ok": 0,
     "tls_failed": 0,
     "dropped": 0,
+    "silent_taken": 0,
+    "left": 0,
 }
+# How long a silent connection or a hanging answer is held at most.
+HOLD_SECONDS = 120.0
 SETTINGS = {}
 SHUTDOWN = threading.Event()
 RNG = random.SystemRandom()
@@ -170,6 +184,24 @@ def own_answer(action, form):
     return {"status": 404, "body": "not found"}
 
 
+def hold(sock, seconds):
+    """Reads and drops whatever the client sends, until it closes the
+    connection (counted as "left"), the portal ends or `seconds` pass."""
+    end = time.monotonic() + seconds
+    sock.settimeout(0.1)
+    while time.monotonic() < end and not SHUTDOWN.is_set():
+        try:
+            data = sock.recv(4096)
+        except socket.timeout:
+            continue
+        except (OSError, ValueError):
+            data = b""
+        if not data:
+            with LOCK:
+                STATE["left"] += 1
+            return
+
+
 def body_of(spec):
     if "body_hex" in spec:
         return bytes.fromhex(spec["body_hex"])
@@ -219,6 +251,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.answer(spec)
 
     def answer(self, spec):
+        if spec.get("hang"):
+            self.close_connection = True
+            self.wfile.flush()
+            hold(self.connection, HOLD_SECONDS)
+            self.cut = True
+            return
         status = int(spec.get("status", 200))
         data = body_of(spec)
         if spec.get("delay_ms"):
@@ -293,7 +331,10 @@ class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
         self.context = context
         super().__init__(("127.0.0.1", 0), Handler)
 
-    def finish_request(self, request, client_address):
+    def process_request(self, request, client_address):
+        # A dropped connection is closed right here, without a thread of its
+        # own, so that a client's failed attempt takes as little time as it
+        # does against a closed port.
         with LOCK:
             STATE["connections"] += 1
             drop = STATE["drop"] > 0
@@ -303,8 +344,22 @@ class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
         if drop:
             request.close()
             return
+        super().process_request(request, client_address)
+
+    def finish_request(self, request, client_address):
+        with LOCK:
+            silent = None
+            if STATE["silent"] is not None:
+                silent, count = STATE["silent"]
+                STATE["silent_taken"] += 1
+                if count > 0:
+                    STATE["silent"] = (silent, count - 1) if count > 1 else None
         request.settimeout(10)
         request.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+        if silent == "tcp" or (silent == "tls" and self.context is None):
+            hold(request, HOLD_SECONDS)
+            request.close()
+            return
         if self.context is not None:
             try:
                 request = self.context.wrap_socket(request, server_side=True)
@@ -315,6 +370,10 @@ class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
                 return
             with LOCK:
                 STATE["tls_ok"] += 1
+            if silent == "tls":
+                hold(request, HOLD_SECONDS)
+                request.close()
+                return
         handler = Handler(request, client_address, self)
         self.end_connection(request, handler.cut)
 
@@ -366,6 +425,13 @@ def control():
             elif name == "drop":
                 STATE["drop"] = int(cmd["count"])
                 reply("OK")
+            elif name == "silent":
+                count = int(cmd.get("count", -1))
+                if cmd.get("level") not in ("tcp", "tls"):
+                    reply("ERROR bad level")
+                else:
+                    STATE["silent"] = (cmd["level"], count) if count != 0 else None
+                    reply("OK")
             elif name == "requests":
                 reqs = STATE["requests"]
                 reply("REQUESTS %d" % len(reqs))
@@ -375,14 +441,15 @@ def control():
                 key = expected_access_key(int(cmd["serial"]))
                 reply("KEY %s" % (key if key is not None else "-"))
             elif name == "stats":
-                reply("STATS connections=%d tls_ok=%d tls_failed=%d dropped=%d requests=%d" % (
+                reply("STATS connections=%d tls_ok=%d tls_failed=%d dropped=%d silent=%d left=%d requests=%d" % (
                     STATE["connections"], STATE["tls_ok"], STATE["tls_failed"], STATE["dropped"],
-                    len(STATE["requests"])))
+                    STATE["silent_taken"], STATE["left"], len(STATE["requests"])))
             elif name == "clear":
                 STATE["requests"].clear()
                 STATE["queues"].clear()
-                for k in ("connections", "tls_ok", "tls_failed", "dropped", "drop"):
+                for k in ("connections", "tls_ok", "tls_failed", "dropped", "drop", "silent_taken", "left"):
                     STATE[k] = 0
+                STATE["silent"] = None
                 reply("OK")
             else:
                 reply("ERROR unknown command")

@@ -5,10 +5,16 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
+
+// The living test fault, if any.
+std::mutex g_fault_mutex;
+ScopedFileFault* g_fault = nullptr;
 
 // Where a write reports its failure; a new one reports no failure yet.
 struct Failure {
@@ -51,6 +57,8 @@ std::string TempNameBeside(const std::string& path)
 // Creates a new file beside `path` that no one else uses.
 int CreateTempBeside(const std::string& path, std::string& tmp_path, int& err)
 {
+    if (ScopedFileFault::Strikes(FileFaultStep::Create, path, err))
+        return -1;
     for (int attempt = 0; attempt < 100; ++attempt) {
         tmp_path = TempNameBeside(path);
         const int fd = ::open(tmp_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -93,7 +101,8 @@ bool WriteTemp(const std::string& path, const void* data, std::size_t size, std:
     if (fd < 0)
         return fail(AtomicWriteStep::Create, err);
 
-    bool ok = WriteAll(fd, static_cast<const char*>(data), size, err);
+    bool ok = !ScopedFileFault::Strikes(FileFaultStep::Write, path, err)
+        && WriteAll(fd, static_cast<const char*>(data), size, err);
     if (ok && ::fsync(fd) != 0) {
         err = errno;
         ok = false;
@@ -123,8 +132,11 @@ void SyncDirectoryOf(const std::string& path)
 // disk; when it cannot, the new file is gone again.
 bool MoveIntoPlace(const std::string& tmp_path, const std::string& path, const Failure& fail)
 {
-    if (std::rename(tmp_path.c_str(), path.c_str()) != 0) {
-        const int err = errno;
+    int err = 0;
+    if (ScopedFileFault::Strikes(FileFaultStep::Rename, path, err)
+        || std::rename(tmp_path.c_str(), path.c_str()) != 0) {
+        if (err == 0)
+            err = errno;
         ::unlink(tmp_path.c_str());
         return fail(AtomicWriteStep::Rename, err);
     }
@@ -218,4 +230,58 @@ bool AtomicWriteFileKeepingPrevious(const std::string& path, const std::string& 
     }
 
     return MoveIntoPlace(tmp_path, path, fail);
+}
+
+int OpenFileForReading(const std::string& path, int& err)
+{
+    if (ScopedFileFault::Strikes(FileFaultStep::Open, path, err))
+        return -1;
+    if (path.empty()) {
+        err = ENOENT;
+        return -1;
+    }
+    for (;;) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd >= 0)
+            return fd;
+        if (errno != EINTR) {
+            err = errno;
+            return -1;
+        }
+    }
+}
+
+ScopedFileFault::ScopedFileFault(FileFaultStep step, int err, std::string path)
+    : m_step(step)
+    , m_err(err)
+    , m_path(std::move(path))
+{
+    const std::lock_guard<std::mutex> lock(g_fault_mutex);
+    m_previous = g_fault;
+    g_fault = this;
+}
+
+ScopedFileFault::~ScopedFileFault()
+{
+    const std::lock_guard<std::mutex> lock(g_fault_mutex);
+    // Scopes end in reverse order of their start.
+    if (g_fault == this)
+        g_fault = m_previous;
+}
+
+int ScopedFileFault::Hits() const
+{
+    const std::lock_guard<std::mutex> lock(g_fault_mutex);
+    return m_hits;
+}
+
+bool ScopedFileFault::Strikes(FileFaultStep step, const std::string& path, int& err)
+{
+    const std::lock_guard<std::mutex> lock(g_fault_mutex);
+    ScopedFileFault* f = g_fault;
+    if (!f || f->m_step != step || (!f->m_path.empty() && f->m_path != path))
+        return false;
+    ++f->m_hits;
+    err = f->m_err;
+    return true;
 }

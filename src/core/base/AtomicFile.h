@@ -4,7 +4,8 @@
 // write leaves the old file as it was and no temporary file behind.
 //
 // Used for comm.cfg, the parameter files and backups, and the downloaded
-// update file.
+// update file. The readers of those files open them through
+// OpenFileForReading below.
 #pragma once
 
 #include <cstddef>
@@ -45,3 +46,51 @@ bool AtomicWriteFile(const std::string& path, std::string_view bytes,
 bool AtomicWriteFileKeepingPrevious(const std::string& path, const std::string& previous_path,
                                     const void* data, std::size_t size,
                                     std::string* error = nullptr, AtomicWriteStep* failed = nullptr);
+
+// Opens `path` for reading without waiting: a named pipe without a writer
+// does not block, and a terminal does not become the process's controlling
+// terminal. The file descriptor (close-on-exec; the caller closes it), or -1
+// with the system's reason in `err`. Callers that want a regular file only
+// check fstat() themselves.
+int OpenFileForReading(const std::string& path, int& err);
+
+// ---------------------------------------------------------------------------
+// Fault injection for tests
+// ---------------------------------------------------------------------------
+
+// The system calls that a test can make fail.
+enum class FileFaultStep {
+    Create,  // creating the new file beside the target (AtomicWriteStep::Create)
+    Write,   // writing the new file (AtomicWriteStep::Write)
+    Rename,  // the new file taking the target's name (AtomicWriteStep::Rename)
+    Open,    // OpenFileForReading
+};
+
+// While one lives, the chosen call fails with `err` as if the system had
+// refused it, for the target `path` only (every path when empty); what the
+// caller does next is its ordinary failure path (the new file is removed, the
+// reason comes from strerror(err), ...). Failures that a test cannot bring
+// about otherwise (a write-protected folder or an unreadable file when the
+// tests run as root) are made this way. One fault at a time; a fault made
+// while another lives replaces it until it ends.
+class ScopedFileFault {
+public:
+    ScopedFileFault(FileFaultStep step, int err, std::string path = std::string());
+    ~ScopedFileFault();
+    ScopedFileFault(const ScopedFileFault&) = delete;
+    ScopedFileFault& operator=(const ScopedFileFault&) = delete;
+
+    // How many calls the fault has made fail so far.
+    int Hits() const;
+
+    // The fault for `step` on `path`: true with its error in `err`, and
+    // counted, when the living fault matches. Called by the file functions.
+    static bool Strikes(FileFaultStep step, const std::string& path, int& err);
+
+private:
+    FileFaultStep m_step;
+    int m_err;
+    std::string m_path;
+    int m_hits = 0;
+    ScopedFileFault* m_previous;
+};

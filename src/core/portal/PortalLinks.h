@@ -32,12 +32,12 @@ std::string MailTarget(const PortalSettings& settings, std::uint32_t serial, std
 // The body of that mail as the user reads it ("\n" line ends).
 std::string MailBody(const std::string& type_name, std::uint32_t serial);
 
-// Opens an address in the system's browser. The program installs the
-// toolkit's launcher at start; tests install one that records.
+// Opens an address in the system's browser or mail program. The program
+// installs the toolkit's launcher at start; tests install one that records.
 class BrowserLauncher {
 public:
     virtual ~BrowserLauncher() = default;
-    // False when no browser could be started (the program does not report it).
+    // False when no program could be started for the address.
     virtual bool OpenAddress(const std::string& address) = 0;
 };
 
@@ -45,8 +45,28 @@ public:
 void SetBrowserLauncher(BrowserLauncher* launcher);
 BrowserLauncher* GetBrowserLauncher();
 
-// The register button: opens RegisterAddress. Returns the launcher's result.
-bool OpenRegisterPage(const PortalSettings& settings, const std::string& access_key,
-                      const std::string& serial_text);
+// The caption of the box that tells the user a link did not open (UTF-8).
+inline constexpr char LINK_FAILED_CAPTION[] = "Link nicht geöffnet";
+
+// What a click on a link came to.
+struct LinkOpening {
+    bool opened = false;  // the launcher started a program
+    std::string address;  // what was handed to the launcher
+    std::string failure;  // not opened: what the user is told (UTF-8)
+};
+
+// The text for a web address that no browser opened: it names the address
+// so that the user can open it by hand.
+std::string BrowserFailureText(const std::string& address);
+// The text for a mail-to link that no mail program opened: recipient,
+// subject and body as the user would write them by hand. A target that is
+// no mail-to link is named as it is.
+std::string MailFailureText(const std::string& target);
+
+// The register button: opens RegisterAddress.
+LinkOpening OpenRegisterPage(const PortalSettings& settings, const std::string& access_key,
+                             const std::string& serial_text);
 // "Update PC-Tool": opens ToolUpdateAddress.
-bool OpenToolUpdatePage(const PortalSettings& settings);
+LinkOpening OpenToolUpdatePage(const PortalSettings& settings);
+// The mail link: opens its target (MailTarget of the last login).
+LinkOpening OpenMailLink(const std::string& target);

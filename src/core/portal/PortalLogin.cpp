@@ -103,12 +103,12 @@ LoginResult ProductLogin(const PortalClient& client, const LoginInput& input, St
 }
 
 bool ProductLogout(const PortalClient& client, bool online_connect_active, const std::string& access_key,
-                   std::uint32_t serial)
+                   std::uint32_t serial, StopRequestSource* stop)
 {
     if (!online_connect_active)
         return false;
     client.DoPostRequest(PortalScript("product_logout"),
                          "dev_logout=" + access_key + "&dev_serial=" + FormatC("%u", static_cast<unsigned>(serial)),
-                         PORTAL_SHORT_TIMEOUT_MS);
+                         PORTAL_SHORT_TIMEOUT_MS, stop);
     return true;
 }

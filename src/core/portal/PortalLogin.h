@@ -57,7 +57,8 @@ std::string MakeAccessKey(const PortalSettings& settings, const std::string& rec
 
 // Logs the device in (nothing when online_connect_active is false). A
 // failed request counts as a refused login: empty key and version, the
-// button disabled, the mail link set all the same.
+// button disabled, the mail link set all the same; so does a request that a
+// stop through `stop` ended (within 100 ms).
 LoginResult ProductLogin(const PortalClient& client, const LoginInput& input, StopRequestSource* stop = nullptr);
 
 // The display step's decision: with the button lock it disables, then,
@@ -67,6 +68,7 @@ RegisterButtonAction RegisterButtonFor(const std::string& status_word, bool lock
                                        const std::string& access_key);
 
 // Logs the device out with whatever key is stored (nothing when
-// online_connect_active is false). The answer is not used. True when sent.
+// online_connect_active is false). The answer is not used. True when sent
+// (also when a stop through `stop` ended the request).
 bool ProductLogout(const PortalClient& client, bool online_connect_active, const std::string& access_key,
-                   std::uint32_t serial);
+                   std::uint32_t serial, StopRequestSource* stop = nullptr);

@@ -148,9 +148,9 @@ NewsDecision DecideNews(const PortalPostResult& answer)
     return d;
 }
 
-PortalPostResult GetOnlineNews(const PortalClient& client)
+PortalPostResult GetOnlineNews(const PortalClient& client, StopRequestSource* stop)
 {
-    return client.DoPostRequest(PortalScript("product_get_news_message"), NewsForm(), PORTAL_SHORT_TIMEOUT_MS);
+    return client.DoPostRequest(PortalScript("product_get_news_message"), NewsForm(), PORTAL_SHORT_TIMEOUT_MS, stop);
 }
 
 bool TryOnlineUpdate(const PortalClient& client, const std::string& post_cmd, bool download_success,
@@ -174,8 +174,9 @@ std::string PostDeviceInfoToPortal(const PortalClient& client, const PortalDevic
 }
 
 PortalPostResult PostUpdateDone(const PortalClient& client, const std::string& access_key, std::uint32_t serial,
-                                std::uint32_t fw_version, std::uint32_t fw_variant)
+                                std::uint32_t fw_version, std::uint32_t fw_variant, StopRequestSource* stop)
 {
     return client.DoPostRequest(PortalScript("product_update_done"),
-                                UpdateDoneForm(access_key, serial, fw_version, fw_variant), PORTAL_SHORT_TIMEOUT_MS);
+                                UpdateDoneForm(access_key, serial, fw_version, fw_variant), PORTAL_SHORT_TIMEOUT_MS,
+                                stop);
 }

@@ -70,23 +70,24 @@ struct NewsDecision {
 // "Info_".
 NewsDecision DecideNews(const PortalPostResult& answer);
 
-// The news request (GUI thread, at start).
-PortalPostResult GetOnlineNews(const PortalClient& client);
+// The news request (at start). Every request here ends within 100 ms of a
+// stop request through `stop`.
+PortalPostResult GetOnlineNews(const PortalClient& client, StopRequestSource* stop = nullptr);
 
 // Sends a ready poll form (worker). While `download_success` is false the
 // pending text first becomes "Suche nach Update...\n" followed by
 // "Kein Update freigeschaltet\n"; then DoPostRequestBin with 4000 ms.
 // True when an update image was saved (ThreadEvent posted).
 bool TryOnlineUpdate(const PortalClient& client, const std::string& post_cmd, bool download_success,
-                     PortalEvents& events, StopRequestSource* stop);
+                     PortalEvents& events, StopRequestSource* stop = nullptr);
 
 // The device-information report (worker): the "get_upd" form, with the
 // record when the record condition holds, nothing without a 20-character
 // key. The answer, or empty when nothing was sent.
 std::string PostDeviceInfoToPortal(const PortalClient& client, const PortalDeviceValues& device,
-                                   StopRequestSource* stop);
+                                   StopRequestSource* stop = nullptr);
 
-// The update-done report (GUI thread, after WRITE_FILE_DONE), sent whatever
+// The update-done report (after WRITE_FILE_DONE), sent whatever
 // the key and the online state; its answer is not used.
 PortalPostResult PostUpdateDone(const PortalClient& client, const std::string& access_key, std::uint32_t serial,
-                                std::uint32_t fw_version, std::uint32_t fw_variant);
+                                std::uint32_t fw_version, std::uint32_t fw_variant, StopRequestSource* stop = nullptr);

@@ -5,6 +5,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -17,8 +18,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How often a running exchange looks at the stop request and its clocks.
-constexpr int POLL_INTERVAL_MS = 50;
+// How often a running exchange and a wait look at the stop request and
+// their clocks. A stop ends a request within this step plus the tear-down of
+// the connection, well inside 100 ms. The exchange does not rely on libcurl's
+// progress callback for this: libcurl calls it only about once a second
+// while nothing moves (during a silent connect, for instance).
+constexpr int POLL_INTERVAL_MS = 20;
 
 void ReportFailure(const std::string& script, const std::string& reason)
 {
@@ -200,6 +205,10 @@ private:
         bool ok = curl_easy_setopt(e, CURLOPT_URL, m_spec.url.c_str()) == CURLE_OK;
         ok = ok && curl_easy_setopt(e, CURLOPT_ERRORBUFFER, m_errbuf) == CURLE_OK;
         ok = ok && curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
+        // An exchange ended during the name lookup does not wait for the
+        // lookup's thread to return (that may take many seconds without a
+        // network); the thread ends by itself and frees what it holds.
+        ok = ok && curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L) == CURLE_OK;
         ok = ok && curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "https") == CURLE_OK;
         ok = ok && curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https") == CURLE_OK;
         ok = ok && curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK;
@@ -601,17 +610,18 @@ void PortalDownloadClient::SetHeader(const std::string& name, const std::string&
     m_Headers.push_back(line);
 }
 
-bool PortalDownloadClient::Connect(StopRequestSource* stop)
+bool PortalDownloadClient::Connect(StopRequestSource* stop, std::uint32_t within_ms)
 {
     const std::string& host = m_Client.m_Settings.online_upd_server_name;
     const std::string url = "https://" + host + "/";
     if (!CheckUrl(host, "/", url).empty())
         return false;
+    const std::uint32_t limit_ms = std::min(m_TimeoutMs, within_ms);
     ExchangeSpec spec;
     spec.url = url;
-    spec.connect_ms = m_TimeoutMs;
-    spec.idle_ms = m_TimeoutMs;
-    spec.total_ms = m_TimeoutMs;
+    spec.connect_ms = limit_ms;
+    spec.idle_ms = limit_ms;
+    spec.total_ms = limit_ms;
     spec.stop = stop;
     spec.test = &m_Client.m_Options.test;
     const ExchangeOutcome out = Exchange(spec).Run();
@@ -674,6 +684,12 @@ PortalDownloadClient::Attempt PortalDownloadClient::Request(const std::string& s
     }
 }
 
+std::chrono::milliseconds DownloadConnectPhase(const PortalClientOptions& options)
+{
+    return std::chrono::milliseconds(static_cast<std::int64_t>(PORTAL_DOWNLOAD_CONNECT_ATTEMPTS)
+                                     * options.download_connect_wait_ms);
+}
+
 bool PostEE_Data(PortalDownloadClient* p_http, const std::string& post_cmd,
                  const std::atomic<bool>& file_path_selected, PortalEvents& events, StopRequestSource* stop)
 {
@@ -684,13 +700,27 @@ bool PostEE_Data(PortalDownloadClient* p_http, const std::string& post_cmd,
     p_http->SetPostBuffer(post_cmd);
     p_http->SetTimeout(options.download_timeout_ms);
 
-    bool connected = p_http->Connect(stop);
-    for (int attempt = 1; !connected && attempt < 11 && !file_path_selected.load(); ++attempt) {
-        if (!Wait(options.download_connect_wait_ms, stop, &file_path_selected))
+    // The connect phase: attempts while they fail, a wait apart, all within
+    // the time that the attempts take when each fails at once. An attempt
+    // that hangs counts against that bound: it ends when the bound is used
+    // up, and no wait starts that would leave no time for an attempt. The
+    // result of the phase is not looked at afterwards.
+    const std::uint32_t wait_ms = options.download_connect_wait_ms;
+    const Clock::time_point connect_end = Clock::now() + DownloadConnectPhase(options);
+    const auto left_ms = [&connect_end]() -> std::uint32_t {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(connect_end - Clock::now()).count();
+        return left > 0 ? static_cast<std::uint32_t>(std::min<std::int64_t>(left, UINT32_MAX)) : 0;
+    };
+    bool connected = p_http->Connect(stop, left_ms());
+    for (int attempt = 1; !connected && attempt < PORTAL_DOWNLOAD_CONNECT_ATTEMPTS && !file_path_selected.load();
+         ++attempt) {
+        if (StopRequested(stop) || left_ms() <= wait_ms)
+            break;
+        if (!Wait(wait_ms, stop, &file_path_selected))
             return false;
         if (file_path_selected.load())
             break;
-        connected = p_http->Connect(stop);
+        connected = p_http->Connect(stop, left_ms());
     }
     if (StopRequested(stop) || file_path_selected.load())
         return false;

@@ -10,9 +10,11 @@
 //                     the download client (the window's p_http)
 //
 // Nothing here touches the toolkit: what the worker has to tell the window
-// goes through PortalEvents. A request made on the worker passes the
-// worker's StopRequestSource; a stop ends the transfer within a fraction of
-// a second. A request made on the GUI thread passes none.
+// goes through PortalEvents. Every request takes a StopRequestSource (null:
+// none); a stop ends it within 100 ms, whatever it waits for (name lookup,
+// connect, TLS handshake, answer, the waits between attempts), so a portal
+// that takes connections and never answers holds no thread longer than the
+// caller wants.
 //
 // Reasons of failures go to standard output (script and reason only: never
 // a form, a key or an answer).
@@ -22,6 +24,7 @@
 #include "PortalSettings.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -41,6 +44,8 @@ inline constexpr std::uint64_t PORTAL_DOWNLOAD_IMAGE_MIN = 32769;
 inline constexpr std::uint64_t PORTAL_DOWNLOAD_IMAGE_MAX = 135168;
 // The download reads and drops an answer announced below this size.
 inline constexpr std::uint64_t PORTAL_DOWNLOAD_SHORT_LIMIT = 1024;
+// Connect attempts of the download at most.
+inline constexpr int PORTAL_DOWNLOAD_CONNECT_ATTEMPTS = 11;
 
 // Texts of the update transports (UTF-8).
 inline constexpr char PORTAL_MSG_UPDATE_FOUND[] = "Passendes Update gefunden!\n";
@@ -86,7 +91,8 @@ struct PortalClientOptions {
     // Time-out of the download client (connect, silence).
     std::uint32_t download_timeout_ms = 4000;
     // Waits of the download client: between connect attempts, and before
-    // and after each request attempt.
+    // and after each request attempt. The connect attempts all end within
+    // PORTAL_DOWNLOAD_CONNECT_ATTEMPTS connect waits (DownloadConnectPhase).
     std::uint32_t download_connect_wait_ms = 2000;
     std::uint32_t download_request_wait_ms = 100;
     PortalTestOptions test;
@@ -116,7 +122,7 @@ public:
 
     // POSTs the form to the script. Connects within timeout_ms; silence of
     // timeout_ms, 2 x timeout_ms in all, an answer over PORTAL_TEXT_CAP,
-    // a status other than 200 or a cut answer end it as a failure.
+    // a status other than 200, a cut answer or a stop end it as a failure.
     // Failure texts: PORTAL_FAIL_OPEN (the client cannot be set up, no
     // valid host), PORTAL_FAIL_URL + URL (the URL does not parse, its host
     // is over 255 or its script over 1023 characters), PORTAL_FAIL_SEND
@@ -124,9 +130,11 @@ public:
     PortalPostResult DoPostRequest(const std::string& script, const std::string& postBuffer,
                                    std::uint32_t timeout_ms, StopRequestSource* stop = nullptr) const;
 
-    // The update poll. An answer of status 200 whose body is longer than
-    // PORTAL_POLL_IMAGE_MIN (and at most PORTAL_POLL_CAP) is saved as the
-    // update file (a new file renamed over the old one), then
+    // The update poll: connects within timeout_ms, ends after timeout_ms
+    // without data or after update_total_ms in all. An answer of status 200
+    // whose body is longer than PORTAL_POLL_IMAGE_MIN (and at most
+    // PORTAL_POLL_CAP) is saved as the update file (a new file renamed over
+    // the old one), then
     // PORTAL_MSG_UPDATE_FOUND is appended and ThreadEvent posted: true.
     // A failure before the connection stands (name, TCP, TLS): false and
     // nothing else. A stop: false and nothing else. A failed save:
@@ -134,7 +142,7 @@ public:
     // old file stays. Every other answer: while `download_success` is false
     // PORTAL_MSG_NO_UPDATE is appended; ThreadMsgEvent is posted; false.
     bool DoPostRequestBin(const std::string& script, const std::string& postBuffer, std::uint32_t timeout_ms,
-                          bool download_success, PortalEvents& events, StopRequestSource* stop) const;
+                          bool download_success, PortalEvents& events, StopRequestSource* stop = nullptr) const;
 
 private:
     PortalSettings m_Settings;
@@ -155,8 +163,10 @@ public:
     void SetTimeout(std::uint32_t timeout_ms) { m_TimeoutMs = timeout_ms; }
 
     // Opens a connection to the portal (TCP and TLS, certificate checked)
-    // and closes it again: true when the portal is reachable.
-    bool Connect(StopRequestSource* stop);
+    // and closes it again: true when the portal is reachable. The attempt
+    // ends after the client's time-out, or after `within_ms` when that is
+    // shorter, or within 100 ms of a stop request.
+    bool Connect(StopRequestSource* stop = nullptr, std::uint32_t within_ms = UINT32_MAX);
 
     enum class Attempt {
         NoStream,     // no answer of status 200
@@ -165,8 +175,10 @@ public:
         Stopped,      // a stop request ended it
     };
     // One request: POSTs the post buffer to the script and treats the answer
-    // by its announced size (see PostEE_Data).
-    Attempt Request(const std::string& script, PortalEvents& events, StopRequestSource* stop);
+    // by its announced size (see PostEE_Data). Connects within the client's
+    // time-out, ends after that long without data or after update_total_ms
+    // in all.
+    Attempt Request(const std::string& script, PortalEvents& events, StopRequestSource* stop = nullptr);
 
     const PortalClient& Client() const { return m_Client; }
 
@@ -177,12 +189,20 @@ private:
     std::uint32_t m_TimeoutMs = 4000;
 };
 
+// How long the connect attempts of PostEE_Data may take in all: what
+// PORTAL_DOWNLOAD_CONNECT_ATTEMPTS attempts a connect wait apart take when
+// each fails at once (22 s at the default options).
+std::chrono::milliseconds DownloadConnectPhase(const PortalClientOptions& options);
+
 // The update request after the first connect: "product_get_update_file"
 // with the form post_cmd through p_http.
 //   - p_http null: false, nothing sent.
 //   - Up to 11 connect attempts, the download_connect_wait_ms (2 s) apart,
 //     while they fail and no update file is chosen (`file_path_selected`,
-//     set by the GUI thread). A stop ends the waits: false.
+//     set by the GUI thread), all within DownloadConnectPhase: an attempt
+//     that hangs ends when that time is used up, and no wait starts that
+//     would leave no time for another attempt. A stop ends the attempts and
+//     the waits: false.
 //   - A file chosen by now: false, nothing asked.
 //   - Up to 3 request attempts while none brings an answer of status 200
 //     and no stop is requested.
@@ -192,5 +212,5 @@ private:
 //     that fails or is cut reports PORTAL_MSG_READ_ERROR_FILE (image) or
 //     PORTAL_MSG_READ_ERROR_SHORT (short answer) through events.LogError.
 // No event is posted and no message text written.
-bool PostEE_Data(PortalDownloadClient* p_http, const std::string& post_cmd,
-                 const std::atomic<bool>& file_path_selected, PortalEvents& events, StopRequestSource* stop);
+bool PostEE_Data(PortalDownloadClient* p_http, const std::string& post_cmd, const std::atomic<bool>& file_path_selected,
+                 PortalEvents& events, StopRequestSource* stop = nullptr);

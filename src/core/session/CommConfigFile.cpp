@@ -2,9 +2,12 @@
 
 #include "AtomicFile.h"
 
-#include <cstdio>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace {
 
@@ -12,6 +15,64 @@ bool IsUtf8Continuation(unsigned char c)
 {
     return (c & 0xC0) == 0x80;
 }
+
+// What a non-regular entry is, as the boxes name it.
+std::string EntryName(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return "ein Verzeichnis";
+    if (S_ISFIFO(mode))
+        return "eine Named Pipe (FIFO)";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "eine Gerätedatei";
+    if (S_ISSOCK(mode))
+        return "ein Socket";
+    return "ein Eintrag, der keine Datei ist";
+}
+
+// Nothing can stand at the path: it or one of its folders does not exist.
+bool NothingThere(int err)
+{
+    return err == ENOENT || err == ENOTDIR;
+}
+
+CommConfigRead Failed(int err)
+{
+    CommConfigRead r;
+    r.kind = NothingThere(err) ? CommConfigKind::Missing : CommConfigKind::Unreadable;
+    r.error = err;
+    return r;
+}
+
+CommConfigRead NotAFile(mode_t mode)
+{
+    CommConfigRead r;
+    r.kind = CommConfigKind::NotAFile;
+    r.what = EntryName(mode);
+    return r;
+}
+
+// Reads up to `size` bytes; the number read, or -1 with the reason in `err`.
+ssize_t ReadUpTo(int fd, char* buf, std::size_t size, int& err)
+{
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::read(fd, buf + got, size - got);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            err = errno;
+            return -1;
+        }
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    return static_cast<ssize_t>(got);
+}
+
+const char kChoosePort[] = "wählen Sie die Schnittstelle unter Konfiguration > USB-Verbindung";
+const char kNoHome[] = "kein Home-Verzeichnis bekannt (die Umgebungsvariable HOME ist nicht gesetzt)";
 
 }  // namespace
 
@@ -35,38 +96,118 @@ std::string FirstLine(const std::string& text)
     return line;
 }
 
-std::optional<std::string> ReadCommConfig(const std::string& path)
+CommConfigRead ReadCommConfigFile(const std::string& path)
 {
     if (path.empty())
-        return std::nullopt;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return std::nullopt;
+        return Failed(ENOENT);
+    // Look before opening: a pipe or a device is never opened.
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0)
+        return Failed(errno);
+    if (!S_ISREG(st.st_mode))
+        return NotAFile(st.st_mode);
+
+    int err = 0;
+    const int fd = OpenFileForReading(path, err);
+    if (fd < 0)
+        return Failed(err);
+    // The name may have been given to something else since the look.
+    if (::fstat(fd, &st) != 0) {
+        err = errno;
+        ::close(fd);
+        return Failed(err);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return NotAFile(st.st_mode);
+    }
     // Read a little more than the limit, so that a name of exactly the
     // limit's length still shows its line end, and a longer one is cut.
-    std::string data;
     char buf[COMM_CFG_MAX_NAME_BYTES + 8];
-    const std::size_t got = std::fread(buf, 1, sizeof buf, f);
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed)
+    const ssize_t got = ReadUpTo(fd, buf, sizeof buf, err);
+    ::close(fd);
+    if (got < 0)
+        return Failed(err);
+
+    CommConfigRead r;
+    r.kind = CommConfigKind::File;
+    r.name = CutUtf8(FirstLine(std::string(buf, static_cast<std::size_t>(got))), COMM_CFG_MAX_NAME_BYTES);
+    return r;
+}
+
+std::string CommConfigProblemText(const CommConfigRead& read, const std::string& path)
+{
+    switch (read.kind) {
+    case CommConfigKind::File: return std::string();
+    case CommConfigKind::Missing:
+        if (path.empty())
+            return std::string("Die Schnittstellen-Einstellung comm.cfg kann nicht gefunden werden: ") + kNoHome
+                + ".\n\nBitte starten Sie das Programm mit gesetzter Umgebungsvariable HOME.";
+        return "Die Schnittstellen-Einstellung fehlt:\n" + path + "\n\nBitte " + kChoosePort
+            + " aus und bestätigen Sie mit OK.";
+    case CommConfigKind::NotAFile:
+        return "Die Schnittstellen-Einstellung kann nicht gelesen werden:\n" + path
+            + "\nist keine gewöhnliche Datei, sondern " + read.what
+            + ".\n\nBitte entfernen oder verschieben Sie diesen Eintrag, " + kChoosePort
+            + " aus und bestätigen Sie mit OK.";
+    case CommConfigKind::Unreadable:
+        return "Die Schnittstellen-Einstellung kann nicht gelesen werden:\n" + path + "\n" + std::strerror(read.error)
+            + "\n\nBitte prüfen Sie, ob Sie die Datei lesen dürfen, oder " + kChoosePort
+            + " neu aus und bestätigen Sie mit OK.";
+    }
+    return std::string();
+}
+
+std::optional<std::string> ReadCommConfig(const std::string& path)
+{
+    CommConfigRead r = ReadCommConfigFile(path);
+    if (r.kind != CommConfigKind::File)
         return std::nullopt;
-    data.assign(buf, got);
-    return CutUtf8(FirstLine(data), COMM_CFG_MAX_NAME_BYTES);
+    return std::move(r.name);
 }
 
 bool CommConfigExists(const std::string& path)
 {
-    std::error_code ec;
-    return std::filesystem::exists(path, ec);
+    struct stat st;
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool WriteCommConfig(const std::string& path, const std::string& name, std::string* error)
 {
     if (path.empty()) {
         if (error)
-            *error = "no home folder";
+            *error = kNoHome;
         return false;
     }
-    return AtomicWriteFile(path, CutUtf8(FirstLine(name), COMM_CFG_MAX_NAME_BYTES), error);
+    auto refuse = [&](mode_t mode) {
+        if (error)
+            *error = "ist keine gewöhnliche Datei, sondern " + EntryName(mode)
+                + ".\nBitte entfernen oder verschieben Sie diesen Eintrag und bestätigen Sie danach erneut mit OK.";
+        return false;
+    };
+
+    std::string target = path;
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0) {
+        if (S_ISLNK(st.st_mode)) {
+            struct stat to;
+            if (::stat(path.c_str(), &to) == 0) {
+                if (!S_ISREG(to.st_mode))
+                    return refuse(to.st_mode);
+                // The file the link names is written; the link stays.
+                std::error_code ec;
+                const std::filesystem::path resolved = std::filesystem::canonical(path, ec);
+                if (ec) {
+                    if (error)
+                        *error = ec.message();
+                    return false;
+                }
+                target = resolved.string();
+            }
+            // A link that points nowhere is replaced by the file.
+        } else if (!S_ISREG(st.st_mode)) {
+            return refuse(st.st_mode);
+        }
+    }
+    return AtomicWriteFile(target, CutUtf8(FirstLine(name), COMM_CFG_MAX_NAME_BYTES), error);
 }

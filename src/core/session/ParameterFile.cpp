@@ -109,12 +109,11 @@ bool RecordBytesValid(const std::uint8_t* bytes)
 
 RecordFileRead ReadRecordFile(const std::string& path)
 {
-    if (path.empty())
-        return CannotOpen(ENOENT);
     // Not blocking on a named pipe: a record file is a plain file.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    int open_err = 0;
+    const int fd = OpenFileForReading(path, open_err);
     if (fd < 0)
-        return CannotOpen(errno);
+        return CannotOpen(open_err);
     struct stat st;
     if (::fstat(fd, &st) != 0) {
         const int err = errno;
@@ -171,7 +170,7 @@ bool GetBackupFileNames(const Boot_Header_t& hw, BackupFileNames* names, std::st
     names->previous = BackupFileName(home, hw.HW_SerialNumber, hw.HW_ID, true);
     if (home.empty()) {
         if (error)
-            *error = "no home folder (HOME is not set)";
+            *error = "kein Home-Verzeichnis bekannt (die Umgebungsvariable HOME ist nicht gesetzt)";
         return false;
     }
     return true;
@@ -213,8 +212,8 @@ PromptMessage CantOpenFileBox(const std::string& path, const std::string& reason
 PromptMessage WrongLengthBox(const std::string& path, std::uintmax_t length, void* parent)
 {
     char text[96];
-    std::snprintf(text, sizeof text, "\nLength: %ju bytes, a parameter file has %zu bytes", length, kRecordSize);
-    return Box("Not a parameter file: " + path + text, kSelectedFileCaption, PromptIcon::None, parent);
+    std::snprintf(text, sizeof text, "\nLänge: %ju Bytes, eine Parameter-Datei hat %zu Bytes", length, kRecordSize);
+    return Box("Keine Parameter-Datei: " + path + text, kSelectedFileCaption, PromptIcon::None, parent);
 }
 
 PromptMessage ConfigCorruptBox(void* parent)

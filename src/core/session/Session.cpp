@@ -299,8 +299,7 @@ void Session::Start(std::optional<PortalPostResult> news, bool firstRun)
         const PortalClient* portal = &m_Setup.portal;
         m_Requests->Post([this, portal](StopRequestSource& stop) {
             Event e{Event::Kind::NewsDone};
-            (void)stop;
-            e.news = ::GetOnlineNews(*portal);
+            e.news = ::GetOnlineNews(*portal, &stop);
             Post(std::move(e));
         });
     }
@@ -482,9 +481,11 @@ flow::CommandContext Session::Context()
     flow::CommandContext c;
     c.facts = m_Listener.Facts();
     c.runActive = RunActive();
-    c.commConfigExists = CommConfigExists(m_Setup.configPath);
-    const std::optional<std::string> name = ReadCommConfig(m_Setup.configPath);
-    c.portNamedExists = !name || IsComPortAvailable(*name);
+    const CommConfigRead cfg = ReadCommConfigFile(m_Setup.configPath);
+    c.commConfigExists = cfg.kind == CommConfigKind::File;
+    if (cfg.kind == CommConfigKind::NotAFile || cfg.kind == CommConfigKind::Unreadable)
+        c.commConfigProblem = CommConfigProblemText(cfg, m_Setup.configPath);
+    c.portNamedExists = cfg.kind != CommConfigKind::File || IsComPortAvailable(cfg.name);
     return c;
 }
 
@@ -543,8 +544,8 @@ void Session::Execute(const Step& step)
                 const PortalClient* portal = &m_Setup.portal;
                 const std::string key = m_State.m_AccessKey;
                 const std::uint32_t serial = m_State.m_HW_Fileheader.HW_SerialNumber;
-                m_Requests->Post([portal, key, serial](StopRequestSource&) {
-                    ::ProductLogout(*portal, true, key, serial);
+                m_Requests->Post([portal, key, serial](StopRequestSource& stop) {
+                    ::ProductLogout(*portal, true, key, serial, &stop);
                 });
             } else if constexpr (std::is_same_v<T, step::ReportUpdateDone>) {
                 const PortalClient* portal = &m_Setup.portal;
@@ -552,8 +553,8 @@ void Session::Execute(const Step& step)
                 const std::uint32_t serial = m_State.m_HW_Fileheader.HW_SerialNumber;
                 const std::uint32_t version = m_State.m_FW_FileheaderTarget.FW_Version;
                 const std::uint32_t variant = m_State.m_FW_FileheaderTarget.FW_Variant;
-                m_Requests->Post([=](StopRequestSource&) {
-                    ::PostUpdateDone(*portal, key, serial, version, variant);
+                m_Requests->Post([=](StopRequestSource& stop) {
+                    ::PostUpdateDone(*portal, key, serial, version, variant, &stop);
                 });
             } else if constexpr (std::is_same_v<T, step::ReplaceDownloadClient>) {
                 p_http = std::make_shared<PortalDownloadClient>(m_Setup.portal);
@@ -656,8 +657,12 @@ void Session::RefuseConsent(int exitCode)
     // The consent record goes, and so does the program. A firmware download
     // is never under way here (the places that ask are blocked while one
     // runs); any other run is stopped and waited for before the port closes.
+    // Only a file (or a link) is the record; a folder or pipe of that name
+    // is not the program's to delete.
     std::error_code ec;
-    std::filesystem::remove(m_Setup.configPath, ec);
+    const std::filesystem::file_status st = std::filesystem::symlink_status(m_Setup.configPath, ec);
+    if (!ec && (std::filesystem::is_regular_file(st) || std::filesystem::is_symlink(st)))
+        std::filesystem::remove(m_Setup.configPath, ec);
     m_Listener.StopTimer();
     Shutdown();
     Prompts().EndProcess(exitCode);

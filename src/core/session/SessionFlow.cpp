@@ -616,9 +616,13 @@ Decision RunEnded(const SessionState& state, const SessionView& view, const RunE
         // No port is configured: the consent first where it is missing, then
         // the port dialog; its OK connects.
         f.s.connectSequence = false;
-        if (!c.commConfigProblem.empty())
+        if (!c.commConfigProblem.empty()) {
+            // Something else than a file stands in its place: neither the
+            // consent nor the dialog can change that.
             f.Box(c.commConfigProblem, "Fehler: USB-COM Schnittstelle", PromptIcon::Error);
-        if (!c.commConfigExists)
+            f.v.connect = {true, "Verbinden"};
+            f.v.statusSmall.text.clear();
+        } else if (!c.commConfigExists)
             f.Do(step::Ask{Question::Consent, ConsentPlace::ComPortResult});
         else
             f.Do(step::PortDialog{});

@@ -84,6 +84,10 @@ void ConnectClicked(Flow& f, const CommandContext& c)
     }
 
     // The port settings first; the connect follows the dialog's OK.
+    if (!c.commConfigProblem.empty()) {
+        f.Box(c.commConfigProblem, "Fehler: USB-COM Schnittstelle", PromptIcon::Error);
+        return;
+    }
     if (!c.commConfigExists) {
         f.Do(step::Ask{Question::Consent, ConsentPlace::ConnectButton});
         return;
@@ -203,7 +207,9 @@ Decision Command(const SessionState& state, const SessionView& view, UserCommand
         break;
     case UserCommand::PortSettings:
         // Nothing is written before the consent was given.
-        if (!c.commConfigExists)
+        if (!c.commConfigProblem.empty())
+            f.Box(c.commConfigProblem, "Fehler: USB-COM Schnittstelle", PromptIcon::Error);
+        else if (!c.commConfigExists)
             f.Do(step::Ask{Question::Consent, ConsentPlace::MenuConnection});
         else
             f.Do(step::PortDialog{true});

@@ -7,10 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -136,6 +140,91 @@ TEST(AtomicFile, KeepingPreviousRotatesOnlyAfterTheNewContentIsWritten)
     EXPECT_EQ(ReadFileBytes(cur), "three");
     EXPECT_TRUE(fs::is_directory(prev));
     EXPECT_EQ(Sorted(dir.Entries()), (std::vector<std::string>{"c", "c_old"}));
+}
+
+// A fault made by a test goes the way a real failure of that call goes:
+// the step and the system's text for the error, the old file whole and no
+// new file left beside it. It strikes only its own path.
+TEST(AtomicFile, InjectedFaultsTakeTheOrdinaryFailurePath)
+{
+    struct Case {
+        FileFaultStep fault;
+        int err;
+        AtomicWriteStep step;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {FileFaultStep::Create, EACCES, AtomicWriteStep::Create, "Permission denied"},
+        {FileFaultStep::Write, ENOSPC, AtomicWriteStep::Write, "No space left on device"},
+        {FileFaultStep::Rename, EROFS, AtomicWriteStep::Rename, "Read-only file system"},
+    };
+    TempDir dir("zor_atomic");
+    const std::string path = dir.file("a.bin");
+    const std::string other = dir.file("b.bin");
+    WriteFileBytes(path, "old content");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        const ScopedFileFault fault(c.fault, c.err, path);
+        std::string error;
+        AtomicWriteStep step = AtomicWriteStep::None;
+        EXPECT_FALSE(AtomicWriteFile(path, std::string("new"), &error, &step));
+        EXPECT_EQ(step, c.step);
+        EXPECT_EQ(error, c.reason);
+        EXPECT_EQ(fault.Hits(), 1);
+        EXPECT_EQ(ReadFileBytes(path), "old content");
+        EXPECT_EQ(dir.Entries(), std::vector<std::string>{"a.bin"});
+
+        ASSERT_TRUE(AtomicWriteFile(other, std::string("other"))) << "another path is not struck";
+        EXPECT_EQ(fault.Hits(), 1);
+        fs::remove(other);
+    }
+    // Over, nothing strikes any more.
+    ASSERT_TRUE(AtomicWriteFile(path, std::string("new")));
+    EXPECT_EQ(ReadFileBytes(path), "new");
+}
+
+TEST(AtomicFile, AFaultWithoutAPathStrikesEveryPathAndAnInnerOneWinsWhileItLives)
+{
+    TempDir dir("zor_atomic");
+    const std::string path = dir.file("a.bin");
+    WriteFileBytes(path, "x");
+    const ScopedFileFault outer(FileFaultStep::Open, EACCES);
+    int err = 0;
+    EXPECT_EQ(OpenFileForReading(path, err), -1);
+    EXPECT_EQ(err, EACCES);
+    EXPECT_EQ(OpenFileForReading(dir.file("other"), err), -1);
+    EXPECT_EQ(err, EACCES);
+    {
+        const ScopedFileFault inner(FileFaultStep::Open, EIO, path);
+        EXPECT_EQ(OpenFileForReading(path, err), -1);
+        EXPECT_EQ(err, EIO);
+        EXPECT_EQ(inner.Hits(), 1);
+        const int fd = OpenFileForReading(dir.file("other"), err);
+        EXPECT_EQ(err, ENOENT) << "the inner fault is for `path` only, the real call runs";
+        EXPECT_EQ(fd, -1);
+    }
+    EXPECT_EQ(OpenFileForReading(path, err), -1);
+    EXPECT_EQ(err, EACCES);
+    EXPECT_EQ(outer.Hits(), 3);
+}
+
+// Opening for reading never waits: a named pipe without a writer opens at
+// once (its reader then finds no data), a missing file gives its reason.
+TEST(AtomicFile, OpeningForReadingNeverWaits)
+{
+    TempDir dir("zor_atomic");
+    const std::string fifo = dir.file("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    int err = 0;
+    const int fd = OpenFileForReading(fifo, err);
+    ASSERT_GE(fd, 0) << std::strerror(err);
+    char byte;
+    EXPECT_EQ(::read(fd, &byte, 1), 0);
+    ::close(fd);
+    EXPECT_EQ(OpenFileForReading(dir.file("missing"), err), -1);
+    EXPECT_EQ(err, ENOENT);
+    EXPECT_EQ(OpenFileForReading("", err), -1);
+    EXPECT_EQ(err, ENOENT);
 }
 
 }  // namespace

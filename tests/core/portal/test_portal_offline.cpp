@@ -1,6 +1,7 @@
 // The portal client's parts that need no portal: settings, the key
 // scrambler, the device key, the record's hexadecimal text, the news
-// decision, the register button's rule and the browser and mail addresses.
+// decision, the register button's rule, the browser and mail addresses,
+// and what a link that no program opens tells the user.
 #include "ControllerTypes.h"
 #include "PortalLinks.h"
 #include "PortalLogin.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <random>
 
 using namespace portaltest;
@@ -505,20 +507,80 @@ public:
     bool result = true;
 };
 
-TEST(PortalLinks, ButtonsOpenTheirAddressThroughTheLauncher)
+TEST(PortalLinks, EachLinkOpensThroughTheLauncherOrTellsWhatToOpenByHand)
 {
     const PortalSettings s = ParsedSettings(SettingsSpec{});
-    SetBrowserLauncher(nullptr);
-    EXPECT_FALSE(OpenToolUpdatePage(s));
-    RecordingLauncher launcher;
-    SetBrowserLauncher(&launcher);
-    EXPECT_TRUE(OpenRegisterPage(s, "ABCDEFGHIJKLMNOPQRST", "Fw!=Hw: 12"));
-    launcher.result = false;
-    EXPECT_FALSE(OpenToolUpdatePage(s));
-    SetBrowserLauncher(nullptr);
-    ASSERT_EQ(launcher.opened.size(), 2u);
-    EXPECT_EQ(launcher.opened[0], RegisterAddress(s, "ABCDEFGHIJKLMNOPQRST", "Fw!=Hw: 12"));
-    EXPECT_EQ(launcher.opened[1], ToolUpdateAddress(s));
+    const std::string key = "ABCDEFGHIJKLMNOPQRST";
+    const std::string mail = MailTarget(s, 1234, 7, 103600, "Tetra 80");
+    struct Link {
+        const char* what;
+        std::function<LinkOpening()> open;
+        std::string address;
+        std::string failure;
+    };
+    const Link links[] = {
+        {"register", [&] { return OpenRegisterPage(s, key, "Fw!=Hw: 12"); }, RegisterAddress(s, key, "Fw!=Hw: 12"),
+         BrowserFailureText(RegisterAddress(s, key, "Fw!=Hw: 12"))},
+        {"tool", [&] { return OpenToolUpdatePage(s); }, ToolUpdateAddress(s), BrowserFailureText(ToolUpdateAddress(s))},
+        {"mail", [&] { return OpenMailLink(mail); }, mail, MailFailureText(mail)},
+    };
+    enum class Launcher { None, Opens, Fails };
+    for (const Link& link : links) {
+        for (const Launcher l : {Launcher::None, Launcher::Opens, Launcher::Fails}) {
+            SCOPED_TRACE(std::string(link.what) + " " + std::to_string(static_cast<int>(l)));
+            RecordingLauncher launcher;
+            launcher.result = l == Launcher::Opens;
+            SetBrowserLauncher(l == Launcher::None ? nullptr : &launcher);
+            const LinkOpening r = link.open();
+            SetBrowserLauncher(nullptr);
+            EXPECT_EQ(r.address, link.address);
+            EXPECT_EQ(r.opened, l == Launcher::Opens);
+            EXPECT_EQ(r.failure, l == Launcher::Opens ? std::string() : link.failure);
+            EXPECT_EQ(launcher.opened,
+                      l == Launcher::None ? std::vector<std::string>{} : std::vector<std::string>{link.address});
+        }
+    }
+}
+
+TEST(PortalLinks, FailureTextsNameWhatToOpenByHand)
+{
+    const PortalSettings s = ParsedSettings(SettingsSpec{});
+    const std::string tool = ToolUpdateAddress(s);
+    EXPECT_EQ(BrowserFailureText(tool),
+              "Es konnte kein Browser gestartet werden.\n"
+              "Bitte öffnen Sie diese Adresse selbst in einem Browser:\n\n"
+                  + tool);
+
+    // The mail: recipient, subject and body decoded, with "\n" line ends.
+    const std::string type = "Typ A&B #1 %20 ü";
+    const std::string text = MailFailureText(MailTarget(s, 1234, 0x135001, 103600, type));
+    EXPECT_EQ(text,
+              "Es konnte kein E-Mail-Programm gestartet werden.\n"
+              "Bitte schreiben Sie selbst eine E-Mail an update@velorin.example\n"
+              "Betreff: Update:0000001234#00001350011234_Now_103600\n\n"
+                  + MailBody(type, 1234));
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+
+    struct Case {
+        const char* target;
+        const char* expected;
+    };
+    const Case cases[] = {
+        // Not a mail-to link: named as it is.
+        {"https://portal.test/a b",
+         "Es konnte kein E-Mail-Programm gestartet werden.\n"
+         "Bitte öffnen Sie diese Adresse selbst:\n\nhttps://portal.test/a b"},
+        // No subject or body; a '%' without two hexadecimal digits stays.
+        {"mailto:a%40b.example",
+         "Es konnte kein E-Mail-Programm gestartet werden.\n"
+         "Bitte schreiben Sie selbst eine E-Mail an a@b.example"},
+        {"mailto:x@y?body=50%25%2&subject=%zz%4",
+         "Es konnte kein E-Mail-Programm gestartet werden.\n"
+         "Bitte schreiben Sie selbst eine E-Mail an x@y\n"
+         "Betreff: %zz%4\n\n50%%2"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MailFailureText(c.target), c.expected) << c.target;
 }
 
 }  // namespace

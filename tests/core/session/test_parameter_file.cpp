@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -158,17 +159,31 @@ TEST(ParameterFile, RefusalsNameTheirReason)
     }
 }
 
+// A file the user may not read (made so by the file layer's fault
+// injection, since the tests also run as root, who reads any file): refused
+// with the system's reason, the record untouched, and the box names both.
 TEST(ParameterFile, UnreadableFileIsRefused)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads files without read permission";
     TempDir dir("zor_zcf");
     const std::string path = dir.file("locked.zcf");
     WriteFileBytes(path, RecordBytes(Record(1)));
-    fs::permissions(path, fs::perms::none);
+    const ScopedFileFault denied(FileFaultStep::Open, EACCES, path);
+
     const RecordFileRead r = ReadRecordFile(path);
     EXPECT_EQ(r.status, RecordFileStatus::CannotOpen);
     EXPECT_EQ(r.reason, "Permission denied");
+    EXPECT_TRUE(SameRecord(r.record, EEConfig{}));
+
+    ScriptedPrompts prompts;
+    ScopedPrompts scope(prompts);
+    EEConfig live = Record(2);
+    EXPECT_EQ(ReadParameterFile(path, &live, nullptr), FileOutcome::Refused);
+    EXPECT_TRUE(SameRecord(live, Record(2)));
+    const auto boxes = prompts.Messages();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text,
+              "Can't open " + path + "\nPath: " + dir.path().string() + "\nName: locked.zcf\nPermission denied");
+    EXPECT_EQ(denied.Hits(), 2);
 }
 
 TEST(ParameterFile, BackupNames)
@@ -227,7 +242,7 @@ TEST_F(BackupTest, NamesComeFromTheHomeFolder)
 
     env.Set("HOME", nullptr);
     EXPECT_FALSE(GetBackupFileNames(hw, &names, &error));
-    EXPECT_NE(error.find("no home folder"), std::string::npos) << error;
+    EXPECT_NE(error.find("kein Home-Verzeichnis"), std::string::npos) << error;
 }
 
 TEST_F(BackupTest, ThreeGenerationsKeepTheLastTwo)
@@ -325,8 +340,12 @@ TEST_F(BackupTest, NoHomeFolderIsAFailureWithAReason)
     EXPECT_TRUE(SameRecord(rec, Record(5)));
     const auto boxes = prompts.Messages();
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0].text, "Can't open for Write 12345#0000001A2B.zcf\nno home folder (HOME is not set)");
-    EXPECT_EQ(boxes[1].text, "Can't open for Read: 12345#0000001A2B.zcf\nno home folder (HOME is not set)");
+    EXPECT_EQ(boxes[0].text,
+              "Can't open for Write 12345#0000001A2B.zcf\nkein Home-Verzeichnis bekannt (die Umgebungsvariable "
+              "HOME ist nicht gesetzt)");
+    EXPECT_EQ(boxes[1].text,
+              "Can't open for Read: 12345#0000001A2B.zcf\nkein Home-Verzeichnis bekannt (die Umgebungsvariable "
+              "HOME ist nicht gesetzt)");
 }
 
 TEST_F(BackupTest, LoadTakesOnlyAValidRecord)
@@ -344,7 +363,7 @@ TEST_F(BackupTest, LoadTakesOnlyAValidRecord)
         {"missing", [&] { fs::remove(cur); }, -1, "Selected file",
          "Can't open for Read: " + cur + "\nNo such file or directory"},
         {"short", [&] { WriteFileBytes(cur, RecordBytes(good).substr(0, 200)); }, 0, "Selected file",
-         "Not a parameter file: " + cur + "\nLength: 200 bytes, a parameter file has 386 bytes"},
+         "Keine Parameter-Datei: " + cur + "\nLänge: 200 Bytes, eine Parameter-Datei hat 386 Bytes"},
         {"bad markers", [&] { WriteFileBytes(cur, EditedRecord([](std::string& b) { b[384] = 0; })); }, 0,
          "ESC-Config corrupt", kConfigCorruptText},
     };
@@ -416,7 +435,8 @@ TEST_F(BackupTest, ParameterFilePickersAndBoxes)
         "Can't open " + missing + "\nPath: " + dir.file("nofolder") + "\nName: x.zcf\nNo such file or directory";
     EXPECT_EQ(boxes[0].text, cant_open);
     EXPECT_EQ(boxes[0].caption, "Selected file");
-    EXPECT_EQ(boxes[1].text, "Not a parameter file: " + short_file + "\nLength: 100 bytes, a parameter file has 386 bytes");
+    EXPECT_EQ(boxes[1].text,
+              "Keine Parameter-Datei: " + short_file + "\nLänge: 100 Bytes, eine Parameter-Datei hat 386 Bytes");
     EXPECT_EQ(boxes[1].caption, "Selected file");
     EXPECT_EQ(boxes[2].caption, "ESC-Config corrupt");
     EXPECT_EQ(boxes[2].icon, PromptIcon::Error);
