@@ -54,7 +54,7 @@ ZOR_ConfigMainFrame::StartHooks& ZOR_ConfigMainFrame::TestStartHooks()
 SessionSetup ZOR_ConfigMainFrame::SetupForNewWindow()
 {
     const std::optional<PortalClient>& test = TestPortal();
-    SessionSetup setup{test ? *test : PortalClient(PortalSettingsAtStart())};
+    SessionSetup setup(test ? *test : PortalClient(PortalSettingsAtStart()));
     setup.timing = TestStartHooks().runTiming;
     setup.configPath = get_config_dir();
     setup.updatePath = get_update_dir();

@@ -8,15 +8,6 @@
 #include "PanelGates.h"
 #include "UserPrompts.h"
 
-namespace {
-
-wxString FromUtf8(const std::string& s)
-{
-    return wxString::FromUTF8(s.c_str());
-}
-
-}  // namespace
-
 // One family's or one row's settings, in the order the table names them.
 // The ranges and the current factor are set once per lookup, from its
 // answer as a whole. Whether "Einstellungen behalten" is unticked, and the

@@ -79,6 +79,8 @@ private:
 };
 
 struct SessionSetup {
+    explicit SessionSetup(PortalClient client) : portal(std::move(client)) {}
+
     PortalClient portal;
     RunTiming timing;                  // the device link's waits; the program keeps the defaults
     std::string configPath;            // comm.cfg in the home folder

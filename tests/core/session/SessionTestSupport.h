@@ -235,7 +235,8 @@ protected:
 
     SessionSetup MakeSetup()
     {
-        SessionSetup setup{zortest::OfflinePortalClient(), {}, {}, {}, "zor-config Error"};
+        SessionSetup setup(zortest::OfflinePortalClient());
+        setup.errorCaption = "zor-config Error";
         setup.timing = timing;
         setup.configPath = Cfg();
         setup.updatePath = home.file("onlineupdate.zfw");

@@ -176,8 +176,11 @@ TEST_F(Scenario, AbbruchDuringTheHeaderReadsEndsTheConnectAndStartsNoOther)
          [&] {
              logins = Logins();
              session->Command(UserCommand::Connect);
+             // At once, before the run has ended.
+             EXPECT_EQ(win.view.connect.label, "Verbinden");
+             EXPECT_TRUE(win.view.connect.enabled);
          },
-         nullptr, Expect().Connect(true, "Verbinden").Read(false).Write(false)},
+         nullptr, Expect().Read(false).Write(false)},
         {"the run ends as a failed connect", nullptr, [&] { return !session->RunActive(); },
          Expect().Connect(true, "neu verbinden").Status(kFailedConnect).Gauge(0).Running(false).Connected(false)},
         {"nothing else starts", nullptr, nullptr, Expect().Running(false).Timer(false)},
