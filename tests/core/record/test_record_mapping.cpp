@@ -1,12 +1,14 @@
 // The two mappings case by case: what a record shows, what an edit writes,
 // the texts a field refuses, the firmware gates at their last closed and
 // first open version, and quotients that have no finite value.
+#include "FeatureGates.h"
 #include "LogPageRules.h"
 #include "MappingTestSupport.h"
 #include "NumberText.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -496,26 +498,81 @@ TEST(RecordToControls, AResetPeakLogLeavesThePairsEmpty)
     }
 }
 
-TEST(RecordToControls, ShowingRunsTheHandlersThePagesNeedInOrder)
+// Where in the actions the first (or the last) action `op` on `ctl` lies,
+// or -1 when there is none.
+int ActionAt(const std::vector<ShowAction>& actions, ShowAction::Op op, Ctl ctl, bool last)
 {
+    int at = -1;
+    for (std::size_t i = 0; i < actions.size(); ++i)
+        if (actions[i].op == op && actions[i].ctl == ctl && (last || at < 0))
+            at = static_cast<int>(i);
+    return at;
+}
+
+int LastCall(const std::vector<ShowAction>& actions, ShowHook hook)
+{
+    int at = -1;
+    for (std::size_t i = 0; i < actions.size(); ++i)
+        if (actions[i].op == ShowAction::Op::Call && actions[i].hook == hook)
+            at = static_cast<int>(i);
+    return at;
+}
+
+// The handlers that showing runs read controls that other steps set: each
+// runs once the controls it reads hold this record's values, and what a
+// handler sets that the record says otherwise is set after it.
+TEST(RecordToControls, ShowingRunsEachHandlerAfterTheControlsItReads)
+{
+    using Op = ShowAction::Op;
     EEConfig c = Base();
     c.SigInType = 2;
-    const ShowResult r = Show(c);
-    const std::vector<ShowHook> expected = {ShowHook::EvalSpinUp, ShowHook::OnRadioBoxRpmClicked,
-                                            ShowHook::OnCheckBoxAutotimingClicked,
-                                            ShowHook::EnableMultiChannelFunc, ShowHook::EnableBecSettings,
-                                            ShowHook::EnableFanGroup};
-    EXPECT_EQ(Calls(r.actions), expected);
-    // The motor constant is written after the governor handler, which sets
-    // its own text.
-    std::size_t rpm = 0, motConst = 0;
-    for (std::size_t i = 0; i < r.actions.size(); ++i) {
-        if (r.actions[i].op == ShowAction::Op::Call && r.actions[i].hook == ShowHook::OnRadioBoxRpmClicked)
-            rpm = i;
-        if (r.actions[i].op == ShowAction::Op::Value && r.actions[i].ctl == Ctl::textCtrlMotConst)
-            motConst = i;
+    // Below and from the gate of the BEC temperatures: the fields are
+    // disabled, or enabled and shown.
+    const std::uint32_t becTemp = GateFirstVersion(Gate::BecTemperature);
+    for (std::uint32_t fw : {becTemp - 1, becTemp}) {
+        SCOPED_TRACE(fw);
+        const ShowResult r = Show(c, Ctx(fw));
+        const std::vector<ShowAction>& a = r.actions;
+        std::vector<ShowHook> calls = Calls(a);
+        std::sort(calls.begin(), calls.end());
+        EXPECT_EQ(calls, (std::vector<ShowHook>{ShowHook::EvalSpinUp, ShowHook::OnRadioBoxRpmClicked,
+                                                ShowHook::OnCheckBoxAutotimingClicked,
+                                                ShowHook::EnableMultiChannelFunc, ShowHook::EnableBecSettings,
+                                                ShowHook::EnableFanGroup}));
+
+        // The run-up time is evaluated last (the governor handler evaluates
+        // it too) with this record's throttle response, stick range, frame
+        // period and governor mode.
+        const int rpm = LastCall(a, ShowHook::OnRadioBoxRpmClicked);
+        const int eval = std::max(rpm, LastCall(a, ShowHook::EvalSpinUp));
+        for (Ctl ctl : {Ctl::spinCtrlThrRespStart, Ctl::spinCtrlThrRespRun, Ctl::spinCtrlThrRespFade,
+                        Ctl::spinCtrlStRange, Ctl::spinCtrlPpmPeriod, Ctl::radioBoxRpm}) {
+            EXPECT_GE(ActionAt(a, Op::Value, ctl, false), 0) << InfoOf(ctl).name;
+            EXPECT_LT(ActionAt(a, Op::Value, ctl, true), eval) << InfoOf(ctl).name;
+        }
+        EXPECT_LT(ActionAt(a, Op::Value, Ctl::radioBoxRpm, true), rpm);
+        // The governor handler sets the motor constant's text.
+        EXPECT_GT(ActionAt(a, Op::Value, Ctl::textCtrlMotConst, false), rpm);
+        EXPECT_LT(ActionAt(a, Op::Value, Ctl::checkBoxAutotiming, true),
+                  LastCall(a, ShowHook::OnCheckBoxAutotimingClicked));
+
+        // The BEC handler enables the BEC fields of "Log und Alarme", whose
+        // state the BEC temperature gate then sets.
+        const int bec = LastCall(a, ShowHook::EnableBecSettings);
+        const std::vector<Ctl> becFields =
+            fw < becTemp ? std::vector<Ctl>{Ctl::staticTextBECTemp, Ctl::staticTextBECVoltage,
+                                            Ctl::textCtrlTempBecMin, Ctl::textCtrlTempBecMax}
+                         : std::vector<Ctl>{Ctl::staticTextBECTemp, Ctl::textCtrlTempBecMin, Ctl::textCtrlTempBecMax};
+        for (Ctl ctl : becFields)
+            EXPECT_LT(bec, ActionAt(a, Op::Enable, ctl, false)) << InfoOf(ctl).name;
+
+        // A choice has its items before one of them is selected.
+        EXPECT_LT(ActionAt(a, Op::Items, Ctl::choiceStartupBehave, true),
+                  ActionAt(a, Op::Value, Ctl::choiceStartupBehave, false));
+        EXPECT_GE(ActionAt(a, Op::ItemText, Ctl::choiceCutOffVolt, false), 0);
+        EXPECT_LT(ActionAt(a, Op::ItemText, Ctl::choiceCutOffVolt, true),
+                  ActionAt(a, Op::Value, Ctl::choiceCutOffVolt, false));
     }
-    EXPECT_LT(rpm, motConst);
 }
 
 // ---------------------------------------------------------------------------
