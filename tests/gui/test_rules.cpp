@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstddef>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -884,6 +885,33 @@ TEST_F(RulesInWindow, BrakeAcroThenNormalThenOff)
     EXPECT_FALSE(Enabled("m_spinCtrlBrakeLimit"));
     EXPECT_FALSE(Enabled("m_spinCtrlBrakeStrength"));
     ExpectWriteBack({{"BrakePwm", 0}});
+}
+
+// A record whose maximum start power lies below its minimum: another
+// "Anlauftyp" writes the start-up byte and leaves the minimum (byte 11) as
+// it is; a changed start-power spin clamps the minimum.
+TEST_F(RulesInWindow, StartUpChoiceLeavesTheMinimumStartPowerToItsSpins)
+{
+    static_assert(offsetof(EEConfig, MinStartPwm) == 11);
+    Prepare(103700, [](EEConfig& c) {
+        c.MinStartPwm = 120;  // 12 %
+        c.MaxStartPwm = 8;
+        c.StartupBehave = 0;
+    });
+    ASSERT_EQ(Spin("m_spinCtrlPwmMin")->GetValue(), 12);
+    ASSERT_EQ(Spin("m_spinCtrlPwmMax")->GetValue(), 8);
+    Pick("m_choiceStartupBehave", 3);
+    ExpectWriteBack({{"StartupBehave", 3}});
+    EXPECT_EQ(zortest::RecordVector(f->Config)[11], 120);
+
+    // The minimum spin changed: the maximum clamps it to 10 x 8.
+    SpinTo("m_spinCtrlPwmMin", 13);
+    ExpectWriteBack({{"MinStartPwm", 80}});
+
+    // The maximum spin changed: the record's minimum of 80, clamped by the
+    // start-up item to 50, then by the new maximum to 10 x 4.
+    SpinTo("m_spinCtrlPwmMax", 4);
+    ExpectWriteBack({{"MaxStartPwm", 4}, {"MinStartPwm", 40}});
 }
 
 TEST_F(RulesInWindow, BatteryRadioButtonsRelabelTheCutOffKeepingTheItem)

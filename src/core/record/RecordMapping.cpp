@@ -962,9 +962,11 @@ void ReadStartAndBrake(Reading& rd)
 {
     EEConfig& c = rd.c;
     const ControlValues& v = rd.v;
-    // Minimum start power: the spin's value when it changed, the record's
-    // own otherwise; the start-up choice and the maximum clamp it.
-    if (rd.ch(Ctl::spinCtrlPwmMin) || rd.ch(Ctl::choiceStartupBehave) || rd.ch(Ctl::spinCtrlPwmMax)) {
+    // Minimum start power, rewritten only when one of the two start-power
+    // spins changed: the minimum spin's value when it changed, the record's
+    // own otherwise, clamped by the start-up item and by the maximum. A new
+    // start-up item alone leaves it as it is.
+    if (rd.ch(Ctl::spinCtrlPwmMin) || rd.ch(Ctl::spinCtrlPwmMax)) {
         int m = rd.ch(Ctl::spinCtrlPwmMin) ? 10 * v.Num(Ctl::spinCtrlPwmMin) : c.MinStartPwm;
         const int limit = v.Num(Ctl::choiceStartupBehave) == 0 ? 255 : 50;
         if (m > limit)

@@ -876,12 +876,42 @@ TEST(ControlsToRecord, BrakeAndStartPowerKeepTheirExactValuesWhenANeighbourChang
     r = Edit(c, [](ControlValues& v) { Set(v, Ctl::spinCtrlPwmMax, 30); });
     EXPECT_EQ(r.record.MaxStartPwm, 30);
     EXPECT_EQ(r.record.MinStartPwm, 1);
-    c.MinStartPwm = 45;
-    r = Edit(c, [](ControlValues& v) { Set(v, Ctl::choiceStartupBehave, 1); });
-    EXPECT_EQ(r.record.MinStartPwm, 45);
-    c.MinStartPwm = 200;
-    r = Edit(c, [](ControlValues& v) { Set(v, Ctl::choiceStartupBehave, 1); });
-    EXPECT_EQ(r.record.MinStartPwm, 50);
+    // A new start-up item rewrites the start-up byte only; the clamps of the
+    // minimum apply when a start-power spin changes.
+    struct StartCase {
+        int minStart, maxStart;         // the record
+        int startup, minSpin, maxSpin;  // edits; -1: unchanged
+        int expected;
+    };
+    const StartCase cases[] = {
+        {45, 32, 1, -1, -1, 45},
+        {200, 32, 1, -1, -1, 200},  // above the limit of item 1
+        {120, 8, 3, -1, -1, 120},   // the maximum below the minimum
+        {120, 8, 5, -1, -1, 120},
+        {120, 8, -1, 13, -1, 80},   // the maximum clamps
+        {120, 8, 3, 13, -1, 80},
+        {120, 8, -1, -1, 5, 50},
+        {200, 32, 1, 21, -1, 50},   // the item's limit
+        {200, 32, 1, -1, 30, 50},
+        {200, 32, -1, -1, 30, 200},
+    };
+    for (const StartCase& k : cases) {
+        SCOPED_TRACE(std::to_string(k.minStart) + "/" + std::to_string(k.maxStart) + " edits "
+                     + std::to_string(k.startup) + " " + std::to_string(k.minSpin) + " " + std::to_string(k.maxSpin));
+        c = Base();
+        c.MinStartPwm = static_cast<std::uint8_t>(k.minStart);
+        c.MaxStartPwm = static_cast<std::uint8_t>(k.maxStart);
+        r = Edit(c, [&](ControlValues& v) {
+            if (k.startup >= 0)
+                Set(v, Ctl::choiceStartupBehave, k.startup);
+            if (k.minSpin >= 0)
+                Set(v, Ctl::spinCtrlPwmMin, k.minSpin);
+            if (k.maxSpin >= 0)
+                Set(v, Ctl::spinCtrlPwmMax, k.maxSpin);
+        });
+        EXPECT_EQ(r.record.MinStartPwm, k.expected);
+        EXPECT_EQ(r.record.StartupBehave, k.startup >= 0 ? k.startup : c.StartupBehave);
+    }
 }
 
 TEST(ControlsToRecord, DerivedRulesOfARewrittenField)
