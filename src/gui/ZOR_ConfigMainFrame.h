@@ -253,7 +253,6 @@ public:
 private:
     void SetTextByRule(wxTextCtrl* text, const std::string& utf8);
     void SetSpinByRule(wxSpinCtrl* spin, int value);
-    wxWindow* RuleControl(RuleCtl ctl);
     void ApplyCtlSteps(const CtlSteps& steps);
     void ApplyBatteryChoice(BatteryChoice battery);
     void ApplyRcSystemPreset(const RcSystemPreset& preset);

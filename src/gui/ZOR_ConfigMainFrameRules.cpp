@@ -43,41 +43,10 @@ std::uint32_t ZOR_ConfigMainFrame::TargetFirmwareVersion() const
     return m_FW_FileheaderTarget.FW_Version;
 }
 
-wxWindow* ZOR_ConfigMainFrame::RuleControl(RuleCtl ctl)
-{
-    switch (ctl) {
-    case RuleCtl::CellCount: return m_choiceCellCount;
-    case RuleCtl::CellCountLabel: return m_staticTextCellCount;
-    case RuleCtl::CutOffVolt: return m_choiceCutOffVolt;
-    case RuleCtl::FixedVoltageBox: return m_checkBoxFixedVoltage;
-    case RuleCtl::FixedVoltageText: return m_textCtrlFixedVoltage;
-    case RuleCtl::AccuNixx: return m_radioBtnAccuNixx;
-    case RuleCtl::AccuLiFe: return m_radioBtnAccuLiFe;
-    case RuleCtl::AccuLiPo: return m_radioBtnAccuLiPo;
-    case RuleCtl::AccuLiPoHV: return m_radioBtnAccuLiPoHV;
-    case RuleCtl::AccuCustom: return m_radioBtnAccuCustom;
-    case RuleCtl::Timing: return m_choiceTiming;
-    case RuleCtl::AutotimingStrength: return m_choiceAutotimingStrength;
-    case RuleCtl::FreeWheelAlwaysOn: return m_checkBoxFreeWheelAlwaysOn;
-    case RuleCtl::CurMinTorque: return m_spinCtrlCurMinTorque;
-    case RuleCtl::CurTorqueNeg0: return m_spinCtrlCurTorqueNeg0;
-    case RuleCtl::BrakeLimit: return m_spinCtrlBrakeLimit;
-    case RuleCtl::BrakeStrength: return m_spinCtrlBrakeStrength;
-    case RuleCtl::MotConst: return m_textCtrlMotConst;
-    case RuleCtl::GovPGain: return m_spinCtrlGovPGain;
-    case RuleCtl::GovIGain: return m_spinCtrlGovIGain;
-    case RuleCtl::GovPt1Gain: return m_spinCtrlGovPt1Gain;
-    case RuleCtl::Pt1: return m_spinCtrlPt1;
-    case RuleCtl::GovSpeed: return m_textCtrlGovSpeed;
-    case RuleCtl::F3CAuro: return m_checkBoxF3CAuro;
-    }
-    return nullptr;
-}
-
 void ZOR_ConfigMainFrame::ApplyCtlSteps(const CtlSteps& steps)
 {
     for (const CtlStep& step : steps) {
-        wxWindow* w = RuleControl(step.ctl);
+        wxWindow* w = CtlWindow(step.ctl);
         if (!w)
             continue;
         switch (step.kind) {

@@ -161,7 +161,8 @@ TEST_F(ParamsWindow, ShowingARecordRunsNoChangeHandler)
         f->CopyValuesToWidgets();
         if (seed % 5 == 0)
             ZorPumpEvents();  // nothing queued by the toolkit either
-        const std::vector<std::string> expected = {"OnRadioBoxRpmClicked", "OnCheckBoxAutotimingClicked"};
+        // Only the two handlers that showing runs itself, page by page.
+        const std::vector<std::string> expected = {"OnCheckBoxAutotimingClicked", "OnRadioBoxRpmClicked"};
         ASSERT_EQ(f->calls, expected) << "seed " << seed;
         // The pole count and the Kv text did not rewrite the motor data.
         EXPECT_EQ(f->Config.MotPolePairs, c.MotPolePairs);

@@ -11,6 +11,7 @@
 #include "FrameAccess.h"
 #include "GuiTestSupport.h"
 #include "MainFrameFixture.h"
+#include "PlausibleRecord.h"
 #include "RcSystemPresets.h"
 #include "RecordBytes.h"
 #include "TelemetryRules.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstddef>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -96,56 +98,35 @@ protected:
         Prepare();
     }
 
-    // The record every flow starts from: mode 2 ("(Heli)Gov.", item 1),
-    // governor off, brake "Normal", LiPo with "Slow down", telemetry
-    // "Futaba(Kivo)", a logged peak log and counters.
+    // The record every flow starts from: the plausible record in mode 2
+    // ("(Heli)Gov.", item 1), governor off, brake "Normal", LiPo with "Slow
+    // down", telemetry "Futaba(Kivo)", a logged peak log and counters.
     static EEConfig BaseRecord()
     {
-        EEConfig c{};
-        c.Id = EE_ID_VALID;
-        c.Signature = EE_SIGNATURE_VALID;
-        c.Crc = EE_CRC_MARKER_VALID;
+        EEConfig c = zortest::PlausibleRecord();
         c.DataSetVersion = 5;
-        c.ProgrammedMode = 'r';
-        c.StickRange = 1000;
-        c.StickZero = 1100;
-        c.PpmPeriod = 20000;
-        c.LockSetup = 0xFF;
         c.SoftAccel = 3;
         c.SoftPower = 30;
         c.SoftBlendingFactor = 52;
         c.MaxStartPwm = 10;
-        c.PwmFreq = 32;
-        c.StartPwmFreq = 18;
         c.Timing = 3;
         c.Autotiming = 2;
-        c.BattType = 1;
         c.BattLimit = 75;
         c.CutOffVoltageNr = 3;
-        c.LiCellCount = 0xFF;
         c.PowerCutOffType = 0;
         c.BrakePwm = 128;
         c.BrakeLimit = 0xFF;
-        c.FreeRunDemand = 1;
-        c.DisableGovMode = 1;
         c.KMotor = 40;
         c.KMotorExt = 256;
-        c.MotPolePairs = 5;
         c.LambdaMotor_L = 0x1234;
         c.LambdaMotor_H = 0x0001;
-        c.PinionTooths = 10;
-        c.HZR = 100;
-        c.BecVoltage = 60;
         c.FanVoltage = 74;
         c.TeleType = 0x89;
-        c.CurrentGain = 4000;
         c.CurrentOffsDelta = 12;
         c.CurrentLimit = 10000;
         c.MaxCurGov = 10000;
         c.MinCurGov = 2000;
-        c.MinCurGovNeg = 500;
         c.MaxCurGovNeg = 700;
-        c.BeepLoud = 50;
         c.TxDropouts = c.TempHighs = c.OverCurrents = c.BrownOutResets = 3;
         c.BattLows = c.OvrSpeeds = c.SyncLostPrev = c.OverVoltages = 3;
         peak_values_t& p = c.PeakValues;
@@ -884,6 +865,33 @@ TEST_F(RulesInWindow, BrakeAcroThenNormalThenOff)
     EXPECT_FALSE(Enabled("m_spinCtrlBrakeLimit"));
     EXPECT_FALSE(Enabled("m_spinCtrlBrakeStrength"));
     ExpectWriteBack({{"BrakePwm", 0}});
+}
+
+// A record whose maximum start power lies below its minimum: another
+// "Anlauftyp" writes the start-up byte and leaves the minimum (byte 11) as
+// it is; a changed start-power spin clamps the minimum.
+TEST_F(RulesInWindow, StartUpChoiceLeavesTheMinimumStartPowerToItsSpins)
+{
+    static_assert(offsetof(EEConfig, MinStartPwm) == 11);
+    Prepare(103700, [](EEConfig& c) {
+        c.MinStartPwm = 120;  // 12 %
+        c.MaxStartPwm = 8;
+        c.StartupBehave = 0;
+    });
+    ASSERT_EQ(Spin("m_spinCtrlPwmMin")->GetValue(), 12);
+    ASSERT_EQ(Spin("m_spinCtrlPwmMax")->GetValue(), 8);
+    Pick("m_choiceStartupBehave", 3);
+    ExpectWriteBack({{"StartupBehave", 3}});
+    EXPECT_EQ(zortest::RecordVector(f->Config)[11], 120);
+
+    // The minimum spin changed: the maximum clamps it to 10 x 8.
+    SpinTo("m_spinCtrlPwmMin", 13);
+    ExpectWriteBack({{"MinStartPwm", 80}});
+
+    // The maximum spin changed: the record's minimum of 80, clamped by the
+    // start-up item to 50, then by the new maximum to 10 x 4.
+    SpinTo("m_spinCtrlPwmMax", 4);
+    ExpectWriteBack({{"MaxStartPwm", 4}, {"MinStartPwm", 40}});
 }
 
 TEST_F(RulesInWindow, BatteryRadioButtonsRelabelTheCutOffKeepingTheItem)

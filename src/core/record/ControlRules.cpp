@@ -10,7 +10,7 @@
 namespace {
 
 using K = CtlStep;
-using C = RuleCtl;
+using C = Ctl;
 
 CtlSteps Steps(std::span<const CtlStep> s)
 {
@@ -18,48 +18,50 @@ CtlSteps Steps(std::span<const CtlStep> s)
 }
 
 constexpr CtlStep kNixx[] = {
-    {K::Disable, C::CellCount}, {K::Disable, C::CutOffVolt},
-    {K::Disable, C::FixedVoltageBox}, {K::Untick, C::FixedVoltageBox},
+    {K::Disable, C::choiceCellCount}, {K::Disable, C::choiceCutOffVolt},
+    {K::Disable, C::checkBoxFixedVoltage}, {K::Untick, C::checkBoxFixedVoltage},
 };
 constexpr CtlStep kCellBattery[] = {  // LiPo, LiPo+HV, LiFe
-    {K::Enable, C::CellCount}, {K::Enable, C::CutOffVolt},
-    {K::Disable, C::FixedVoltageBox}, {K::Untick, C::FixedVoltageBox},
+    {K::Enable, C::choiceCellCount}, {K::Enable, C::choiceCutOffVolt},
+    {K::Disable, C::checkBoxFixedVoltage}, {K::Untick, C::checkBoxFixedVoltage},
 };
 constexpr CtlStep kCustom[] = {
-    {K::Disable, C::CellCount}, {K::Disable, C::CutOffVolt},
-    {K::Enable, C::FixedVoltageBox}, {K::Tick, C::FixedVoltageBox}, {K::Enable, C::FixedVoltageText},
+    {K::Disable, C::choiceCellCount}, {K::Disable, C::choiceCutOffVolt},
+    {K::Enable, C::checkBoxFixedVoltage}, {K::Tick, C::checkBoxFixedVoltage}, {K::Enable, C::textCtrlFixedVoltage},
 };
 
 // "LiPo+HV" keeps its state in both cases.
 constexpr CtlStep kFixedTicked[] = {
-    {K::Disable, C::CellCount}, {K::Disable, C::CutOffVolt}, {K::Disable, C::AccuNixx},
-    {K::Disable, C::AccuLiFe}, {K::Disable, C::AccuLiPo}, {K::Enable, C::AccuCustom},
-    {K::Tick, C::AccuCustom}, {K::Enable, C::FixedVoltageText},
+    {K::Disable, C::choiceCellCount}, {K::Disable, C::choiceCutOffVolt}, {K::Disable, C::radioBtnAccuNixx},
+    {K::Disable, C::radioBtnAccuLiFe}, {K::Disable, C::radioBtnAccuLiPo}, {K::Enable, C::radioBtnAccuCustom},
+    {K::Tick, C::radioBtnAccuCustom}, {K::Enable, C::textCtrlFixedVoltage},
 };
 constexpr CtlStep kFixedUnticked[] = {
-    {K::Enable, C::CellCount}, {K::Enable, C::CutOffVolt}, {K::Enable, C::AccuNixx},
-    {K::Enable, C::AccuLiFe}, {K::Enable, C::AccuLiPo}, {K::Tick, C::AccuLiPo},
-    {K::Disable, C::FixedVoltageText},
+    {K::Enable, C::choiceCellCount}, {K::Enable, C::choiceCutOffVolt}, {K::Enable, C::radioBtnAccuNixx},
+    {K::Enable, C::radioBtnAccuLiFe}, {K::Enable, C::radioBtnAccuLiPo}, {K::Tick, C::radioBtnAccuLiPo},
+    {K::Disable, C::textCtrlFixedVoltage},
 };
 
 constexpr CtlStep kPowerCutOff[] = {
-    {K::Disable, C::CellCount}, {K::Disable, C::CutOffVolt}, {K::Disable, C::AccuNixx},
-    {K::Disable, C::AccuLiPo}, {K::Disable, C::AccuLiFe}, {K::Disable, C::CellCountLabel},
-    {K::Disable, C::FixedVoltageText},
+    {K::Disable, C::choiceCellCount}, {K::Disable, C::choiceCutOffVolt}, {K::Disable, C::radioBtnAccuNixx},
+    {K::Disable, C::radioBtnAccuLiPo}, {K::Disable, C::radioBtnAccuLiFe}, {K::Disable, C::staticTextCellCount},
+    {K::Disable, C::textCtrlFixedVoltage},
 };
 constexpr CtlStep kPowerCutOn[] = {
-    {K::Tick, C::AccuLiPo}, {K::Untick, C::FixedVoltageBox}, {K::Enable, C::CutOffVolt},
-    {K::Enable, C::CellCount}, {K::Enable, C::AccuNixx}, {K::Enable, C::AccuLiPo},
-    {K::Enable, C::AccuLiFe}, {K::Enable, C::CellCountLabel},
+    {K::Tick, C::radioBtnAccuLiPo}, {K::Untick, C::checkBoxFixedVoltage}, {K::Enable, C::choiceCutOffVolt},
+    {K::Enable, C::choiceCellCount}, {K::Enable, C::radioBtnAccuNixx}, {K::Enable, C::radioBtnAccuLiPo},
+    {K::Enable, C::radioBtnAccuLiFe}, {K::Enable, C::staticTextCellCount},
 };
 
-constexpr CtlStep kAutotimingOn[] = {{K::Disable, C::Timing}, {K::Enable, C::AutotimingStrength}};
-constexpr CtlStep kAutotimingOff[] = {{K::Enable, C::Timing}, {K::Disable, C::AutotimingStrength}};
+constexpr CtlStep kAutotimingOn[] = {{K::Disable, C::choiceTiming}, {K::Enable, C::choiceAutotimingStrength}};
+constexpr CtlStep kAutotimingOff[] = {{K::Enable, C::choiceTiming}, {K::Disable, C::choiceAutotimingStrength}};
 
-constexpr CtlStep kFreewheelOn[] = {{K::Enable, C::FreeWheelAlwaysOn}};
-constexpr CtlStep kFreewheelOff[] = {{K::Untick, C::FreeWheelAlwaysOn}, {K::Disable, C::FreeWheelAlwaysOn}};
+constexpr CtlStep kFreewheelOn[] = {{K::Enable, C::checkBoxFreeWheelAlwaysOn}};
+constexpr CtlStep kFreewheelOff[] = {{K::Untick, C::checkBoxFreeWheelAlwaysOn},
+                                     {K::Disable, C::checkBoxFreeWheelAlwaysOn}};
 
-constexpr C kGovernorControls[] = {C::MotConst, C::GovPGain, C::GovIGain, C::GovPt1Gain, C::Pt1, C::GovSpeed};
+constexpr C kGovernorControls[] = {C::textCtrlMotConst,   C::spinCtrlGovPGain, C::spinCtrlGovIGain,
+                                   C::spinCtrlGovPt1Gain, C::spinCtrlPt1,      C::textCtrlGovSpeed};
 
 struct CutOffRow {
     BatteryChoice battery;
@@ -104,12 +106,12 @@ PowerCutResult PowerCutRule(int item, bool fixedBattCapEna)
     if (item == 0) {
         r.steps = Steps(kPowerCutOff);
         r.fixedVoltageText = "0.0";
-        r.steps.push_back({K::Disable, C::FixedVoltageBox});
+        r.steps.push_back({K::Disable, C::checkBoxFixedVoltage});
     } else if (item == 1 || item == 2) {
         r.steps = Steps(kPowerCutOn);
         if (fixedBattCapEna) {
-            r.steps.push_back({K::Enable, C::FixedVoltageText});
-            r.steps.push_back({K::Enable, C::FixedVoltageBox});
+            r.steps.push_back({K::Enable, C::textCtrlFixedVoltage});
+            r.steps.push_back({K::Enable, C::checkBoxFixedVoltage});
         }
     }
     return r;
@@ -120,14 +122,14 @@ BrakeResult BrakeRule(int item)
     BrakeResult r;
     switch (item) {
     case 0:
-        r.steps = {{K::Disable, C::BrakeLimit}, {K::Disable, C::BrakeStrength}};
+        r.steps = {{K::Disable, C::spinCtrlBrakeLimit}, {K::Disable, C::spinCtrlBrakeStrength}};
         break;
     case 1:
-        r.steps = {{K::Disable, C::BrakeLimit}, {K::Enable, C::BrakeStrength}};
+        r.steps = {{K::Disable, C::spinCtrlBrakeLimit}, {K::Enable, C::spinCtrlBrakeStrength}};
         r.limitSpin = 100;
         break;
     case 2: {
-        r.steps = {{K::Enable, C::BrakeLimit}, {K::Enable, C::BrakeStrength}};
+        r.steps = {{K::Enable, C::spinCtrlBrakeLimit}, {K::Enable, C::spinCtrlBrakeStrength}};
         const int limit = 79;
         r.limitSpin = limit;
         r.recordBrakeLimit = static_cast<std::uint8_t>((limit * 255) / 100);
@@ -152,10 +154,10 @@ CtlSteps FreewheelRule(bool freeWheelTicked)
 CtlSteps TorqueRule(bool ticked, bool rekupPossible)
 {
     if (!ticked)
-        return {{K::Disable, C::CurMinTorque}, {K::Disable, C::CurTorqueNeg0}};
-    CtlSteps s{{K::Enable, C::CurMinTorque}};
+        return {{K::Disable, C::spinCtrlCurMinTorque}, {K::Disable, C::spinCtrlCurTorqueNeg0}};
+    CtlSteps s{{K::Enable, C::spinCtrlCurMinTorque}};
     if (rekupPossible)
-        s.push_back({K::Enable, C::CurTorqueNeg0});
+        s.push_back({K::Enable, C::spinCtrlCurTorqueNeg0});
     return s;
 }
 
@@ -165,12 +167,12 @@ GovernorResult GovernorRule(int item, std::uint32_t fwVersion)
     if (item == 0) {
         for (C c : kGovernorControls)
             r.steps.push_back({K::Disable, c});
-        r.steps.push_back({K::Disable, C::F3CAuro});
+        r.steps.push_back({K::Disable, C::checkBoxF3CAuro});
     } else if (item == 1 || item == 2) {
         for (C c : kGovernorControls)
             r.steps.push_back({K::Enable, c});
         r.motConstText = item == 1 ? "0" : "1";
-        r.steps.push_back({GateOpen(Gate::F3CAuro, fwVersion) ? K::Enable : K::Disable, C::F3CAuro});
+        r.steps.push_back({GateOpen(Gate::F3CAuro, fwVersion) ? K::Enable : K::Disable, C::checkBoxF3CAuro});
     }
     return r;
 }

@@ -3,10 +3,12 @@
 // control, governor, motor data, gearing, RPM calculator, BEC and fan.
 //
 // A rule that only enables, disables, ticks or selects controls is a list of
-// steps over the controls it names, applied in order by the window.
+// steps over the controls it names (the controls of ControlValues.h),
+// applied in order by the window.
 #pragma once
 
 #include "BlueConfig.h"
+#include "ControlValues.h"
 #include "NumberText.h"
 
 #include <array>
@@ -16,39 +18,11 @@
 #include <string_view>
 #include <vector>
 
-// The controls the state rules touch.
-enum class RuleCtl : std::uint8_t {
-    CellCount,          // m_choiceCellCount
-    CellCountLabel,     // m_staticTextCellCount
-    CutOffVolt,         // m_choiceCutOffVolt
-    FixedVoltageBox,    // m_checkBoxFixedVoltage
-    FixedVoltageText,   // m_textCtrlFixedVoltage
-    AccuNixx,           // m_radioBtnAccuNixx
-    AccuLiFe,           // m_radioBtnAccuLiFe
-    AccuLiPo,           // m_radioBtnAccuLiPo
-    AccuLiPoHV,         // m_radioBtnAccuLiPoHV
-    AccuCustom,         // m_radioBtnAccuCustom
-    Timing,             // m_choiceTiming
-    AutotimingStrength, // m_choiceAutotimingStrength
-    FreeWheelAlwaysOn,  // m_checkBoxFreeWheelAlwaysOn
-    CurMinTorque,       // m_spinCtrlCurMinTorque
-    CurTorqueNeg0,      // m_spinCtrlCurTorqueNeg0
-    BrakeLimit,         // m_spinCtrlBrakeLimit
-    BrakeStrength,      // m_spinCtrlBrakeStrength
-    MotConst,           // m_textCtrlMotConst
-    GovPGain,           // m_spinCtrlGovPGain
-    GovIGain,           // m_spinCtrlGovIGain
-    GovPt1Gain,         // m_spinCtrlGovPt1Gain
-    Pt1,                // m_spinCtrlPt1
-    GovSpeed,           // m_textCtrlGovSpeed
-    F3CAuro,            // m_checkBoxF3CAuro
-};
-
 // One step: a control enabled or disabled, or (check box, radio button)
 // ticked/selected or unticked.
 struct CtlStep {
     enum Kind : std::uint8_t { Enable, Disable, Tick, Untick } kind;
-    RuleCtl ctl;
+    Ctl ctl;
     bool operator==(const CtlStep&) const = default;
 };
 

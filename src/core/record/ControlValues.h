@@ -159,6 +159,7 @@ enum class CtlKind {
     X(textCtrlLastErrorCode, Text, 0, 0)                         \
     /* controls whose state only is set */                       \
     X(buttonCalibrateToMinimum, State, 0, 0)                     \
+    X(staticTextCellCount, State, 0, 0)                          \
     X(staticTextHW_AmpCalib, State, 0, 0)                        \
     X(choiceExtPin, State, 0, 0)                                 \
     X(staticTextExtPin, State, 0, 0)                             \

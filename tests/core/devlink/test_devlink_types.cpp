@@ -10,6 +10,7 @@
 #include "Crc16.h"
 #include "DevLinkTestSupport.h"
 #include "FW_Header.h"
+#include "PlausibleRecord.h"
 #include "TFile.h"
 
 #include <gtest/gtest.h>
@@ -119,11 +120,7 @@ TEST(RecordLayout, HeadersLandAtTheirOffsetsLittleEndian)
 
 TEST(RecordValidity, MarkersOfValidAndDiscardedRecords)
 {
-    EEConfig c{};
-    c.Id = 0xFA;
-    c.Signature = 0xFAB1;
-    c.Crc = 0xC0C0;
-    c.StickRange = 900;
+    const EEConfig c = zortest::PlausibleRecord();
     EXPECT_TRUE(IsValidStoredConfig(c));
 
     const struct {

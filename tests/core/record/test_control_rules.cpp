@@ -10,7 +10,7 @@
 namespace {
 
 using K = CtlStep;
-using C = RuleCtl;
+using C = Ctl;
 
 TEST(ControlRules, CutOffLabelsPerBattery)
 {
@@ -42,48 +42,50 @@ TEST(ControlRules, StateTable)
 {
     const StateCase cases[] = {
         {"NiXX", BatteryRule(BatteryChoice::Nixx),
-         {{K::Disable, C::CellCount}, {K::Disable, C::CutOffVolt}, {K::Disable, C::FixedVoltageBox},
-          {K::Untick, C::FixedVoltageBox}}},
+         {{K::Disable, C::choiceCellCount}, {K::Disable, C::choiceCutOffVolt}, {K::Disable, C::checkBoxFixedVoltage},
+          {K::Untick, C::checkBoxFixedVoltage}}},
         {"LiPo", BatteryRule(BatteryChoice::LiPo),
-         {{K::Enable, C::CellCount}, {K::Enable, C::CutOffVolt}, {K::Disable, C::FixedVoltageBox},
-          {K::Untick, C::FixedVoltageBox}}},
+         {{K::Enable, C::choiceCellCount}, {K::Enable, C::choiceCutOffVolt}, {K::Disable, C::checkBoxFixedVoltage},
+          {K::Untick, C::checkBoxFixedVoltage}}},
         {"LiPo+HV", BatteryRule(BatteryChoice::LiPoHV), BatteryRule(BatteryChoice::LiPo)},
         {"LiFe", BatteryRule(BatteryChoice::LiFe), BatteryRule(BatteryChoice::LiPo)},
         {"Freie Einst.", BatteryRule(BatteryChoice::Custom),
-         {{K::Disable, C::CellCount}, {K::Disable, C::CutOffVolt}, {K::Enable, C::FixedVoltageBox},
-          {K::Tick, C::FixedVoltageBox}, {K::Enable, C::FixedVoltageText}}},
+         {{K::Disable, C::choiceCellCount}, {K::Disable, C::choiceCutOffVolt}, {K::Enable, C::checkBoxFixedVoltage},
+          {K::Tick, C::checkBoxFixedVoltage}, {K::Enable, C::textCtrlFixedVoltage}}},
         {"Fix: ticked", FixedVoltageRule(true),
-         {{K::Disable, C::CellCount}, {K::Disable, C::CutOffVolt}, {K::Disable, C::AccuNixx},
-          {K::Disable, C::AccuLiFe}, {K::Disable, C::AccuLiPo}, {K::Enable, C::AccuCustom},
-          {K::Tick, C::AccuCustom}, {K::Enable, C::FixedVoltageText}}},
+         {{K::Disable, C::choiceCellCount}, {K::Disable, C::choiceCutOffVolt}, {K::Disable, C::radioBtnAccuNixx},
+          {K::Disable, C::radioBtnAccuLiFe}, {K::Disable, C::radioBtnAccuLiPo}, {K::Enable, C::radioBtnAccuCustom},
+          {K::Tick, C::radioBtnAccuCustom}, {K::Enable, C::textCtrlFixedVoltage}}},
         {"Fix: unticked", FixedVoltageRule(false),
-         {{K::Enable, C::CellCount}, {K::Enable, C::CutOffVolt}, {K::Enable, C::AccuNixx},
-          {K::Enable, C::AccuLiFe}, {K::Enable, C::AccuLiPo}, {K::Tick, C::AccuLiPo},
-          {K::Disable, C::FixedVoltageText}}},
+         {{K::Enable, C::choiceCellCount}, {K::Enable, C::choiceCutOffVolt}, {K::Enable, C::radioBtnAccuNixx},
+          {K::Enable, C::radioBtnAccuLiFe}, {K::Enable, C::radioBtnAccuLiPo}, {K::Tick, C::radioBtnAccuLiPo},
+          {K::Disable, C::textCtrlFixedVoltage}}},
         {"power cut Off", PowerCutRule(0, true).steps,
-         {{K::Disable, C::CellCount}, {K::Disable, C::CutOffVolt}, {K::Disable, C::AccuNixx},
-          {K::Disable, C::AccuLiPo}, {K::Disable, C::AccuLiFe}, {K::Disable, C::CellCountLabel},
-          {K::Disable, C::FixedVoltageText}, {K::Disable, C::FixedVoltageBox}}},
+         {{K::Disable, C::choiceCellCount}, {K::Disable, C::choiceCutOffVolt}, {K::Disable, C::radioBtnAccuNixx},
+          {K::Disable, C::radioBtnAccuLiPo}, {K::Disable, C::radioBtnAccuLiFe}, {K::Disable, C::staticTextCellCount},
+          {K::Disable, C::textCtrlFixedVoltage}, {K::Disable, C::checkBoxFixedVoltage}}},
         {"power cut Slow down, BattType not 2", PowerCutRule(1, false).steps,
-         {{K::Tick, C::AccuLiPo}, {K::Untick, C::FixedVoltageBox}, {K::Enable, C::CutOffVolt},
-          {K::Enable, C::CellCount}, {K::Enable, C::AccuNixx}, {K::Enable, C::AccuLiPo},
-          {K::Enable, C::AccuLiFe}, {K::Enable, C::CellCountLabel}}},
+         {{K::Tick, C::radioBtnAccuLiPo}, {K::Untick, C::checkBoxFixedVoltage}, {K::Enable, C::choiceCutOffVolt},
+          {K::Enable, C::choiceCellCount}, {K::Enable, C::radioBtnAccuNixx}, {K::Enable, C::radioBtnAccuLiPo},
+          {K::Enable, C::radioBtnAccuLiFe}, {K::Enable, C::staticTextCellCount}}},
         {"power cut Cut off, BattType 2", PowerCutRule(2, true).steps,
-         {{K::Tick, C::AccuLiPo}, {K::Untick, C::FixedVoltageBox}, {K::Enable, C::CutOffVolt},
-          {K::Enable, C::CellCount}, {K::Enable, C::AccuNixx}, {K::Enable, C::AccuLiPo},
-          {K::Enable, C::AccuLiFe}, {K::Enable, C::CellCountLabel}, {K::Enable, C::FixedVoltageText},
-          {K::Enable, C::FixedVoltageBox}}},
+         {{K::Tick, C::radioBtnAccuLiPo}, {K::Untick, C::checkBoxFixedVoltage}, {K::Enable, C::choiceCutOffVolt},
+          {K::Enable, C::choiceCellCount}, {K::Enable, C::radioBtnAccuNixx}, {K::Enable, C::radioBtnAccuLiPo},
+          {K::Enable, C::radioBtnAccuLiFe}, {K::Enable, C::staticTextCellCount}, {K::Enable, C::textCtrlFixedVoltage},
+          {K::Enable, C::checkBoxFixedVoltage}}},
         {"power cut no item", PowerCutRule(-1, true).steps, {}},
-        {"autotiming ticked", AutotimingRule(true), {{K::Disable, C::Timing}, {K::Enable, C::AutotimingStrength}}},
-        {"autotiming unticked", AutotimingRule(false), {{K::Enable, C::Timing}, {K::Disable, C::AutotimingStrength}}},
-        {"freewheel ticked", FreewheelRule(true), {{K::Enable, C::FreeWheelAlwaysOn}}},
+        {"autotiming ticked", AutotimingRule(true),
+         {{K::Disable, C::choiceTiming}, {K::Enable, C::choiceAutotimingStrength}}},
+        {"autotiming unticked", AutotimingRule(false),
+         {{K::Enable, C::choiceTiming}, {K::Disable, C::choiceAutotimingStrength}}},
+        {"freewheel ticked", FreewheelRule(true), {{K::Enable, C::checkBoxFreeWheelAlwaysOn}}},
         {"freewheel unticked", FreewheelRule(false),
-         {{K::Untick, C::FreeWheelAlwaysOn}, {K::Disable, C::FreeWheelAlwaysOn}}},
+         {{K::Untick, C::checkBoxFreeWheelAlwaysOn}, {K::Disable, C::checkBoxFreeWheelAlwaysOn}}},
         {"torque ticked, regenerative", TorqueRule(true, true),
-         {{K::Enable, C::CurMinTorque}, {K::Enable, C::CurTorqueNeg0}}},
-        {"torque ticked, not regenerative", TorqueRule(true, false), {{K::Enable, C::CurMinTorque}}},
+         {{K::Enable, C::spinCtrlCurMinTorque}, {K::Enable, C::spinCtrlCurTorqueNeg0}}},
+        {"torque ticked, not regenerative", TorqueRule(true, false), {{K::Enable, C::spinCtrlCurMinTorque}}},
         {"torque unticked", TorqueRule(false, true),
-         {{K::Disable, C::CurMinTorque}, {K::Disable, C::CurTorqueNeg0}}},
+         {{K::Disable, C::spinCtrlCurMinTorque}, {K::Disable, C::spinCtrlCurTorqueNeg0}}},
     };
     for (const StateCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -96,17 +98,17 @@ TEST(ControlRules, StateTable)
 TEST(ControlRules, BrakeAcroWrites201NormalSetsTheLimitSpinOnly)
 {
     const BrakeResult off = BrakeRule(0);
-    EXPECT_EQ(off.steps, (CtlSteps{{K::Disable, C::BrakeLimit}, {K::Disable, C::BrakeStrength}}));
+    EXPECT_EQ(off.steps, (CtlSteps{{K::Disable, C::spinCtrlBrakeLimit}, {K::Disable, C::spinCtrlBrakeStrength}}));
     EXPECT_FALSE(off.limitSpin);
     EXPECT_FALSE(off.recordBrakeLimit);
 
     const BrakeResult normal = BrakeRule(1);
-    EXPECT_EQ(normal.steps, (CtlSteps{{K::Disable, C::BrakeLimit}, {K::Enable, C::BrakeStrength}}));
+    EXPECT_EQ(normal.steps, (CtlSteps{{K::Disable, C::spinCtrlBrakeLimit}, {K::Enable, C::spinCtrlBrakeStrength}}));
     EXPECT_EQ(normal.limitSpin.value_or(0), 100);
     EXPECT_FALSE(normal.recordBrakeLimit) << "\"Normal\" leaves BrakeLimit to the write-back";
 
     const BrakeResult acro = BrakeRule(2);
-    EXPECT_EQ(acro.steps, (CtlSteps{{K::Enable, C::BrakeLimit}, {K::Enable, C::BrakeStrength}}));
+    EXPECT_EQ(acro.steps, (CtlSteps{{K::Enable, C::spinCtrlBrakeLimit}, {K::Enable, C::spinCtrlBrakeStrength}}));
     EXPECT_EQ(acro.limitSpin.value_or(0), 79);
     EXPECT_EQ(acro.recordBrakeLimit.value_or(0), 201);
 }
@@ -118,7 +120,7 @@ TEST(ControlRules, GovernorRadioAndTheF3CAuroGate)
     ASSERT_EQ(off.steps.size(), 7u);
     for (const CtlStep& s : off.steps)
         EXPECT_EQ(s.kind, K::Disable);
-    EXPECT_EQ(off.steps.back().ctl, C::F3CAuro);
+    EXPECT_EQ(off.steps.back().ctl, C::checkBoxF3CAuro);
 
     for (std::uint32_t fw : {103455u, 103456u}) {
         for (int item : {1, 2}) {
@@ -126,9 +128,9 @@ TEST(ControlRules, GovernorRadioAndTheF3CAuroGate)
             const GovernorResult g = GovernorRule(item, fw);
             EXPECT_EQ(g.motConstText.value_or("?"), item == 1 ? "0" : "1");
             const CtlSteps expected = {
-                {K::Enable, C::MotConst}, {K::Enable, C::GovPGain}, {K::Enable, C::GovIGain},
-                {K::Enable, C::GovPt1Gain}, {K::Enable, C::Pt1}, {K::Enable, C::GovSpeed},
-                {fw >= 103456 ? K::Enable : K::Disable, C::F3CAuro},
+                {K::Enable, C::textCtrlMotConst}, {K::Enable, C::spinCtrlGovPGain}, {K::Enable, C::spinCtrlGovIGain},
+                {K::Enable, C::spinCtrlGovPt1Gain}, {K::Enable, C::spinCtrlPt1}, {K::Enable, C::textCtrlGovSpeed},
+                {fw >= 103456 ? K::Enable : K::Disable, C::checkBoxF3CAuro},
             };
             EXPECT_EQ(g.steps, expected);
         }

@@ -1,40 +1,51 @@
-// The version gates at the last closed and the first open version.
+// The table of version gates: every gate is listed once, is closed below its
+// first version and open from it on, a gate the table does not list stays
+// closed, and the fan group also needs its firmware types. The versions are
+// the table's own; what each gate opens is tested, at the versions around
+// its threshold, with the code that asks the gate.
 #include "FeatureGates.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <set>
+
 namespace {
 
-struct GateCase {
-    Gate gate;
-    std::uint32_t lastClosed;  // typed from the design's table
-};
-
-constexpr GateCase kCases[] = {
-    {Gate::RecordEditable, 103228},   {Gate::LiPoHvButton, 103243}, {Gate::KeepMahBox, 103286},
-    {Gate::PresetPwmNew, 103269},     {Gate::TelemetryAlarms, 103292}, {Gate::BecTemperature, 103294},
-    {Gate::F3CAuro, 103455},          {Gate::JrTelemetryNative, 103468}, {Gate::PosAfterBrake, 103511},
-    {Gate::FanControl, 103594},       {Gate::BeepLoudness, 103597}, {Gate::PowerBoxQuestion, 103604},
-};
-
-TEST(FeatureGates, EachGateOpensAtTheVersionAfterItsLastClosedOne)
+TEST(FeatureGates, EachGateOfTheTableOpensAtItsFirstVersion)
 {
-    for (const GateCase& c : kCases) {
-        SCOPED_TRACE(static_cast<int>(c.gate));
-        EXPECT_FALSE(GateOpen(c.gate, c.lastClosed));
-        EXPECT_TRUE(GateOpen(c.gate, c.lastClosed + 1));
-        EXPECT_FALSE(GateOpen(c.gate, 0));
+    std::set<Gate> listed;
+    for (const GateRow& row : kVersionGates) {
+        SCOPED_TRACE(row.what);
+        EXPECT_TRUE(listed.insert(row.gate).second) << "listed twice";
+        EXPECT_EQ(GateFirstVersion(row.gate), row.firstVersion);
+        ASSERT_GT(row.firstVersion, 0u);
+        for (std::uint32_t fw : {0u, row.firstVersion - 1})
+            EXPECT_FALSE(GateOpen(row.gate, fw)) << fw;
+        for (std::uint32_t fw : {row.firstVersion, row.firstVersion + 1, 999999u})
+            EXPECT_TRUE(GateOpen(row.gate, fw)) << fw;
     }
-    EXPECT_EQ(std::size(kVersionGates), std::size(kCases)) << "every gate of the table is tested";
+
+    // The first value of the enumeration that no row lists.
+    int unlisted = 0;
+    while (listed.count(static_cast<Gate>(unlisted)))
+        ++unlisted;
+    EXPECT_FALSE(GateOpen(static_cast<Gate>(unlisted), 999999u));
 }
 
-TEST(FeatureGates, FanNeedsItsFirmwareTypes)
+TEST(FeatureGates, FanGroupNeedsItsGateAndItsFirmwareTypes)
 {
-    EXPECT_FALSE(FanControlOpen(103594, 0x1853));
-    EXPECT_TRUE(FanControlOpen(103595, 0x1853));
-    EXPECT_TRUE(FanControlOpen(103595, 0x10002653));
-    EXPECT_FALSE(FanControlOpen(103595, 0x1854));
-    EXPECT_FALSE(FanControlOpen(200000, 0x18530000));
+    const std::uint32_t first = GateFirstVersion(Gate::FanControl);
+    struct TypeCase {
+        std::uint32_t type;
+        bool fanType;  // the low 16 bits are 0x1853 or 0x2653
+    };
+    const TypeCase types[] = {{0x1853, true},  {0x2653, true},  {0x10001853, true},  {0x80002653, true},
+                              {0x1854, false}, {0x2551, false}, {0x18530000, false}, {0, false}};
+    for (const TypeCase& t : types)
+        for (std::uint32_t fw : {0u, first - 1, first, first + 1})
+            EXPECT_EQ(FanControlOpen(fw, t.type), t.fanType && fw >= first)
+                << std::hex << t.type << std::dec << " on " << fw;
 }
 
 }  // namespace

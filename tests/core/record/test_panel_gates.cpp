@@ -1,7 +1,7 @@
 // The gates of the panels at the last closed and the first open version:
-// the compatibility verdict, the telemetry alarms, and the version table.
+// the compatibility verdict and the telemetry alarms. The version table
+// itself is tested in test_feature_gates.cpp.
 #include "BlueConfig.h"
-#include "FeatureGates.h"
 #include "PanelGates.h"
 
 #include <gtest/gtest.h>
@@ -43,14 +43,6 @@ auto Tele(int item)
 {
     return [item](std::uint32_t fw) { return Alarms(TelemetryAlarmsFor(item, fw)); };
 }
-auto Open(Gate g)
-{
-    return [g](std::uint32_t fw) { return std::string(GateOpen(g, fw) ? "open" : "closed"); };
-}
-auto Fan(std::uint32_t type)
-{
-    return [type](std::uint32_t fw) { return std::string(FanControlOpen(fw, type) ? "open" : "closed"); };
-}
 
 TEST(PanelGates, EachGateAtItsLastClosedAndFirstOpenVersion)
 {
@@ -69,15 +61,6 @@ TEST(PanelGates, EachGateAtItsLastClosedAndFirstOpenVersion)
         {"Mikado", 103292, Tele(TELE_TYPE_MIK), "- - -", "- - -"},
         {"J/R", 103292, Tele(TELE_TYPE_JR), "- - -", "- - -"},
         {"no selection", 103292, Tele(-1), "- - -", "- - -"},
-        // the version table
-        {"high-voltage LiPo button", 103243, Open(Gate::LiPoHvButton), "closed", "open"},
-        {"keep-mAh box", 103286, Open(Gate::KeepMahBox), "closed", "open"},
-        {"BEC temperature", 103294, Open(Gate::BecTemperature), "closed", "open"},
-        {"position after brake", 103511, Open(Gate::PosAfterBrake), "closed", "open"},
-        {"beep loudness", 103597, Open(Gate::BeepLoudness), "closed", "open"},
-        {"fan 0x1853", 103594, Fan(0x1853), "closed", "open"},
-        {"fan 0x2653", 103594, Fan(0x10002653), "closed", "open"},
-        {"fan 0x2551", 103594, Fan(0x2551), "closed", "closed"},
     };
     for (const GateEdge& e : edges) {
         SCOPED_TRACE(e.what);

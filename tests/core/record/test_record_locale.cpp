@@ -2,6 +2,7 @@
 // whatever LC_NUMERIC holds. The test program runs with LC_NUMERIC set to
 // de_DE.UTF-8, whose decimal separator is a comma.
 #include "MappingTestSupport.h"
+#include "PlausibleRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -31,10 +32,7 @@ protected:
 
 TEST_F(GermanNumbers, ShownTextsUseAPoint)
 {
-    EEConfig c{};
-    c.Id = 0xFA;
-    c.Signature = 0xFAB1;
-    c.Crc = 0xC0C0;
+    EEConfig c = zortest::PlausibleRecord();
     c.CurrentGain = 100;
     c.BattType = 2;
     c.BattLimit = 33;
@@ -62,10 +60,7 @@ TEST_F(GermanNumbers, ShownTextsUseAPoint)
 
 TEST_F(GermanNumbers, TextsAreReadWithAPoint)
 {
-    EEConfig c{};
-    c.Id = 0xFA;
-    c.Signature = 0xFAB1;
-    c.Crc = 0xC0C0;
+    EEConfig c = zortest::PlausibleRecord();
     c.CurrentGain = 100;
     c.MotPolePairs = 7;
     MappingContext ctx;

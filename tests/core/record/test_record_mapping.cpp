@@ -1,18 +1,22 @@
 // The two mappings case by case: what a record shows, what an edit writes,
 // the texts a field refuses, the firmware gates at their last closed and
 // first open version, and quotients that have no finite value.
+#include "FeatureGates.h"
 #include "LogPageRules.h"
 #include "MappingTestSupport.h"
 #include "NumberText.h"
+#include "PlausibleRecord.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
 namespace {
 
 using namespace maptest;
+using zortest::PlausibleRecord;
 
 MappingContext Ctx(std::uint32_t fw = 104000, std::uint32_t type = 0x2551)
 {
@@ -22,45 +26,6 @@ MappingContext Ctx(std::uint32_t fw = 104000, std::uint32_t type = 0x2551)
     ctx.becEnabled = true;
     ctx.curLimitMax = 420;
     return ctx;
-}
-
-// A plausible record: LiPo, governor off, no brake, everything in range.
-EEConfig Base()
-{
-    EEConfig c{};
-    c.Id = 0xFA;
-    c.Signature = 0xFAB1;
-    c.Crc = 0xC0C0;
-    c.DataSetVersion = 7;
-    c.PpmPeriod = 20000;
-    c.StickRange = 1000;
-    c.StickZero = 1100;
-    c.BattType = 1;
-    c.SoftAccel = 2;
-    c.SoftPower = 20;
-    c.SoftBlendingFactor = 22;
-    c.CurrentGain = 4000;
-    c.DisableGovMode = 1;
-    c.FreeRunDemand = 1;
-    c.PGainFilter = 78;
-    c.MotPolePairs = 5;
-    c.PinionTooths = 10;
-    c.HZR = 100;
-    c.CurrentLimit = 15000;
-    c.MinCurGov = 1000;
-    c.MinCurGovNeg = 500;
-    c.MaxCurGovNeg = 500;
-    c.MaxCurGov = 15000;
-    c.BecVoltage = 60;
-    c.FanVoltage = 23;
-    c.BeepLoud = 50;
-    c.LiCellCount = 0xFF;
-    c.LockSetup = 0xFF;
-    c.ProgrammedMode = 'r';
-    c.PropPositionSpeed = 80;
-    c.PwmFreq = 32;
-    c.StartPwmFreq = 18;
-    return c;
 }
 
 std::optional<bool> LastFlag(const ShowResult& r, ShowAction::Op op, Ctl ctl)
@@ -147,7 +112,7 @@ TEST(RecordToControls, ModeFromProgrammedModeKeepsTheIndexInRange)
     const Case cases[] = {{0x73, 2, 2}, {0xFF, 6, 6}, {0x7F, 6, 6}, {0x71, 0, 0},
                           {0x70, 6, 6}, {0x78, 6, 6}, {0x81, 6, 0}, {0x76, 5, 5}};
     for (const Case& k : cases) {
-        EEConfig c = Base();
+        EEConfig c = PlausibleRecord();
         c.ProgrammedMode = k.code;
         const ShowResult r = Show(c);
         EXPECT_EQ(r.values.Num(Ctl::radioBoxModeSetting), k.radio) << int(k.code);
@@ -168,7 +133,7 @@ TEST(RecordToControls, TimingShowsTheFixedTimingAlsoUnderAutomaticTiming)
         {255, 255, -1, -1, true, false},
     };
     for (const Case& k : cases) {
-        EEConfig c = Base();
+        EEConfig c = PlausibleRecord();
         c.Timing = k.timing;
         c.Autotiming = k.autotiming;
         const ShowResult r = Show(c);
@@ -208,14 +173,14 @@ TEST(RecordToControls, IndexesFromTheRecordSelectNothingWhenOutOfRange)
         {[](EEConfig& c) { c.StartupBehave = 0x15; }, Ctl::choiceStartupBehave, 5},
     };
     for (const Case& k : cases) {
-        EEConfig c = Base();
+        EEConfig c = PlausibleRecord();
         k.set(c);
         const ShowResult r = Show(c);
         EXPECT_EQ(r.values.Num(k.ctl), k.item) << InfoOf(k.ctl).name;
         EXPECT_EQ(Diff(c, r.record), "");
     }
     // Nine items for the family with bit 28.
-    EEConfig c = Base();
+    EEConfig c = PlausibleRecord();
     c.StartupBehave = 0x18;
     const ShowResult r = Show(c, Ctx(104000, 0x10002551));
     EXPECT_EQ(r.values.Num(Ctl::choiceStartupBehave), 8);
@@ -231,7 +196,7 @@ TEST(RecordToControls, BrakeValuesAndType)
     const Case cases[] = {{0, 0, 0, 0, 0},       {1, 0xFF, 0, 100, 1},  {128, 0xFF, 50, 100, 1},
                           {255, 1, 100, 0, 2},   {80, 200, 31, 78, 2},  {0, 200, 0, 78, 0}};
     for (const Case& k : cases) {
-        EEConfig c = Base();
+        EEConfig c = PlausibleRecord();
         c.BrakePwm = k.pwm;
         c.BrakeLimit = k.limit;
         const ShowResult r = Show(c);
@@ -244,7 +209,7 @@ TEST(RecordToControls, BrakeValuesAndType)
 TEST(RecordToControls, StartPowerAndThrottleResponsePreset)
 {
     for (auto [min, shown] : {std::pair{255, 26}, {251, 26}, {250, 25}, {249, 24}, {0, 0}}) {
-        EEConfig c = Base();
+        EEConfig c = PlausibleRecord();
         c.MinStartPwm = static_cast<std::uint8_t>(min);
         EXPECT_EQ(Show(c).values.Num(Ctl::spinCtrlPwmMin), shown) << min;
     }
@@ -258,7 +223,7 @@ TEST(RecordToControls, StartPowerAndThrottleResponsePreset)
         {'t', 0xFF, 8, 17, 14, 0}, {'u', 0xFF, 17, 35, 14, 1}, {'v', 0xFF, 50, 100, 14, 2}, {'v', 0xFF, 0, 8, 13, 3},
     };
     for (const Case& k : cases) {
-        EEConfig c = Base();
+        EEConfig c = PlausibleRecord();
         c.ProgrammedMode = k.mode;
         c.LockSetup = k.lock;
         c.SoftAccel = k.start;
@@ -272,7 +237,7 @@ TEST(RecordToControls, StartPowerAndThrottleResponsePreset)
 
 TEST(RecordToControls, CorrectionsOfTheRecord)
 {
-    EEConfig c = Base();
+    EEConfig c = PlausibleRecord();
     c.PpmPeriod = 769;
     ShowResult r = Show(c);
     EXPECT_EQ(r.record.PpmPeriod, 18000);
@@ -300,7 +265,7 @@ TEST(RecordToControls, CorrectionsOfTheRecord)
         {120, false, 0x00, 0x00, {}, "", false},
     };
     for (const BecCase& k : cases) {
-        c = Base();
+        c = PlausibleRecord();
         c.BecVoltage = k.bec;
         c.FeatureFlags = k.flagsIn;
         MappingContext ctx = Ctx();
@@ -314,7 +279,7 @@ TEST(RecordToControls, CorrectionsOfTheRecord)
         EXPECT_EQ(std::count(calls.begin(), calls.end(), ShowHook::EnableBecSettings), k.becSettingsRun ? 1 : 0);
     }
 
-    c = Base();
+    c = PlausibleRecord();
     c.WorkHours_H = 0x0800;  // 134217728 s: not the unset counter
     c.WorkHours_L = 0x07EB;  // 134219755 s reads 37283.27
     r = Show(c);
@@ -328,7 +293,7 @@ TEST(RecordToControls, CorrectionsOfTheRecord)
 
 TEST(RecordToControls, FanCurrentAndCalibration)
 {
-    EEConfig c = Base();
+    EEConfig c = PlausibleRecord();
     for (auto [fan, text] : {std::pair{30, "3.00V(fix)"}, {29, "Temp(var)"}, {74, "7.40V(fix)"}}) {
         c.FanVoltage = static_cast<std::uint8_t>(fan);
         EXPECT_EQ(Show(c, Ctx(103595, 0x1853)).values.Text(Ctl::textCtrlFanVoltage), text);
@@ -340,7 +305,7 @@ TEST(RecordToControls, FanCurrentAndCalibration)
         ctx.curLimitFakt = fakt;
         EXPECT_EQ(Show(c, ctx).values.Num(Ctl::spinCtrlCurLimit), shown);
     }
-    c = Base();
+    c = PlausibleRecord();
     c.CurrentGain = 4000;
     for (auto [delta, shown] : {std::pair{100, 2}, {-100, -2}, {0, 0}, {1, 0}, {-1, 0}, {360, 9}}) {
         c.CurrentGainDelta = static_cast<std::int16_t>(delta);
@@ -366,14 +331,14 @@ TEST(RecordToControls, TelemetryTypeAndAddresses)
                           {10, 10, true, {}},    {0x88, 8, {}, {}},     {0x8A, 10, false, {}},
                           {11, 11, {}, 11},      {0x7F, 11, {}, 0x7F},  {0xFF, 11, {}, 0xFF}};
     for (const Case& k : cases) {
-        EEConfig c = Base();
+        EEConfig c = PlausibleRecord();
         c.TeleType = k.tele;
         const ShowResult r = Show(c);
         EXPECT_EQ(r.values.Num(Ctl::choiceTeleType), k.item) << int(k.tele);
         EXPECT_EQ(r.powerBoxSysIntern, k.powerBox) << int(k.tele);
         EXPECT_EQ(r.reservedTeleType, k.reserved) << int(k.tele);
     }
-    EEConfig c = Base();
+    EEConfig c = PlausibleRecord();
     c.SensAddr01 = 0x3A;
     c.SensAddr23 = 0x5C;
     c.EnableTeleValMask = 0x0D;  // UBAT, RPM, T_FET
@@ -386,7 +351,7 @@ TEST(RecordToControls, TelemetryTypeAndAddresses)
 
 TEST(RecordToControls, HallAnglesPolesAndMotorTexts)
 {
-    EEConfig c = Base();
+    EEConfig c = PlausibleRecord();
     c.HallSensor1 = 40;
     c.HallSensor2 = 41;
     c.HallSensor3 = 240;
@@ -414,7 +379,7 @@ TEST(RecordToControls, HallAnglesPolesAndMotorTexts)
 
 TEST(RecordToControls, QuotientsWithoutAFiniteValueLeaveTheirFieldEmpty)
 {
-    EEConfig c = Base();
+    EEConfig c = PlausibleRecord();
     peak_values_t& p = c.PeakValues;
     p.FreqMinDigits = 1000;
     p.FreqMaxDigits = 2500;
@@ -448,7 +413,7 @@ TEST(RecordToControls, QuotientsWithoutAFiniteValueLeaveTheirFieldEmpty)
         EXPECT_EQ(r.values.Text(Ctl::textCtrlAccuRi), "");
     }
     // Lambda or pole pairs 0: no Kv.
-    c = Base();
+    c = PlausibleRecord();
     c.LambdaMotor_L = c.LambdaMotor_H = 0;
     EXPECT_EQ(Show(c).values.Text(Ctl::textCtrlMotoKv), "");
     c.LambdaMotor_L = 100;
@@ -477,7 +442,7 @@ TEST(RecordToControls, AResetPeakLogLeavesThePairsEmpty)
 {
     // The log as the page's reset leaves it (its values are typed in the
     // log page's own test).
-    EEConfig c = Base();
+    EEConfig c = PlausibleRecord();
     ResetPeakValues(c);
     for (int unit : {0, 1}) {
         MappingContext ctx = Ctx();
@@ -496,26 +461,81 @@ TEST(RecordToControls, AResetPeakLogLeavesThePairsEmpty)
     }
 }
 
-TEST(RecordToControls, ShowingRunsTheHandlersThePagesNeedInOrder)
+// Where in the actions the first (or the last) action `op` on `ctl` lies,
+// or -1 when there is none.
+int ActionAt(const std::vector<ShowAction>& actions, ShowAction::Op op, Ctl ctl, bool last)
 {
-    EEConfig c = Base();
+    int at = -1;
+    for (std::size_t i = 0; i < actions.size(); ++i)
+        if (actions[i].op == op && actions[i].ctl == ctl && (last || at < 0))
+            at = static_cast<int>(i);
+    return at;
+}
+
+int LastCall(const std::vector<ShowAction>& actions, ShowHook hook)
+{
+    int at = -1;
+    for (std::size_t i = 0; i < actions.size(); ++i)
+        if (actions[i].op == ShowAction::Op::Call && actions[i].hook == hook)
+            at = static_cast<int>(i);
+    return at;
+}
+
+// The handlers that showing runs read controls that other steps set: each
+// runs once the controls it reads hold this record's values, and what a
+// handler sets that the record says otherwise is set after it.
+TEST(RecordToControls, ShowingRunsEachHandlerAfterTheControlsItReads)
+{
+    using Op = ShowAction::Op;
+    EEConfig c = PlausibleRecord();
     c.SigInType = 2;
-    const ShowResult r = Show(c);
-    const std::vector<ShowHook> expected = {ShowHook::EvalSpinUp, ShowHook::OnRadioBoxRpmClicked,
-                                            ShowHook::OnCheckBoxAutotimingClicked,
-                                            ShowHook::EnableMultiChannelFunc, ShowHook::EnableBecSettings,
-                                            ShowHook::EnableFanGroup};
-    EXPECT_EQ(Calls(r.actions), expected);
-    // The motor constant is written after the governor handler, which sets
-    // its own text.
-    std::size_t rpm = 0, motConst = 0;
-    for (std::size_t i = 0; i < r.actions.size(); ++i) {
-        if (r.actions[i].op == ShowAction::Op::Call && r.actions[i].hook == ShowHook::OnRadioBoxRpmClicked)
-            rpm = i;
-        if (r.actions[i].op == ShowAction::Op::Value && r.actions[i].ctl == Ctl::textCtrlMotConst)
-            motConst = i;
+    // Below and from the gate of the BEC temperatures: the fields are
+    // disabled, or enabled and shown.
+    const std::uint32_t becTemp = GateFirstVersion(Gate::BecTemperature);
+    for (std::uint32_t fw : {becTemp - 1, becTemp}) {
+        SCOPED_TRACE(fw);
+        const ShowResult r = Show(c, Ctx(fw));
+        const std::vector<ShowAction>& a = r.actions;
+        std::vector<ShowHook> calls = Calls(a);
+        std::sort(calls.begin(), calls.end());
+        EXPECT_EQ(calls, (std::vector<ShowHook>{ShowHook::EvalSpinUp, ShowHook::OnRadioBoxRpmClicked,
+                                                ShowHook::OnCheckBoxAutotimingClicked,
+                                                ShowHook::EnableMultiChannelFunc, ShowHook::EnableBecSettings,
+                                                ShowHook::EnableFanGroup}));
+
+        // The run-up time is evaluated last (the governor handler evaluates
+        // it too) with this record's throttle response, stick range, frame
+        // period and governor mode.
+        const int rpm = LastCall(a, ShowHook::OnRadioBoxRpmClicked);
+        const int eval = std::max(rpm, LastCall(a, ShowHook::EvalSpinUp));
+        for (Ctl ctl : {Ctl::spinCtrlThrRespStart, Ctl::spinCtrlThrRespRun, Ctl::spinCtrlThrRespFade,
+                        Ctl::spinCtrlStRange, Ctl::spinCtrlPpmPeriod, Ctl::radioBoxRpm}) {
+            EXPECT_GE(ActionAt(a, Op::Value, ctl, false), 0) << InfoOf(ctl).name;
+            EXPECT_LT(ActionAt(a, Op::Value, ctl, true), eval) << InfoOf(ctl).name;
+        }
+        EXPECT_LT(ActionAt(a, Op::Value, Ctl::radioBoxRpm, true), rpm);
+        // The governor handler sets the motor constant's text.
+        EXPECT_GT(ActionAt(a, Op::Value, Ctl::textCtrlMotConst, false), rpm);
+        EXPECT_LT(ActionAt(a, Op::Value, Ctl::checkBoxAutotiming, true),
+                  LastCall(a, ShowHook::OnCheckBoxAutotimingClicked));
+
+        // The BEC handler enables the BEC fields of "Log und Alarme", whose
+        // state the BEC temperature gate then sets.
+        const int bec = LastCall(a, ShowHook::EnableBecSettings);
+        const std::vector<Ctl> becFields =
+            fw < becTemp ? std::vector<Ctl>{Ctl::staticTextBECTemp, Ctl::staticTextBECVoltage,
+                                            Ctl::textCtrlTempBecMin, Ctl::textCtrlTempBecMax}
+                         : std::vector<Ctl>{Ctl::staticTextBECTemp, Ctl::textCtrlTempBecMin, Ctl::textCtrlTempBecMax};
+        for (Ctl ctl : becFields)
+            EXPECT_LT(bec, ActionAt(a, Op::Enable, ctl, false)) << InfoOf(ctl).name;
+
+        // A choice has its items before one of them is selected.
+        EXPECT_LT(ActionAt(a, Op::Items, Ctl::choiceStartupBehave, true),
+                  ActionAt(a, Op::Value, Ctl::choiceStartupBehave, false));
+        EXPECT_GE(ActionAt(a, Op::ItemText, Ctl::choiceCutOffVolt, false), 0);
+        EXPECT_LT(ActionAt(a, Op::ItemText, Ctl::choiceCutOffVolt, true),
+                  ActionAt(a, Op::Value, Ctl::choiceCutOffVolt, false));
     }
-    EXPECT_LT(rpm, motConst);
 }
 
 // ---------------------------------------------------------------------------
@@ -524,7 +544,7 @@ TEST(RecordToControls, ShowingRunsTheHandlersThePagesNeedInOrder)
 
 TEST(RecordGates, BatteryBoxesByFirmware)
 {
-    EEConfig c = Base();
+    EEConfig c = PlausibleRecord();
     c.FeatureFlags = 0x80;  // leaves the keep-mAh box to its firmware gate
     EXPECT_EQ(Enabled(Show(c, Ctx(103243)), Ctl::radioBtnAccuLiPoHV), false);
     EXPECT_EQ(Enabled(Show(c, Ctx(103244)), Ctl::radioBtnAccuLiPoHV), std::nullopt);
@@ -539,7 +559,7 @@ TEST(RecordGates, BatteryBoxesByFirmware)
 
 TEST(RecordGates, BecTemperatureByFirmwareBecAndLoadedFile)
 {
-    EEConfig c = Base();
+    EEConfig c = PlausibleRecord();
     c.PeakValues.TempBecMinDigits8 = 60;
     c.PeakValues.TempBecMaxDigits8 = 90;
     struct Case {
@@ -564,7 +584,7 @@ TEST(RecordGates, BecTemperatureByFirmwareBecAndLoadedFile)
 
 TEST(RecordGates, PositionAfterBrakeFanAndBeeper)
 {
-    EEConfig c = Base();
+    EEConfig c = PlausibleRecord();
     c.FeatureFlags = 0x20;
     EXPECT_EQ(Enabled(Show(c, Ctx(103511)), Ctl::checkBoxPosAfterBrake), false);
     EXPECT_EQ(Enabled(Show(c, Ctx(103512)), Ctl::checkBoxPosAfterBrake), true);
@@ -590,7 +610,7 @@ TEST(RecordGates, PositionAfterBrakeFanAndBeeper)
 
 TEST(ControlsToRecord, NothingEditedWritesNothing)
 {
-    EEConfig c = Base();
+    EEConfig c = PlausibleRecord();
     c.LockSetup = 0x7E;             // would become 0x7F
     c.BrakePwm = 1;                 // would become 0
     c.BrakeLimit = 0x80;
@@ -616,7 +636,7 @@ TEST(ControlsToRecord, NothingEditedWritesNothing)
 
 TEST(ControlsToRecord, EditsFromTheDesignsExamples)
 {
-    EEConfig c = Base();
+    EEConfig c = PlausibleRecord();
     WriteBackResult r;
 
     // Timing.
@@ -625,7 +645,7 @@ TEST(ControlsToRecord, EditsFromTheDesignsExamples)
     c.Autotiming = 4;
     r = Edit(c, [](ControlValues& v) { Set(v, Ctl::checkBoxAutotiming, 0); });
     EXPECT_EQ(r.record.Autotiming, 0);
-    c = Base();
+    c = PlausibleRecord();
     r = Edit(c, [](ControlValues& v) { Set(v, Ctl::choiceTiming, 1); });
     EXPECT_EQ(r.record.Timing, 4);
 
@@ -673,7 +693,7 @@ TEST(ControlsToRecord, EditsFromTheDesignsExamples)
     r = Edit(c, [](ControlValues& v) { Set(v, Ctl::checkBoxTorqueControl, 0); });
     EXPECT_EQ(r.record.CurGovOn, 0);
     EXPECT_EQ(r.record.MinCurGov, c.MinCurGov);
-    c = Base();
+    c = PlausibleRecord();
     MappingContext f2 = Ctx();
     f2.curLimitFakt = 2;
     r = Edit(c, [](ControlValues& v) {
@@ -703,7 +723,7 @@ TEST(ControlsToRecord, EditsFromTheDesignsExamples)
     EXPECT_EQ(r.record.TeleType, 0x7F);
 
     // Sensor addresses: the whole block is rebuilt.
-    c = Base();
+    c = PlausibleRecord();
     c.SensAddr89 = 0x77;
     c.SensAddrAB = 0x66;
     c.EnableTeleValMask = 0xFF00;
@@ -719,7 +739,7 @@ TEST(ControlsToRecord, EditsFromTheDesignsExamples)
     // BEC voltage.
     MappingContext high = Ctx();
     high.becSliderMax = 123;
-    c = Base();
+    c = PlausibleRecord();
     c.FeatureFlags = 0x80;
     r = Edit(c, [](ControlValues& v) { SetText(v, Ctl::textCtrlBecVoltage, "12.0"); }, high);
     EXPECT_EQ(r.record.BecVoltage, 120);
@@ -739,7 +759,7 @@ TEST(ControlsToRecord, EditsFromTheDesignsExamples)
     }
 
     // Lambda from Kv with 14 poles.
-    c = Base();
+    c = PlausibleRecord();
     c.MotPolePairs = 7;
     r = Edit(c, [](ControlValues& v) { SetText(v, Ctl::textCtrlMotoKv, "500"); });
     EXPECT_EQ(r.record.LambdaMotor_L, 0x673B);
@@ -764,7 +784,7 @@ TEST(ControlsToRecord, EditsFromTheDesignsExamples)
 
 TEST(ControlsToRecord, FieldAndControlBoundaries)
 {
-    EEConfig c = Base();
+    EEConfig c = PlausibleRecord();
     c.MaxStartPwm = 31;
     WriteBackResult r;
     for (auto [spin, field] : {std::pair{24, 240}, {25, 250}, {26, 255}, {0, 0}}) {
@@ -772,7 +792,7 @@ TEST(ControlsToRecord, FieldAndControlBoundaries)
         EXPECT_EQ(r.record.MinStartPwm, field) << spin;
     }
     for (auto [brake, spin, back] : {std::tuple{0, 0, 0}, {1, 0, 0}, {128, 50, 127}, {255, 100, 204}}) {
-        c = Base();
+        c = PlausibleRecord();
         c.BrakePwm = static_cast<std::uint8_t>(brake);
         c.BrakeLimit = 0xFF;
         const ShowResult shown = Show(c);
@@ -787,7 +807,7 @@ TEST(ControlsToRecord, FieldAndControlBoundaries)
         EXPECT_EQ(r.record.BrakePwm, back) << brake;
     }
     // TeleType 11 stays until the choice changes; the last item then writes 0x7F.
-    c = Base();
+    c = PlausibleRecord();
     c.TeleType = 11;
     EXPECT_EQ(Edit(c, [](ControlValues&) {}).record.TeleType, 11);
     CtlSet tele;
@@ -797,7 +817,7 @@ TEST(ControlsToRecord, FieldAndControlBoundaries)
 
 TEST(ControlsToRecord, BrakeAndStartPowerKeepTheirExactValuesWhenANeighbourChanges)
 {
-    EEConfig c = Base();
+    EEConfig c = PlausibleRecord();
     c.BrakePwm = 1;
     c.BrakeLimit = 0x80;  // "Acro"
     WriteBackResult r = Edit(c, [](ControlValues& v) { Set(v, Ctl::spinCtrlBrakeLimit, 60); });
@@ -813,23 +833,53 @@ TEST(ControlsToRecord, BrakeAndStartPowerKeepTheirExactValuesWhenANeighbourChang
     r = Edit(c, [](ControlValues& v) { Set(v, Ctl::radioBoxBrakeType, 1); Set(v, Ctl::spinCtrlBrakeStrength, 50); });
     EXPECT_EQ(r.record.BrakePwm, 127);
 
-    c = Base();
+    c = PlausibleRecord();
     c.MinStartPwm = 1;
     c.MaxStartPwm = 32;
     r = Edit(c, [](ControlValues& v) { Set(v, Ctl::spinCtrlPwmMax, 30); });
     EXPECT_EQ(r.record.MaxStartPwm, 30);
     EXPECT_EQ(r.record.MinStartPwm, 1);
-    c.MinStartPwm = 45;
-    r = Edit(c, [](ControlValues& v) { Set(v, Ctl::choiceStartupBehave, 1); });
-    EXPECT_EQ(r.record.MinStartPwm, 45);
-    c.MinStartPwm = 200;
-    r = Edit(c, [](ControlValues& v) { Set(v, Ctl::choiceStartupBehave, 1); });
-    EXPECT_EQ(r.record.MinStartPwm, 50);
+    // A new start-up item rewrites the start-up byte only; the clamps of the
+    // minimum apply when a start-power spin changes.
+    struct StartCase {
+        int minStart, maxStart;         // the record
+        int startup, minSpin, maxSpin;  // edits; -1: unchanged
+        int expected;
+    };
+    const StartCase cases[] = {
+        {45, 32, 1, -1, -1, 45},
+        {200, 32, 1, -1, -1, 200},  // above the limit of item 1
+        {120, 8, 3, -1, -1, 120},   // the maximum below the minimum
+        {120, 8, 5, -1, -1, 120},
+        {120, 8, -1, 13, -1, 80},   // the maximum clamps
+        {120, 8, 3, 13, -1, 80},
+        {120, 8, -1, -1, 5, 50},
+        {200, 32, 1, 21, -1, 50},   // the item's limit
+        {200, 32, 1, -1, 30, 50},
+        {200, 32, -1, -1, 30, 200},
+    };
+    for (const StartCase& k : cases) {
+        SCOPED_TRACE(std::to_string(k.minStart) + "/" + std::to_string(k.maxStart) + " edits "
+                     + std::to_string(k.startup) + " " + std::to_string(k.minSpin) + " " + std::to_string(k.maxSpin));
+        c = PlausibleRecord();
+        c.MinStartPwm = static_cast<std::uint8_t>(k.minStart);
+        c.MaxStartPwm = static_cast<std::uint8_t>(k.maxStart);
+        r = Edit(c, [&](ControlValues& v) {
+            if (k.startup >= 0)
+                Set(v, Ctl::choiceStartupBehave, k.startup);
+            if (k.minSpin >= 0)
+                Set(v, Ctl::spinCtrlPwmMin, k.minSpin);
+            if (k.maxSpin >= 0)
+                Set(v, Ctl::spinCtrlPwmMax, k.maxSpin);
+        });
+        EXPECT_EQ(r.record.MinStartPwm, k.expected);
+        EXPECT_EQ(r.record.StartupBehave, k.startup >= 0 ? k.startup : c.StartupBehave);
+    }
 }
 
 TEST(ControlsToRecord, DerivedRulesOfARewrittenField)
 {
-    EEConfig c = Base();
+    EEConfig c = PlausibleRecord();
     WriteBackResult r;
 
     // DGain follows PGainFilt.
@@ -870,7 +920,7 @@ TEST(ControlsToRecord, DerivedRulesOfARewrittenField)
     EXPECT_EQ(r.record.DilaPattern, 0);
 
     // Upper and lower currents at most the current limit.
-    c = Base();
+    c = PlausibleRecord();
     c.CurGovOn = 1;
     c.CurrentLimit = 15050;
     c.MaxCurGov = 16000;
@@ -892,7 +942,7 @@ TEST(ControlsToRecord, DerivedRulesOfARewrittenField)
 
     // Receiver lock: 0 becomes 0xFF only with the lock box.
     for (auto [lock, ticked, out] : {std::tuple{0xFF, 1, 0xFE}, {0xFE, 0, 0xFF}, {0x00, 1, 0x00}}) {
-        c = Base();
+        c = PlausibleRecord();
         c.LockSetup = static_cast<std::uint8_t>(lock);
         r = Edit(c, [&](ControlValues& v) { Set(v, Ctl::checkBoxLockRCSetup, ticked); },
                  Ctx(), [] { CtlSet s; Add(s, Ctl::checkBoxLockRCSetup); return s; }());
@@ -904,7 +954,7 @@ TEST(ControlsToRecord, DerivedRulesOfARewrittenField)
     EXPECT_EQ(r.record.LockSetup, 0xFF);
 
     // Start-up: bits 5..7 stay.
-    c = Base();
+    c = PlausibleRecord();
     c.StartupBehave = 0xE3;
     r = Edit(c, [](ControlValues& v) { Set(v, Ctl::choiceStartupBehave, 1); });
     EXPECT_EQ(r.record.StartupBehave, 0xE1);
@@ -922,14 +972,14 @@ TEST(ControlsToRecord, DerivedRulesOfARewrittenField)
 
 TEST(ControlsToRecord, ARuleSetControlCountsAsChangedEvenWithItsOldValue)
 {
-    EEConfig c = Base();
+    EEConfig c = PlausibleRecord();
     c.TeleType = 8;  // shown as item 1
     CtlSet rule;
     Add(rule, Ctl::choiceTeleType);
     WriteBackResult r = Edit(c, [](ControlValues&) {}, Ctx(), rule);
     EXPECT_EQ(r.record.TeleType, 1);
 
-    c = Base();
+    c = PlausibleRecord();
     c.StickRange = 3000;  // the spin shows 1500
     rule.reset();
     Add(rule, Ctl::spinCtrlStRange);
@@ -977,7 +1027,7 @@ TEST(ControlsToRecord, ATextItsFieldCannotTakeIsRefused)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string(InfoOf(k.ctl).name) + " '" + k.text + "'");
-        const EEConfig c = Base();
+        const EEConfig c = PlausibleRecord();
         const WriteBackResult r = Edit(c, [&](ControlValues& v) {
             if (k.box != Ctl::buttonCalibrateToMinimum)
                 Set(v, k.box, 1);
@@ -998,7 +1048,7 @@ TEST(ControlsToRecord, ATextItsFieldCannotTakeIsRefused)
 
 TEST(ControlsToRecord, AKvWithoutALambdaLeavesLambdaAndItsText)
 {
-    EEConfig c = Base();
+    EEConfig c = PlausibleRecord();
     c.LambdaMotor_L = 0;
     c.LambdaMotor_H = 0;  // the Kv field is shown empty
     for (const char* kv : {"", "0", "-500", "abc", "0.0000001"}) {
@@ -1018,12 +1068,12 @@ TEST(ControlsToRecord, AKvWithoutALambdaLeavesLambdaAndItsText)
 
 TEST(ControlsToRecord, MarkersAreOnlyWarnedAbout)
 {
-    EEConfig c = Base();
+    EEConfig c = PlausibleRecord();
     c.Signature = 0xAFFE;
     WriteBackResult r = Edit(c, [](ControlValues&) {});
     EXPECT_TRUE(r.markerWarning);
     EXPECT_EQ(r.record.Signature, 0xAFFE);
-    c = Base();
+    c = PlausibleRecord();
     c.Crc = 0xAAAA;
     EXPECT_TRUE(Edit(c, [](ControlValues&) {}).markerWarning);
 }

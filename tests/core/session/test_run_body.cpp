@@ -6,6 +6,7 @@
 
 #include "BootProtocol.h"
 #include "Crc16.h"
+#include "PlausibleRecord.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -484,8 +485,11 @@ TEST(RunBodyHelpers, RecordConsistency)
     };
     const Row rows[] = {{0xFA, 149, 1000, false}, {0xFA, 150, 1000, true}, {0xFA, 3000, 1000, true},
                         {0xFA, 3001, 1000, false}, {0xFA, 700, 0, false},  {0x11, 700, 1000, false}};
+    // The plausible record of the tests passes; each row changes the three
+    // fields the check reads.
+    EXPECT_TRUE(CheckDataConsistency(zortest::PlausibleRecord()));
     for (const Row& r : rows) {
-        EEConfig c{};
+        EEConfig c = zortest::PlausibleRecord();
         c.Id = r.id;
         c.StickRange = r.stickRange;
         c.CurrentGain = r.currentGain;

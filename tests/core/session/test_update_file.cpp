@@ -4,6 +4,7 @@
 // picker's filter, and the decision tree of the update start with the
 // backup restore.
 #include "ParameterFile.h"
+#include "PlausibleRecord.h"
 #include "ScriptedPrompts.h"
 #include "TestFiles.h"
 #include "UpdateFile.h"
@@ -434,10 +435,8 @@ protected:
     {
         env.SetHome(dir.path());
         backup_path = dir.file("12345#0000135001.zcf");
-        backup.Id = EE_ID_VALID;
+        backup = zortest::PlausibleRecord();
         backup.StickRange = 777;
-        backup.Signature = EE_SIGNATURE_VALID;
-        backup.Crc = EE_CRC_MARKER_VALID;
     }
 
     TempDir dir{"zor_upd"};
