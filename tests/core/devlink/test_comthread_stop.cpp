@@ -2,7 +2,8 @@
 // operation ends moments after the request with its own error result and
 // tells that it was stopped, and the same session works again once the
 // controller answers. Without a stop request an unanswered operation still
-// waits its whole time-out.
+// waits its whole time-out. Also: the simulated controller that stands still
+// for a while answers late.
 
 #include "DevLinkTestSupport.h"
 
@@ -415,4 +416,45 @@ TEST_F(Stop, WithoutAStopTheWaitIsUnchanged)
     EXPECT_FALSE(com->LastOperationStopped());
     EXPECT_GE(ms, DrainMs() + 2 * timing.link_check_timeout_ms);
     EXPECT_LT(ms, DrainMs() + 2 * timing.link_check_timeout_ms + kSlackMs);
+}
+
+// A controller that stands still answers late but in full: a command taken
+// just before (its answer waits) and one sent while it stands still (the
+// command waits on the line) are both answered once it goes on.
+TEST_F(Stop, AControllerThatStandsStillAnswersLate)
+{
+    constexpr int kFreezeMs = 400;
+    Open();
+    Boot_Header_t hw{};
+    FW_Header_t fw{};
+    const struct {
+        const char* what;
+        std::function<void()> arrange;
+        std::function<int()> op;
+        int done;
+    } cases[] = {
+        {"after taking the command",
+         [&] {
+             zorsim::Faults f;
+             f.freeze_on_command = COM_CMD_HW_INFO;
+             f.freeze_ms = kFreezeMs;
+             sim.SetFaults(f);
+         },
+         [&] { return com->ReadHwInfo(&hw); }, READ_TARGET_HW_INFO_DONE},
+        {"before the command", [&] { sim.FreezeFor(kFreezeMs); }, [&] { return com->ReadFwInfo(&fw); },
+         READ_TARGET_FW_INFO_DONE},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        Stopwatch sw;
+        k.arrange();
+        EXPECT_EQ(k.op(), k.done);
+        const long long ms = sw.Ms();
+        EXPECT_GE(ms, kFreezeMs);
+        EXPECT_LT(ms, kFreezeMs + 2 * DrainMs() + kSlackMs);
+        EXPECT_FALSE(sim.Frozen());
+        sim.SetFaults({});
+    }
+    EXPECT_EQ(hw.HW_SerialNumber, zorsim::DefaultHwHeader().HW_SerialNumber);
+    EXPECT_EQ(fw.FW_Version, zorsim::DefaultFwHeader().FW_Version);
 }
