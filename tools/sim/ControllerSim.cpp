@@ -209,6 +209,9 @@ struct ControllerSim::Impl {
     bool hung_up = false;
     int hangup_command_seen = 0; // occurrences of faults.hangup_on_command
     int silent_command_seen = 0; // occurrences of faults.silent_from_command
+    int freeze_command_seen = 0;       // occurrences of faults.freeze_on_command
+    Clock::time_point frozen_until{};  // stands still until then
+    bool was_frozen = false;           // a freeze has begun and not yet been left
     std::function<void(const std::string&)> logger;
     bool new_firmware_pending = false;
     FW_Header_t new_fw{};
@@ -317,6 +320,7 @@ struct ControllerSim::Impl {
     {
         hangup_command_seen = 0;
         silent_command_seen = 0;
+        freeze_command_seen = 0;
         login_wrong_left = faults.login_wrong_answers;
         repeats_left = faults.repeat_answers;
         last_was_repeat = false;
@@ -362,6 +366,30 @@ struct ControllerSim::Impl {
 
     bool Announcing(Clock::time_point now) const { return now < announce_until; }
 
+    bool Frozen(Clock::time_point now) const { return now < frozen_until; }
+
+    void FreezeUntil(Clock::time_point until)
+    {
+        frozen_until = until;
+        was_frozen = true;
+    }
+
+    // Goes on after a freeze: the idle limits count from now.
+    void LeaveFreeze(Clock::time_point now)
+    {
+        if (!was_frozen || Frozen(now))
+            return;
+        was_frozen = false;
+        last_input = now;
+        Log("answers again");
+    }
+
+    bool Ignores(uint8_t b) const
+    {
+        return std::find(faults.ignored_commands.begin(), faults.ignored_commands.end(), b)
+            != faults.ignored_commands.end();
+    }
+
     void HandleCommand(uint8_t b, Clock::time_point now)
     {
         if (Announcing(now))
@@ -370,6 +398,10 @@ struct ControllerSim::Impl {
         case LoginState::Off:
             return;
         case LoginState::Waiting:
+            if (b == COM_LOGIN && Ignores(b)) {
+                Log("ignores 0x%02X", b);
+                return;
+            }
             if (b == COM_LOGIN) {
                 for (int i = 0; i <= faults.login_first_answer_repeats; ++i)
                     Emit(faults.login_first_answer, now);
@@ -378,6 +410,10 @@ struct ControllerSim::Impl {
             }
             return;
         case LoginState::Announced:
+            if (b == COM_LOGIN && Ignores(b)) {
+                Log("ignores 0x%02X", b);
+                return;
+            }
             if (b == COM_LOGIN) {
                 if (login_wrong_left > 0) {
                     --login_wrong_left;
@@ -419,6 +455,14 @@ struct ControllerSim::Impl {
         if (b == faults.silent_from_command && ++silent_command_seen >= faults.command_fault_occurrence) {
             Log("falls silent at command 0x%02X", b);
             silent = true;
+            return;
+        }
+        if (b == faults.freeze_on_command && ++freeze_command_seen == faults.command_fault_occurrence) {
+            Log("stands still for %d ms at command 0x%02X", faults.freeze_ms, b);
+            FreezeUntil(now + milliseconds(std::max(0, faults.freeze_ms)));
+        }
+        if (Ignores(b)) {
+            Log("ignores command 0x%02X", b);
             return;
         }
         switch (b) {
@@ -587,7 +631,7 @@ struct ControllerSim::Impl {
             Clock::time_point when = now + std::max<Clock::duration>(ByteTime(baud), milliseconds(1));
             out.push_back({faults.babble_byte, when});
         }
-        while (!in.empty() && in.front().when <= now) {
+        while (!in.empty() && in.front().when <= now && !Frozen(now)) {
             const uint8_t b = in.front().byte;
             in.pop_front();
             HandleByte(b, now);
@@ -603,6 +647,8 @@ struct ControllerSim::Impl {
             mode = Mode::Command;
             frame_buf.clear();
         }
+        if (Frozen(now))  // a command froze it: its answer waits
+            return std::min<Clock::duration>(frozen_until - now, MAX_SLEEP);
 
         // Output that is due.
         uint8_t buf[4096];
@@ -666,8 +712,18 @@ struct ControllerSim::Impl {
             int fd;
             {
                 std::lock_guard<std::mutex> lock(mu);
-                sleep = hung_up ? milliseconds(100) : Step(Clock::now(), &want_write);
+                const auto now = Clock::now();
                 fd = master;
+                if (hung_up) {
+                    sleep = milliseconds(100);
+                } else if (Frozen(now)) {
+                    // Standing still: the line is not even read.
+                    sleep = std::min<Clock::duration>(frozen_until - now, MAX_SLEEP);
+                    fd = -1;
+                } else {
+                    LeaveFreeze(now);
+                    sleep = Step(now, &want_write);
+                }
             }
             struct pollfd p[2] = {{wake[0], POLLIN, 0}, {fd, static_cast<short>(POLLIN | (want_write ? POLLOUT : 0)), 0}};
             const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(sleep).count();
@@ -917,6 +973,41 @@ void ControllerSim::SetFaults(const Faults& faults)
         d->unlock_matched = 0;
     }
     d->Wake();
+}
+
+void ControllerSim::Freeze()
+{
+    std::lock_guard<std::mutex> lock(d->mu);
+    d->FreezeUntil(Clock::time_point::max());
+    d->Log("stands still");
+}
+
+void ControllerSim::FreezeFor(int ms)
+{
+    std::lock_guard<std::mutex> lock(d->mu);
+    d->FreezeUntil(Clock::now() + milliseconds(std::max(0, ms)));
+    d->Log("stands still for %d ms", ms);
+}
+
+void ControllerSim::Thaw()
+{
+    {
+        std::lock_guard<std::mutex> lock(d->mu);
+        d->frozen_until = Clock::time_point{};
+    }
+    d->Wake();
+}
+
+bool ControllerSim::Frozen() const
+{
+    std::lock_guard<std::mutex> lock(d->mu);
+    return d->Frozen(Clock::now());
+}
+
+bool ControllerSim::Downloading() const
+{
+    std::lock_guard<std::mutex> lock(d->mu);
+    return d->mode == Impl::Mode::Download;
 }
 
 Faults ControllerSim::GetFaults() const

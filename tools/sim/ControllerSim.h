@@ -43,6 +43,17 @@
 // line going away (the simulator closes its side of the pty). Record indexes
 // count every record received, repeats included, from 0.
 //
+// A controller that stops answering: Faults::ignored_commands lists command
+// bytes it takes and leaves unanswered every time (0xEA included, also
+// while it waits for a login), while it goes on answering the others.
+// Freeze() makes the whole controller stand still, as a process stopped with
+// SIGSTOP: it reads nothing from the line (the PC's bytes wait in the pty),
+// sends nothing (its pending answers wait), and neither announces nor
+// abandons anything; Thaw() (or the end of FreezeFor's time) lets it go on
+// where it stood, and the bytes that waited are then taken in order.
+// Faults::freeze_on_command freezes it for Faults::freeze_ms right after it
+// has taken that command, so that its answer comes that much later.
+//
 // New firmware (SetFirmwareAfterDownload): once a download has completed
 // (the controller took the last record and answered 'd'), 'F' reports the new
 // firmware header and 'R' / 'W' work on the new configuration area, as a
@@ -104,10 +115,15 @@ struct Faults {
     uint8_t unknown_answer = 'x';
     int hangup_at_frame = -1;      // closes its side when this record arrives
     int hangup_on_command = -1;    // closes its side when this command arrives
-    // silent_from_command and hangup_on_command act on this occurrence of
-    // their command byte (1: the first), counted from SetFaults on; earlier
-    // ones are served as usual.
+    int freeze_on_command = -1;    // freezes for freeze_ms after taking this command
+    int freeze_ms = 0;
+    // silent_from_command, hangup_on_command and freeze_on_command act on
+    // this occurrence of their command byte (1: the first), counted from
+    // SetFaults on; earlier ones are served as usual.
     int command_fault_occurrence = 1;
+    // Command bytes taken and never answered (each occurrence); the others
+    // are served as usual. 'b' listed here does not switch the line.
+    std::vector<uint8_t> ignored_commands;
 };
 
 // One download record as received.
@@ -179,8 +195,20 @@ public:
     // Closes the simulator's side of the pty now: the line goes away.
     void Unplug();
     // Sets the faults, ends a silence, and returns the controller to taking
-    // commands (a half-done record write or download is dropped).
+    // commands (a half-done record write or download is dropped). A freeze
+    // goes on (Thaw ends it).
     void SetFaults(const Faults& faults);
+    // The controller stands still until Thaw (see above).
+    void Freeze();
+    // The controller stands still for ms milliseconds, then goes on.
+    void FreezeFor(int ms);
+    // Ends a freeze now; its idle limits (an abandoned record write or
+    // download) count from here.
+    void Thaw();
+    bool Frozen() const;
+    // True while a download is under way: from 'f' until 'd', 'e' or a
+    // download abandoned after a second without input.
+    bool Downloading() const;
     Faults GetFaults() const;
     void SetLogger(std::function<void(const std::string&)> logger);
 

@@ -23,7 +23,8 @@ void Usage()
 {
     std::fprintf(stderr,
                  "usage: zor-sim [--link PATH] [--paced] [--bootloader N] [--max-baud N]\n"
-                 "               [--announce MS] [--beacon MS]\n"
+                 "               [--announce MS] [--beacon MS] [--ignore CMDS]\n"
+                 "               [--freeze-on CMD [--freeze-ms MS]]\n"
                  "               [--record FILE] [--save-record FILE] [--save-flash FILE] [--quiet]\n"
                  "  --link PATH         also make PATH a symbolic link to the device\n"
                  "  --paced             every byte takes its time on the line\n"
@@ -34,6 +35,11 @@ void Usage()
                  "                      that was just switched on)\n"
                  "  --beacon MS         while waiting for the login, announce '@' every MS ms\n"
                  "                      (default 1000 with --announce, else none)\n"
+                 "  --ignore CMDS       take these commands and never answer them: a comma-\n"
+                 "                      separated list of characters or numbers (H,F,R or 0xEA)\n"
+                 "  --freeze-on CMD     after taking this command the first time, stand still\n"
+                 "                      (read and send nothing) for --freeze-ms MS (default\n"
+                 "                      10000), then answer it and go on\n"
                  "  --record FILE       start with this 386-byte record (raw bytes)\n"
                  "  --save-record FILE  write the configuration area there on exit\n"
                  "  --save-flash FILE   write the 64 KiB flash image there on exit\n"
@@ -42,6 +48,36 @@ void Usage()
                  "New firmware after a completed download (either option turns it on):\n"
                  "  --new-version N     the firmware version it then reports\n"
                  "  --new-eesize N      its configuration area length (1..2047), factory record\n");
+}
+
+// A command byte given as one character (H) or as a number (0xEA, 72).
+bool ParseCommand(const std::string& text, uint8_t* out)
+{
+    if (text.size() == 1) {
+        *out = static_cast<uint8_t>(text[0]);
+        return true;
+    }
+    char* end = nullptr;
+    const long n = std::strtol(text.c_str(), &end, 0);
+    if (text.empty() || *end != '\0' || n < 0 || n > 255)
+        return false;
+    *out = static_cast<uint8_t>(n);
+    return true;
+}
+
+bool ParseCommands(const std::string& text, std::vector<uint8_t>* out)
+{
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t comma = text.find(',', from);
+        uint8_t b = 0;
+        if (!ParseCommand(text.substr(from, comma == std::string::npos ? std::string::npos : comma - from), &b))
+            return false;
+        out->push_back(b);
+        if (comma == std::string::npos)
+            return true;
+        from = comma + 1;
+    }
 }
 
 bool ReadFile(const char* name, std::vector<uint8_t>* out)
@@ -73,6 +109,8 @@ int main(int argc, char** argv)
     zorsim::ControllerSim sim;
     long new_version = -1;
     long new_eesize = -1;
+    zorsim::Faults faults;
+    bool set_faults = false;
 
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -109,6 +147,26 @@ int main(int argc, char** argv)
             announce_ms = std::atoi(value());
         } else if (arg == "--beacon") {
             beacon_ms = std::atoi(value());
+        } else if (arg == "--ignore" || arg == "--freeze-on") {
+            const char* text = value();
+            uint8_t b = 0;
+            const bool ok = arg == "--ignore" ? ParseCommands(text, &faults.ignored_commands) : ParseCommand(text, &b);
+            if (!ok) {
+                std::fprintf(stderr, "zor-sim: %s %s names no command byte\n", arg.c_str(), text);
+                return 2;
+            }
+            if (arg == "--freeze-on") {
+                faults.freeze_on_command = b;
+                if (faults.freeze_ms == 0)
+                    faults.freeze_ms = 10000;
+            }
+            set_faults = true;
+        } else if (arg == "--freeze-ms") {
+            faults.freeze_ms = std::atoi(value());
+            if (faults.freeze_ms <= 0) {
+                std::fprintf(stderr, "zor-sim: --freeze-ms needs a positive number\n");
+                return 2;
+            }
         } else if (arg == "--record") {
             const char* name = value();
             std::vector<uint8_t> bytes;
@@ -136,6 +194,8 @@ int main(int argc, char** argv)
             fw.FW_EESize = static_cast<uint16_t>(new_eesize);
         sim.SetFirmwareAfterDownload(fw, zorsim::FactoryArea(fw.FW_EESize));
     }
+    if (set_faults)
+        sim.SetFaults(faults);
     if (!quiet)
         sim.SetLogger([](const std::string& line) { std::fprintf(stderr, "zor-sim: %s\n", line.c_str()); });
 

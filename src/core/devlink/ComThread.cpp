@@ -10,20 +10,23 @@
 
 namespace {
 
-// Applies a session's timing to the serial layer of the calling thread for
-// one operation, and puts back what the thread had on every way out.
+// Applies a session's timing and stop request to the serial layer of the
+// calling thread for one operation, and puts back what the thread had on
+// every way out.
 class LineTimingScope {
 public:
-    explicit LineTimingScope(const ComTiming& timing)
-        : m_recv(serial_recv_timeout),
-          m_drain(serial_drain_timeout),
-          m_limit(serial_drain_limit),
-          m_stall(serial_send_stall)
+    LineTimingScope(const ComTiming& timing, StopRequestSource* stop)
+        : m_recv(serial_recv_timeout)
+        , m_drain(serial_drain_timeout)
+        , m_limit(serial_drain_limit)
+        , m_stall(serial_send_stall)
+        , m_stop(serial_stop_source)
     {
         serial_recv_timeout = timing.recv_timeout_ms;
         serial_drain_timeout = timing.drain_timeout_ms;
         serial_drain_limit = timing.drain_limit_ms;
         serial_send_stall = timing.send_stall_ms;
+        serial_stop_source = stop;
     }
     ~LineTimingScope()
     {
@@ -31,6 +34,7 @@ public:
         serial_drain_timeout = m_drain;
         serial_drain_limit = m_limit;
         serial_send_stall = m_stall;
+        serial_stop_source = m_stop;
     }
     LineTimingScope(const LineTimingScope&) = delete;
     LineTimingScope& operator=(const LineTimingScope&) = delete;
@@ -40,6 +44,7 @@ private:
     long m_drain;
     long m_limit;
     long m_stall;
+    StopRequestSource* m_stop;
 };
 
 // Sets serial_recv_timeout for one exchange and restores it on every way out.
@@ -123,9 +128,22 @@ const ComTiming& ComThread::Timing() const
     return m_timing;
 }
 
+bool ComThread::LastOperationStopped() const
+{
+    return m_stopped;
+}
+
 bool ComThread::StopRequested()
 {
-    return m_worker_thread != nullptr && m_worker_thread->TestDestroy();
+    if (m_worker_thread != nullptr && m_worker_thread->TestDestroy())
+        m_stopped = true;
+    return m_stopped;
+}
+
+bool ComThread::Begin()
+{
+    m_stopped = false;
+    return !StopRequested();
 }
 
 int ComThread::Failed(int result)
@@ -134,12 +152,18 @@ int ComThread::Failed(int result)
     return result;
 }
 
+int ComThread::Line(int result)
+{
+    if (result == SER_FAILED)
+        Failed(result);
+    else if (result == SER_STOPPED)
+        m_stopped = true;
+    return result;
+}
+
 bool ComThread::Drain()
 {
-    const int r = serdev->drain(&UniFd);
-    if (r == SER_FAILED)
-        Failed(r);
-    return r == 0;
+    return !m_stopped && Line(serdev->drain(&UniFd)) == 0;
 }
 
 bool ComThread::LoginDrain()
@@ -148,16 +172,29 @@ bool ComThread::LoginDrain()
     // power-on. Input that keeps coming is then the announcement the login
     // waits for, not a line that hangs: the login goes on (the stop request
     // ends it), where every other drain gives up.
-    const int r = serdev->drain(&UniFd);
-    if (r == SER_FAILED)
-        Failed(r);
+    if (m_stopped)
+        return false;
+    const int r = Line(serdev->drain(&UniFd));
     return r == 0 || r == SER_BABBLE;
 }
 
 int ComThread::Discard()
 {
-    const int r = serdev->discard(&UniFd);
-    return r == SER_FAILED ? Failed(r) : r;
+    return m_stopped ? SER_STOPPED : Line(serdev->discard(&UniFd));
+}
+
+bool ComThread::Pause(long ms)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto end = Clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        if (StopRequested())
+            return false;
+        const auto now = Clock::now();
+        if (now >= end)
+            return true;
+        std::this_thread::sleep_for(std::min<Clock::duration>(end - now, std::chrono::milliseconds(SER_STOP_POLL_MS)));
+    }
 }
 
 void ComThread::Progress(int percent)
@@ -175,8 +212,7 @@ int ComThread::SendByte(uint8_t b)
 
 int ComThread::SendBytes(const uint8_t* data, std::size_t n)
 {
-    const int r = serdev->send(&UniFd, data, n);
-    return r == SER_FAILED ? Failed(r) : r;
+    return m_stopped ? SER_STOPPED : Line(serdev->send(&UniFd, data, n));
 }
 
 int ComThread::RecvByte(uint8_t* b)
@@ -186,8 +222,12 @@ int ComThread::RecvByte(uint8_t* b)
 
 int ComThread::Recv(uint8_t* buf, std::size_t n, std::size_t* got)
 {
-    const int r = serdev->recv(&UniFd, buf, n, got);
-    return r == SER_FAILED ? Failed(r) : r;
+    if (m_stopped) {
+        if (got)
+            *got = 0;
+        return SER_STOPPED;
+    }
+    return Line(serdev->recv(&UniFd, buf, n, got));
 }
 
 int ComThread::SetSpeed(long baud)
@@ -198,6 +238,7 @@ int ComThread::SetSpeed(long baud)
 
 int ComThread::ComOpen()
 {
+    m_stopped = false;
     if (Baud == 0)
         return 0;
     if (UniFd.ifd != -1)
@@ -214,21 +255,23 @@ int ComThread::ComClose()
 
 int ComThread::Login()
 {
-    LineTimingScope line(m_timing);
-    ComPostMessage(WindowHandle, 0x53, 0, "Warte auf LOGIN ...");
-    if (!LoginDrain())
-        return LOGIN_TARGET_ERROR;
-    if (StopRequested())
+    LineTimingScope line(m_timing, m_worker_thread);
+    if (!Begin())
         return LOGIN_TARGET_ABORT;
-    if (SendByte(COM_LOGIN) != 0)
+    const int r = LoginExchange();
+    return m_stopped ? LOGIN_TARGET_ABORT : r;
+}
+
+int ComThread::LoginExchange()
+{
+    ComPostMessage(WindowHandle, 0x53, 0, "Warte auf LOGIN ...");
+    if (!LoginDrain() || StopRequested() || SendByte(COM_LOGIN) != 0)
         return LOGIN_TARGET_ERROR;
 
     for (;;) {
         uint8_t answer = 0;
         int r = RecvByte(&answer);
-        if (StopRequested())
-            return LOGIN_TARGET_ABORT;
-        if (r == SER_FAILED)
+        if (StopRequested() || r == SER_FAILED)
             return LOGIN_TARGET_ERROR;
         if (r != 0 || (answer != COM_LOGIN_READY && answer != COM_LOGIN_ACK))
             continue; // nothing is sent while waiting
@@ -238,14 +281,14 @@ int ComThread::Login()
         if (Discard() != 0 || SendByte(COM_LOGIN) != 0)
             return LOGIN_TARGET_ERROR;
         r = RecvByte(&answer); // keeps the earlier byte when nothing arrives
-        if (r == SER_FAILED || !LoginDrain())
+        if (r == SER_FAILED || r == SER_STOPPED || !LoginDrain())
             return LOGIN_TARGET_ERROR;
         if (r == 0 && answer == COM_LOGIN_ACK) {
             ComPostMessage(WindowHandle, 0x53, 0, "Verbindungsaufbau...");
             return LOGIN_TARGET_DONE;
         }
         if (StopRequested())
-            return LOGIN_TARGET_ABORT;
+            return LOGIN_TARGET_ERROR;
         char text[96];
         std::snprintf(text, sizeof text, "Falsche Antwort: 0x%02X, ret: %d -> Login wird wiederholt\n",
                       static_cast<unsigned>(answer), r);
@@ -255,7 +298,9 @@ int ComThread::Login()
 
 int ComThread::SetBaudHostOnly(int baud)
 {
-    LineTimingScope line(m_timing);
+    LineTimingScope line(m_timing, m_worker_thread);
+    if (!Begin())
+        return -1;
     const int set = SetSpeed(baud);
     const bool drained = Drain();
     return (set == 0 && drained) ? 0 : -1;
@@ -263,9 +308,9 @@ int ComThread::SetBaudHostOnly(int baud)
 
 int ComThread::CheckLink()
 {
-    LineTimingScope line(m_timing);
+    LineTimingScope line(m_timing, m_worker_thread);
     RecvTimeoutGuard timeout(m_timing.link_check_timeout_ms);
-    if (!Drain() || SendByte(COM_LOGIN) != 0)
+    if (!Begin() || !Drain() || SendByte(COM_LOGIN) != 0)
         return LINK_CHECK_ERROR;
     uint8_t answer = 0;
     if (RecvByte(&answer) == 0 && answer == COM_LOGIN_ACK)
@@ -275,14 +320,16 @@ int ComThread::CheckLink()
 
 int ComThread::CheckFirmwareInitEE()
 {
-    LineTimingScope line(m_timing);
-    if (!Drain())
+    LineTimingScope line(m_timing, m_worker_thread);
+    if (!Begin() || !Drain())
         return CHECK_FIRMWARE_INIT_EE_ERROR;
     RecvTimeoutGuard timeout(m_timing.init_ee_timeout_ms);
     if (SendByte(COM_CMD_INIT_EE) != 0)
         return CHECK_FIRMWARE_INIT_EE_ERROR;
     uint8_t answer = 0;
     const int r = RecvByte(&answer);
+    if (r == SER_STOPPED)
+        return CHECK_FIRMWARE_INIT_EE_ERROR;
     const bool drained = Drain();
     // 'i' is the answer of an initialised area; any other byte but '-'
     // counts the same.
@@ -293,13 +340,13 @@ int ComThread::CheckFirmwareInitEE()
 
 bool ComThread::ReadHeader(uint8_t command, void* header, std::size_t size)
 {
-    LineTimingScope line(m_timing);
-    if (header == nullptr || !Drain() || SendByte(command) != 0)
+    LineTimingScope line(m_timing, m_worker_thread);
+    if (!Begin() || header == nullptr || !Drain() || SendByte(command) != 0)
         return false;
     std::array<uint8_t, 64> buf{};
     std::size_t got = 0;
     const int r = Recv(buf.data(), size, &got);
-    if (r == SER_FAILED)
+    if (r == SER_FAILED || r == SER_STOPPED)
         return false;
     const bool drained = Drain();
     if (r != 0 || got != size || !drained)
@@ -324,8 +371,8 @@ int ComThread::ReadHwInfo(Boot_Header_t* header)
 
 int ComThread::ChangeBaudTarget()
 {
-    LineTimingScope line(m_timing);
-    if (SendByte(COM_CMD_BAUD_QUERY) != 0)
+    LineTimingScope line(m_timing, m_worker_thread);
+    if (!Begin() || SendByte(COM_CMD_BAUD_QUERY) != 0)
         return -1;
     uint8_t raw[4] = {};
     std::size_t got = 0;
@@ -344,7 +391,11 @@ int ComThread::ChangeBaudTarget()
     } else {
         rate = LOWEST_SWITCH_RATE; // not offered to the controller: it stays
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(m_timing.baud_switch_wait_ms));
+    // A stop in this pause leaves the PC side at its rate, also when the
+    // controller has switched: the next connect's link check at the high
+    // rate finds it there.
+    if (!Pause(m_timing.baud_switch_wait_ms))
+        return -1;
     if (SetSpeed(static_cast<long>(rate)) != 0)
         return -1;
     if (!Drain())
@@ -354,7 +405,7 @@ int ComThread::ChangeBaudTarget()
 
 int ComThread::ReadEeprom(void* record, unsigned short max_bytes)
 {
-    LineTimingScope line(m_timing);
+    LineTimingScope line(m_timing, m_worker_thread);
     m_progress = -1;
     auto fail = [this](bool drain) {
         Progress(0);
@@ -362,13 +413,15 @@ int ComThread::ReadEeprom(void* record, unsigned short max_bytes)
             Drain();
         return READ_EEPROM_ERROR;
     };
+    if (!Begin())
+        return fail(false);
     if (record == nullptr || max_bytes == 0 || max_bytes >= EE_RECEIVE_BUFFER_SIZE)
         return fail(false); // nothing sent
     if (!Drain() || SendByte(COM_CMD_READ_EE) != 0)
         return fail(false);
     uint8_t answer = 0;
     int r = RecvByte(&answer);
-    if (r == SER_FAILED)
+    if (r == SER_FAILED || r == SER_STOPPED)
         return fail(false);
     if (r != 0 || answer != COM_ANS_READ_EE)
         return fail(true);
@@ -377,7 +430,7 @@ int ComThread::ReadEeprom(void* record, unsigned short max_bytes)
     std::size_t pos = 0;
     while (pos < static_cast<std::size_t>(max_bytes) + 1) {
         r = RecvByte(&buf[pos]);
-        if (r == SER_FAILED)
+        if (r == SER_FAILED || r == SER_STOPPED)
             return fail(false);
         if (r != 0)
             break;
@@ -395,8 +448,10 @@ int ComThread::ReadEeprom(void* record, unsigned short max_bytes)
 
 int ComThread::WriteEeprom(const void* record, unsigned short max_bytes)
 {
-    LineTimingScope line(m_timing);
+    LineTimingScope line(m_timing, m_worker_thread);
     m_progress = -1;
+    if (!Begin())
+        return WRITE_EEPROM_ERROR;
     // Only bytes of the record are ever sent.
     if (record == nullptr || max_bytes == 0 || max_bytes > EE_RECORD_SIZE)
         return UNKNOW_RESULT;
@@ -410,7 +465,7 @@ int ComThread::WriteEeprom(const void* record, unsigned short max_bytes)
         return fail(false);
     uint8_t answer = 0;
     int r = RecvByte(&answer);
-    if (r == SER_FAILED)
+    if (r == SER_FAILED || r == SER_STOPPED)
         return fail(false);
     if (r != 0 || answer != COM_ANS_WRITE_EE)
         return fail(true);
@@ -419,7 +474,7 @@ int ComThread::WriteEeprom(const void* record, unsigned short max_bytes)
     r = RecvByte(&lo);
     if (r == 0)
         r = RecvByte(&hi);
-    if (r == SER_FAILED)
+    if (r == SER_FAILED || r == SER_STOPPED)
         return fail(false);
     if (r != 0)
         return fail(true);
@@ -449,8 +504,16 @@ void ComThread::SetBootloaderVersion(unsigned int ver)
 
 int ComThread::WriteMemory(uint32_t start, int32_t remaining, int32_t headersize, int blocksize)
 {
-    LineTimingScope line(m_timing);
+    LineTimingScope line(m_timing, m_worker_thread);
     m_progress = -1;
+    if (!Begin())
+        return UNKNOW_RESULT;
+    const int r = Download(start, remaining, headersize, blocksize);
+    return m_stopped ? UNKNOW_RESULT : r;
+}
+
+int ComThread::Download(uint32_t start, int32_t remaining, int32_t headersize, int blocksize)
+{
     if (remaining < 0)
         return UNKNOW_RESULT;
     if (noHeader)
@@ -482,11 +545,7 @@ int ComThread::WriteMemory(uint32_t start, int32_t remaining, int32_t headersize
                 return WRITE_FILE_ERROR;
             for (;;) {
                 const int r = RecvByte(&answer);
-                if (StopRequested()) {
-                    Drain();
-                    return UNKNOW_RESULT;
-                }
-                if (r == SER_FAILED)
+                if (StopRequested() || r == SER_FAILED)
                     return WRITE_FILE_ERROR;
                 ++tryes;
                 // A missing answer leaves tryes above the budget: 'S' is
@@ -508,9 +567,7 @@ int ComThread::WriteMemory(uint32_t start, int32_t remaining, int32_t headersize
         return WRITE_FILE_ERROR;
     for (;;) {
         const int r = RecvByte(&answer);
-        if (StopRequested())
-            return UNKNOW_RESULT;
-        if (r == SER_FAILED)
+        if (StopRequested() || r == SER_FAILED)
             return WRITE_FILE_ERROR;
         ++tryes;
         if (tryes > m_timing.start_wait_receives)
@@ -544,9 +601,7 @@ int ComThread::WriteMemory(uint32_t start, int32_t remaining, int32_t headersize
             if (Discard() != 0 || SendBytes(frame.data(), frame_len) != 0)
                 return WRITE_FILE_ERROR;
             const int r = RecvByte(&answer);
-            if (StopRequested())
-                return UNKNOW_RESULT;
-            if (r == SER_FAILED)
+            if (StopRequested() || r == SER_FAILED)
                 return WRITE_FILE_ERROR;
             if (r != 0) // silence after the last 16-byte record counts as done
                 answer = (last && blocksize == 16) ? COM_REC_DONE : COM_REC_ERROR;
@@ -556,7 +611,7 @@ int ComThread::WriteMemory(uint32_t start, int32_t remaining, int32_t headersize
                 left -= n;
                 Progress(static_cast<int>((size - left) * 100 / size));
                 if (StopRequested())
-                    return UNKNOW_RESULT;
+                    return WRITE_FILE_ERROR;
                 break;
             }
             if (answer == COM_REC_REPEAT) {

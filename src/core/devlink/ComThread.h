@@ -10,6 +10,14 @@
 // system's reason. Every time-out and wait of the session comes from its
 // ComTiming (Timing()), which the session applies to the serial layer for
 // the length of each operation only.
+//
+// The stop request (the StopRequestSource given at construction) ends every
+// operation within about SER_STOP_POLL_MS (50 ms), in whichever receive,
+// drain, stalled send or pause it comes: the operation returns at that point
+// with its own error result (the login LOGIN_TARGET_ABORT, the download
+// UNKNOW_RESULT), sends nothing more, and LastOperationStopped() is true. A
+// stop request already set when an operation begins ends it before it sends
+// anything. Without a stop request every time-out and wait is the same.
 #pragma once
 
 #include "Boot_Header.h"
@@ -94,8 +102,8 @@ public:
     // Releases the port; 0.
     int ComClose();
     // Waits without time limit for the bootloader: LOGIN_TARGET_DONE,
-    // LOGIN_TARGET_ABORT on a stop request, LOGIN_TARGET_ERROR when the port
-    // fails. Input that keeps coming (a controller announcing itself for
+    // LOGIN_TARGET_ABORT on a stop request (also one seen in a drain or a
+    // receive), LOGIN_TARGET_ERROR when the port fails. Input that keeps coming (a controller announcing itself for
     // long) does not end it.
     int Login();
     // Sets the PC side's rate and drains; 0, or -1 when the rate was refused
@@ -125,6 +133,11 @@ public:
     // request, negative remaining) or WRITE_FILE_DOES_NOT_FIT.
     int WriteMemory(uint32_t start, int32_t remaining, int32_t headersize, int blocksize);
 
+    // True when the stop request ended the last operation (from Login to
+    // WriteMemory; ComOpen counts too), false when it ended by itself. Reset
+    // when an operation begins.
+    bool LastOperationStopped() const;
+
     // errno value of this session's last failure in the serial layer (why an
     // open failed or the link was lost); 0 when none. Kept in the session, so
     // the window reads it after the worker's run has ended.
@@ -150,10 +163,23 @@ private:
     ComTiming m_timing;
     int m_last_error = 0;
     int m_progress = -1; // the percentage last reported in this operation
+    bool m_stopped = false;  // the stop request ended the current (last) operation
 
+    // True once the stop request is set; remembers it for the operation.
     bool StopRequested();
-    // The serial layer's calls; a failing port leaves its reason in m_last_error.
+    // Starts an operation: forgets the last one's stop; false when the stop
+    // request is already set.
+    bool Begin();
+    // Waits ms, looking at the stop request every SER_STOP_POLL_MS; false
+    // when it ended the wait.
+    bool Pause(long ms);
+    int LoginExchange();
+    int Download(uint32_t start, int32_t remaining, int32_t headersize, int blocksize);
+    // The serial layer's calls; a failing port leaves its reason in
+    // m_last_error, SER_STOPPED marks the operation as stopped. Once it is,
+    // they return SER_STOPPED (false) at once without touching the port.
     int Failed(int result);
+    int Line(int result);
     bool Drain();
     // The login's drain: input that keeps coming ends it without an error.
     bool LoginDrain();

@@ -62,22 +62,35 @@ int Fail(int err)
     return SER_FAILED;
 }
 
+constexpr int POLL_STOPPED = -2;
+
+bool StopAsked()
+{
+    return serial_stop_source != nullptr && serial_stop_source->TestDestroy();
+}
+
 // Waits up to timeout_ms (negative: without limit) for the events; returns
-// the revents, 0 on time-out, -1 on failure (errno kept). EINTR restarts the
-// wait with the time left.
+// the revents, 0 on time-out, -1 on failure (errno kept), POLL_STOPPED when
+// the thread's stop hook asked to stop. EINTR restarts the wait with the
+// time left. With a stop hook the wait runs in slices of SER_STOP_POLL_MS,
+// and the hook is asked before each one.
 int PollFor(int h, short events, std::int64_t timeout_ms)
 {
     const auto start = Clock::now();
     for (;;) {
-        int wait = -1;
+        const bool sliced = serial_stop_source != nullptr;
+        if (sliced && StopAsked())
+            return POLL_STOPPED;
+        std::int64_t wait = -1;
         if (timeout_ms >= 0) {
-            std::int64_t left = timeout_ms - ElapsedMs(start);
-            if (left < 0)
-                left = 0;
-            wait = static_cast<int>(left > INT32_MAX ? INT32_MAX : left);
+            wait = timeout_ms - ElapsedMs(start);
+            if (wait < 0)
+                wait = 0;
         }
+        if (sliced && (wait < 0 || wait > SER_STOP_POLL_MS))
+            wait = SER_STOP_POLL_MS;
         struct pollfd p = {h, events, 0};
-        int r = poll(&p, 1, wait);
+        int r = poll(&p, 1, static_cast<int>(wait > INT32_MAX ? INT32_MAX : wait));
         if (r > 0)
             return p.revents;
         if (r == 0) {
@@ -287,6 +300,8 @@ int ser_send(union filedescriptor* fd, const unsigned char* buf, std::size_t buf
         if (n < 0 && errno != EAGAIN)
             return Fail(errno);
         const int ev = PollFor(h, POLLOUT, serial_send_stall);
+        if (ev == POLL_STOPPED)
+            return SER_STOPPED;
         if (ev < 0)
             return Fail(errno);
         if (ev == 0)
@@ -329,9 +344,11 @@ int ser_recv(union filedescriptor* fd, unsigned char* buf, std::size_t buflen, s
         }
         const int ev = PollFor(h, POLLIN, wait);
         if (ev < 0) {
-            Fail(errno);
             if (received)
                 *received = got;
+            if (ev == POLL_STOPPED)
+                return SER_STOPPED;
+            Fail(errno);
             return SER_FAILED;
         }
         if (ev == 0)
@@ -361,6 +378,8 @@ int ser_flush_rx(union filedescriptor* fd)
     unsigned char sink[256];
     for (;;) {
         const int ev = PollFor(h, POLLIN, 2 * serial_drain_timeout);
+        if (ev == POLL_STOPPED)
+            return SER_STOPPED;
         if (ev < 0)
             return Fail(errno);
         if (ev == 0)

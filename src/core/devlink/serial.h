@@ -13,10 +13,14 @@
 //   flush     0, SER_FAILED when the port failed
 //   discard   0 input already received was dropped (without waiting for
 //             more), SER_FAILED when the port failed
-// No operation ever ends the process; a failing port is reported as
+// recv, drain and a send that has to wait for room also end with
+// SER_STOPPED when the calling thread's stop hook (serial_stop_source) asks
+// them to stop. No operation ever ends the process; a failing port is reported as
 // SER_FAILED and the system's reason (an errno value) is kept for
 // ser_last_error().
 #pragma once
+
+#include "StopRequest.h"
 
 #include <cstddef>
 #include <string>
@@ -34,6 +38,7 @@ union filedescriptor {
 constexpr int SER_TIMEOUT = -1;
 constexpr int SER_FAILED = -2;
 constexpr int SER_BABBLE = -3;
+constexpr int SER_STOPPED = -4;
 
 struct serial_device {
     int (*open)(const char* port, long baud, union filedescriptor* fdp);
@@ -71,6 +76,17 @@ extern thread_local constinit long serial_drain_limit;
 // A send that cannot hand a byte to the port for this long fails.
 constexpr long SER_SEND_STALL_MS = 5000;
 extern thread_local constinit long serial_send_stall;
+
+// The stop hook of the calling thread; null (the start value): none. While
+// one is set, every wait of recv, drain and of a send that finds no room is
+// cut into slices of at most SER_STOP_POLL_MS ms and the hook is asked before
+// each slice, the first included; once its TestDestroy() is true the call
+// ends with SER_STOPPED (nothing more is read or written, and no error is
+// kept for ser_last_error). Without a stop every time-out is the same as
+// without a hook. ComThread sets it to its stop request for the length of
+// each operation.
+constexpr long SER_STOP_POLL_MS = 50;
+extern thread_local constinit StopRequestSource* serial_stop_source;
 
 // True for the line rates the port can be set to (1200 to 115200, the rates
 // of the layer's baud_lookup_table); any other rate is refused.

@@ -117,8 +117,9 @@ TEST_F(RealTime, ConfigurationAreaCheckWaitsTwiceThreeSeconds)
     ExpectAbout(sw.Ms(), kDrain + 2 * 3000 + kDrain);
 }
 
-// The unlock wait receives with 2 * 300 ms: with the stop request already
-// set, one receive of it runs before the download gives up.
+// The unlock wait receives with 2 * 300 ms: a controller that unlocks but
+// never answers costs the wait all its eleven receives, and the download
+// then fails on the spent budget as soon as 'f' arrives.
 TEST_F(RealTime, UnlockWaitReceivesWithThreeHundredMs)
 {
     Open(115200, true);
@@ -129,10 +130,10 @@ TEST_F(RealTime, UnlockWaitReceivesWithThreeHundredMs)
     TempFile tmp(file);
     ASSERT_EQ(com->File.Open(tmp.Name()), 1);
     com->SetBootloaderVersion(13);
-    stop.stop = true;
     Stopwatch sw;
-    EXPECT_EQ(com->WriteMemory(0x1000, 0x8000, 4096, 2048), UNKNOW_RESULT);
-    ExpectAbout(sw.Ms(), kDrain + 2 * 300 + kDrain);
+    EXPECT_EQ(com->WriteMemory(0x1000, 0x8000, 4096, 2048), WRITE_FILE_ERROR);
+    ExpectAbout(sw.Ms(), kDrain + 11 * 2 * 300 + kDrain);
+    EXPECT_TRUE(sim.Frames().empty());
     com->File.Close();
 }
 

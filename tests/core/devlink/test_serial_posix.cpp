@@ -1,7 +1,7 @@
 // The serial port layer on a pseudo-terminal: opening and its failures,
 // the line settings, the rate table, the low-latency request, the receive
-// time-outs, the drain, the discard, a stalled send, the per-thread state,
-// and a line that goes away. The time limits run at a smaller scale here;
+// time-outs, the drain, the discard, a stalled send, the stop hook, the
+// per-thread state, and a line that goes away. The time limits run at a smaller scale here;
 // test_devlink_realtime shows the design's values in use.
 
 #include "DevLinkTestSupport.h"
@@ -16,6 +16,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -56,6 +57,7 @@ protected:
         serial_drain_timeout = SER_DRAIN_TIMEOUT_MS;
         serial_drain_limit = SER_DRAIN_LIMIT_MS;
         serial_send_stall = SER_SEND_STALL_MS;
+        serial_stop_source = nullptr;
     }
     void OpenPort(long baud = 9600) { ASSERT_EQ(serdev->open(path.c_str(), baud, &fd), 1); }
     void DeviceSends(const void* data, std::size_t n) { ASSERT_EQ(write(master, data, n), static_cast<ssize_t>(n)); }
@@ -349,6 +351,83 @@ TEST_F(PtyTest, ASendThatStallsFails)
     EXPECT_EQ(ser_last_error(), ETIMEDOUT);
     EXPECT_GE(ms, 199);
     EXPECT_LT(ms, 200 + kSlackMs);
+}
+
+// With a stop hook set, a receive, a drain that keeps getting input and a
+// send that finds no room end with SER_STOPPED soon after the stop request,
+// however long their own limits are; a stop is no failure of the port, and
+// the bytes a receive already got are counted.
+TEST_F(PtyTest, AStopHookEndsEveryWait)
+{
+    OpenPort();
+    serial_recv_timeout = 3000;
+    serial_drain_limit = 6000;
+    serial_send_stall = 6000;
+    const struct {
+        const char* what;
+        bool babble;  // the device sends a byte every 5 ms meanwhile
+        std::function<void()> arrange;
+        std::function<int(std::size_t*)> op;
+        std::size_t received;
+    } cases[] = {
+        {"receive on a quiet line",
+         false,
+         {},
+         [&](std::size_t* got) {
+             uint8_t b = 0;
+             return serdev->recv(&fd, &b, 1, got);
+         },
+         0},
+        {"receive of 48 bytes that got 10", false, [&] { DeviceSends("0123456789", 10); },
+         [&](std::size_t* got) {
+             uint8_t buf[48];
+             return serdev->recv(&fd, buf, sizeof buf, got);
+         },
+         10},
+        {"drain of a babbling line", true, {}, [&](std::size_t*) { return serdev->drain(&fd); }, 0},
+        {"send that finds no room", false, [&] { devlinktest::FillUntilStalled(fd.ifd); },
+         [&](std::size_t*) {
+             const uint8_t more[16] = {};
+             return serdev->send(&fd, more, sizeof more);
+         },
+         0},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        devlinktest::StopFlag stop;
+        serial_stop_source = &stop;
+        ser_set_last_error(0);
+        if (k.arrange)
+            k.arrange();
+        std::atomic<bool> babbling{k.babble};
+        std::thread babble([&] {
+            while (babbling) {
+                const uint8_t b = 'x';
+                (void)!write(master, &b, 1);
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        });
+        devlinktest::DelayedAction stopper(200, [&] { stop.stop = true; });
+        std::size_t got = 0;
+        Stopwatch sw;
+        const int r = k.op(&got);
+        const long long ms = sw.Ms();
+        stopper.Cancel();
+        babbling = false;
+        babble.join();
+        EXPECT_EQ(r, SER_STOPPED);
+        EXPECT_GE(ms, 190);
+        EXPECT_LT(ms, 200 + kSlackMs);
+        EXPECT_EQ(ser_last_error(), 0);
+        EXPECT_EQ(got, k.received);
+        // The stop request stays: the next wait ends before it begins.
+        Stopwatch again;
+        EXPECT_EQ(serdev->drain(&fd), SER_STOPPED);
+        EXPECT_LT(again.Ms(), SER_STOP_POLL_MS);
+        serial_stop_source = nullptr;
+        tcflush(master, TCIOFLUSH);
+        tcflush(fd.ifd, TCIOFLUSH);
+    }
 }
 
 // A pseudo-terminal has no low-latency setting: the request is made and
