@@ -32,11 +32,12 @@ wxString Utf8(const std::string& s)
 }
 
 // A text field's content: replaced, or extended when the new text only adds
-// to what it shows (the status text and the update log grow line by line).
-void ShowText(wxTextCtrl* ctrl, const std::string& before, const std::string& text)
+// to what it showed (`before`, null when unknown): the status text and the
+// update log grow line by line.
+void ShowText(wxTextCtrl* ctrl, const std::string* before, const std::string& text)
 {
-    if (text.size() > before.size() && text.compare(0, before.size(), before) == 0) {
-        ctrl->AppendText(Utf8(text.substr(before.size())));
+    if (before && text.size() > before->size() && text.compare(0, before->size(), *before) == 0) {
+        ctrl->AppendText(Utf8(text.substr(before->size())));
         return;
     }
     ctrl->Clear();
@@ -149,13 +150,13 @@ void ZOR_ConfigMainFrame::ApplyView(const SessionView& v)
         if (first || now.background != before.background)
             SetTextBackground(w, ToColour(now.background));
         if (first ? !now.text.empty() : now.text != before.text)
-            ShowText(w, first ? std::string() : before.text, now.text);
+            ShowText(w, first ? nullptr : &before.text, now.text);
         if (now.background && (first || now.text != before.text))
             SetTextBackground(w, ToColour(now.background));
     };
     auto plain = [&](wxTextCtrl* w, const std::string& now, const std::string& before) {
         if (first ? !now.empty() : now != before)
-            ShowText(w, first ? std::string() : before, now);
+            ShowText(w, first ? nullptr : &before, now);
     };
 
     // Left panel.
@@ -188,7 +189,7 @@ void ZOR_ConfigMainFrame::ApplyView(const SessionView& v)
     if (first || v.status.background != a.status.background)
         SetTextBackground(m_textCtrlStatus, ToColour(v.status.background));
     if (!first && v.status.text != a.status.text) {
-        ShowText(m_textCtrlStatus, a.status.text, v.status.text);
+        ShowText(m_textCtrlStatus, &a.status.text, v.status.text);
         if (v.status.background)
             SetTextBackground(m_textCtrlStatus, ToColour(v.status.background));
     }
@@ -203,7 +204,7 @@ void ZOR_ConfigMainFrame::ApplyView(const SessionView& v)
     plain(m_textCtrlFwType, v.fwType, a.fwType);
     plain(m_textCtrlVersionActual, v.versionActual, first ? std::string("unbekannt") : a.versionActual);
     if (first ? v.versionAvail.text != "nicht vorh." : v.versionAvail.text != a.versionAvail.text)
-        ShowText(m_textCtrlVersionAvail, first ? std::string() : a.versionAvail.text, v.versionAvail.text);
+        ShowText(m_textCtrlVersionAvail, first ? nullptr : &a.versionAvail.text, v.versionAvail.text);
     if (first || v.versionAvail.background != a.versionAvail.background || v.versionAvail.text != a.versionAvail.text)
         SetTextBackground(m_textCtrlVersionAvail, ToColour(v.versionAvail.background));
     if (first || v.file != a.file)

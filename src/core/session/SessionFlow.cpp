@@ -180,7 +180,7 @@ bool Flow::IsSpeedcontroller()
     return a.speedcontroller;
 }
 
-void Flow::DisplayConnectSuccess()
+void Flow::DisplayConnectSuccess(bool showReport)
 {
     v.status.background = kColourGreen;
     v.info.background = kColourGreen;
@@ -193,7 +193,8 @@ void Flow::DisplayConnectSuccess()
     if (!recovery && !CheckDataConsistency(s.Config)) {
         v.status.background = kColourRed;
         v.status.text.clear();
-        Report("Die Parameter des Gerätes sind nicht plausibel!\nVermutlich ein Verbindungsproblem!\n", true);
+        Do(step::Report{"Die Parameter des Gerätes sind nicht plausibel!\nVermutlich ein Verbindungsproblem!\n", true,
+                        showReport});
         warned = true;
     }
     v.serialU = FormatC("%u", static_cast<unsigned>(s.m_HW_Fileheader.HW_SerialNumber));
@@ -204,13 +205,13 @@ void Flow::DisplayConnectSuccess()
     const FW_Header_t& fw = s.m_FW_FileheaderTarget;
     if (recovery) {
         v.fwType.clear();
-        Report(connected, warned);
+        Do(step::Report{connected, warned, showReport});
     } else if (FirmwareMatchesHardware(fw, hw)) {
         v.type = TypeString(fw.FW_Type, fw.FW_Variant & 0x8000FFFFu);
         s.m_FW_ValidForHW = true;
         v.preserveEnabled = true;
         v.versionU = {FirmwareVersionText(fw.FW_Version), kColourWhite};
-        Report(connected, warned);
+        Do(step::Report{connected, warned, showReport});
     } else {
         v.fwType = TypeStringHw(hw.HW_Type, hw.HW_Variant, hw.HW_Version);
         s.m_FW_ValidForHW = false;
@@ -327,17 +328,57 @@ void Flow::StartConnect()
 
 void Flow::Login(AfterLogin after)
 {
+    if (!s.m_OnlineConnectActive) {
+        ContinueAfterLogin(after);
+        return;
+    }
     s.afterLogin = after;
     if (s.loginInFlight)
         return;
     s.loginInFlight = true;
-    if (s.m_OnlineConnectActive) {
-        // The login names the device by the hardware lookup, which may untick
-        // "Einstellungen behalten".
-        const Boot_Header_t& hw = s.m_HW_Fileheader;
-        TypeStringHw(hw.HW_Type, hw.HW_Variant, hw.HW_Version);
-    }
+    // The login names the device by the hardware lookup, which may untick
+    // "Einstellungen behalten".
+    const Boot_Header_t& hw = s.m_HW_Fileheader;
+    TypeStringHw(hw.HW_Type, hw.HW_Variant, hw.HW_Version);
     Do(step::Login{});
+}
+
+void Flow::ContinueAfterLogin(AfterLogin after)
+{
+    switch (after) {
+    case AfterLogin::Nothing:
+        break;
+    case AfterLogin::ReadFirmwareHeader:
+        if (!v.recoveryChecked) {
+            SetPending("Lese Firmware-Info...\n", true);
+            StartRun(READ_TARGET_FW_INFO);
+        } else {
+            SetPending("Recovery-Modus!\nEinstellungen werden zurückgesetzt!\n", true);
+            s.connectSequence = false;
+            DisplayConnectSuccess();
+            StartRun(LINK_CHECK);
+        }
+        PostMessage();
+        break;
+    case AfterLogin::ConnectEndDisplay:
+        ConnectEndDisplay();
+        break;
+    case AfterLogin::ConnectEndUpdatePoll:
+        PostMessage();
+        s.m_DoOnlineSearchCyclic = true;
+        StartRun(TRY_ONLINE_UPDATE);
+        break;
+    case AfterLogin::ConnectEndOnlineConnect:
+        s.m_DoOnlineSearchCyclic = false;
+        StartRun(TRY_ONLINE_CONNECT);
+        break;
+    case AfterLogin::TimedRun:
+        // A command of the user may have started a run meanwhile: its end
+        // goes on with the cycle.
+        if (!runActive)
+            StartTimedRun();
+        break;
+    }
 }
 
 void Flow::ShowLoginDisplay(const std::string& statusWord, bool lockPortalButton, const std::string& mailTarget)
@@ -357,7 +398,7 @@ void Flow::ShowLoginDisplay(const std::string& statusWord, bool lockPortalButton
     }
 }
 
-void Flow::NextStepAfterConnect(const ViewFacts& facts)
+void Flow::NextStepAfterConnect()
 {
     if (facts.updatePageShown && s.m_OnlineUpdateActive) {
         if (s.m_AccessKey.size() < KEY_MISSING_BELOW) {
@@ -380,10 +421,10 @@ void Flow::NextStepAfterConnect(const ViewFacts& facts)
     }
 }
 
-void Flow::ConnectEndDisplay(const ViewFacts& facts)
+void Flow::ConnectEndDisplay()
 {
     DisplayConnectSuccess();
-    NextStepAfterConnect(facts);
+    NextStepAfterConnect();
 }
 
 void Flow::StartTimedRun()
@@ -558,6 +599,7 @@ Decision RunEnded(const SessionState& state, const SessionView& view, const RunE
                   const CommandContext& c)
 {
     Flow f(state, view);
+    f.facts = facts;
     if (end.command == WRITE_FILE)
         f.v.downloadRunning = false;
     if (end.loggedIn)
@@ -747,17 +789,18 @@ Decision RunEnded(const SessionState& state, const SessionView& view, const RunE
                 f.v.statusSmall.text = "OK";
                 f.v.status.text = "Parameter vom Regler gelesen\n";
                 f.v.writeEnabled = true;
-                f.DisplayConnectSuccess();
+                // A login that follows comes back to show the connection
+                // again: its text is shown once, then.
+                f.DisplayConnectSuccess(!(f.s.m_AccessKey.empty() && f.s.m_OnlineConnectActive));
                 if (f.v.preserveChecked)
                     f.Do(step::SaveBackup{"Abspeichern der Parameter als Backup...\nErledigt\n",
                                           "Fehler beim Parameter speichern in Backup-Datei!\n"});
             }
         }
-        if (f.s.m_AccessKey.empty()) {
+        if (f.s.m_AccessKey.empty())
             f.Login(AfterLogin::ConnectEndDisplay);
-            break;
-        }
-        f.ConnectEndDisplay(facts);
+        else
+            f.ConnectEndDisplay();
         break;
     }
     case WRITE_EEPROM_DONE:

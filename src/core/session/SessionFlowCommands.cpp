@@ -122,6 +122,8 @@ void SaveOnlineFlag(Flow& f)
 Decision TimerExpired(const SessionState& state, const SessionView& view, const ViewFacts& facts, bool runActive)
 {
     Flow f(state, view);
+    f.facts = facts;
+    f.runActive = runActive;
     // The "Update" page polls for updates while a controller is connected.
     if (facts.updatePageShown) {
         if (f.s.m_connect_status) {
@@ -442,40 +444,9 @@ Decision LoginAnswered(const SessionState& state, const SessionView& view, const
     }
     const AfterLogin after = f.s.afterLogin;
     f.s.afterLogin = AfterLogin::Nothing;
-    switch (after) {
-    case AfterLogin::Nothing:
-        break;
-    case AfterLogin::ReadFirmwareHeader:
-        if (!f.v.recoveryChecked) {
-            f.SetPending("Lese Firmware-Info...\n", true);
-            f.StartRun(READ_TARGET_FW_INFO);
-        } else {
-            f.SetPending("Recovery-Modus!\nEinstellungen werden zurückgesetzt!\n", true);
-            f.s.connectSequence = false;
-            f.DisplayConnectSuccess();
-            f.StartRun(LINK_CHECK);
-        }
-        f.PostMessage();
-        break;
-    case AfterLogin::ConnectEndDisplay:
-        f.ConnectEndDisplay(facts);
-        break;
-    case AfterLogin::ConnectEndUpdatePoll:
-        f.PostMessage();
-        f.s.m_DoOnlineSearchCyclic = true;
-        f.StartRun(TRY_ONLINE_UPDATE);
-        break;
-    case AfterLogin::ConnectEndOnlineConnect:
-        f.s.m_DoOnlineSearchCyclic = false;
-        f.StartRun(TRY_ONLINE_CONNECT);
-        break;
-    case AfterLogin::TimedRun:
-        // A command of the user may have started a run meanwhile: its end
-        // goes on with the cycle.
-        if (!runActive)
-            f.StartTimedRun();
-        break;
-    }
+    f.facts = facts;
+    f.runActive = runActive;
+    f.ContinueAfterLogin(after);
     return f.Done();
 }
 

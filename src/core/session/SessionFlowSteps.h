@@ -18,6 +18,9 @@ struct Flow {
     SessionView v;
     std::vector<PlannedStep> steps;
     bool refused = false;
+    // What the event knows of the window, for the steps that follow a login.
+    ViewFacts facts;
+    bool runActive = false;
 
     template <class T> void Do(T step) { steps.push_back(PlannedStep{v, Step{std::move(step)}}); }
     Decision Done();
@@ -35,7 +38,9 @@ struct Flow {
     void ErrorDisplay();
     void EnableAllPanels(bool enable);
     void InvalidateConnectStatus();
-    void DisplayConnectSuccess();
+    // `showReport` false: its texts wait in the pending text for a later
+    // report of the same connect end.
+    void DisplayConnectSuccess(bool showReport = true);
     void DisplayConnectLost();
     void FailedConnect(const std::string& text, bool initEE);
     void ConnectionLost(const RunEnd* end);
@@ -47,7 +52,10 @@ struct Flow {
     void ArmTimer(int ms) { Do(step::ArmTimer{ms}); }
     // The device login; `after` follows its answer. One login at a time: a
     // login asked for while one is in flight only changes what follows it.
+    // Offline nothing is sent and `after` follows at once.
     void Login(AfterLogin after);
+    // What follows a login's answer.
+    void ContinueAfterLogin(AfterLogin after);
     // The login's display step: the mail link and the register button.
     void ShowLoginDisplay(const std::string& statusWord, bool lockPortalButton, const std::string& mailTarget);
     // The type name of a firmware header of the connected controller; the
@@ -58,9 +66,9 @@ struct Flow {
     // Makes `path` the chosen update file, shown as `check` found it.
     void ApplyChosenFile(const std::string& path, const UpdateFileCheck& check);
     // The next step after a connect, by the page shown and the online flags.
-    void NextStepAfterConnect(const ViewFacts& facts);
+    void NextStepAfterConnect();
     // The part of the connect end from the connection display on.
-    void ConnectEndDisplay(const ViewFacts& facts);
+    void ConnectEndDisplay();
     // The timed run of the keep-alive cycle.
     void StartTimedRun();
 };

@@ -22,6 +22,12 @@ TEST_F(SessionTest, ConnectShowsTheControllerAndKeepsTheLinkAlive)
     EXPECT_EQ(win.view.serialNr, "4711");
     EXPECT_EQ(win.view.fwVersion, "1.03600");
     EXPECT_GE(win.recordsShown, 1);
+    // The connection is shown twice at the connect's end; its text once.
+    const std::string& status = win.view.status.text;
+    const std::string connected = "Verbindung hergestellt";
+    const std::size_t first = status.find(connected);
+    ASSERT_NE(first, std::string::npos) << status;
+    EXPECT_EQ(status.find(connected, first + 1), std::string::npos) << status;
     EXPECT_TRUE(session->State().m_connect_status);
 
     // The keep-alive: link checks one after the other.
