@@ -595,6 +595,310 @@ Decision UpdateDownloaded(const SessionState& state, const SessionView& view, co
     return f.Done();
 }
 
+// ---------------------------------------------------------------------------
+// The end of a run: one reaction per result
+// ---------------------------------------------------------------------------
+
+namespace {
+
+using Reaction = void (*)(Flow&, const RunEnd&, const CommandContext&);
+
+void UpdateFileNotOpened(Flow& f, const RunEnd&, const CommandContext&)
+{
+    // Nothing was sent: the controller keeps its firmware and the session
+    // goes on.
+    f.ErrorDisplay();
+    f.v.status.text = "Update konnte nicht aus temp-Puffer geladen werden: File-I/O-Error!";
+    f.v.connect = {true, f.s.m_connect_status ? "Neu verbinden" : "Verbinden"};
+    f.s.chosenFileSuits = false;
+    f.v.updateEnabled = UpdateButtonEnabled(f.s.m_connect_status, f.s.chosenFileSuits);
+    f.s.m_Command = LINK_CHECK;
+    f.ArmTimer(LINK_CHECK_INTERVAL_MS);
+}
+
+void UnknownResult(Flow& f, const RunEnd& end, const CommandContext&)
+{
+    if (end.command != WRITE_EEPROM)
+        return;
+    // The record and the controller's area differ in length: nothing was
+    // written. Shown as a failed write; the keep-alive goes on.
+    f.RecordTransferFailed("Fehler beim Rückschreiben! Bitte neue Verbindung aufbauen!\n");
+    f.s.m_Command = LINK_CHECK;
+    f.ArmTimer(LINK_CHECK_INTERVAL_MS);
+}
+
+void LoginAbort(Flow& f, const RunEnd&, const CommandContext&)
+{
+    f.v.connect.enabled = true;
+}
+
+void LoginDone(Flow& f, const RunEnd&, const CommandContext&)
+{
+    f.v.status.background = kColourGreen;
+    f.Report("Lese Hardware-Informationen\n");
+    f.StartRun(READ_TARGET_HW_INFO);
+}
+
+void LoginError(Flow& f, const RunEnd&, const CommandContext&)
+{
+    f.FailedConnect(kFailedConnect, false);
+}
+
+void LoginErrorInitEE(Flow& f, const RunEnd&, const CommandContext&)
+{
+    f.FailedConnect(kNoFirmware, true);
+}
+
+void PortConfiguration(Flow& f, const RunEnd&, const CommandContext& c)
+{
+    // No port is configured: the consent first where it is missing, then the
+    // port dialog; its OK connects.
+    f.s.connectSequence = false;
+    if (!c.commConfigProblem.empty()) {
+        // Something else than a file stands in its place: neither the consent
+        // nor the dialog can change that.
+        f.Box(c.commConfigProblem, "Fehler: USB-COM Schnittstelle", PromptIcon::Error);
+        f.v.connect = {true, "Verbinden"};
+        f.v.statusSmall.text.clear();
+    } else if (!c.commConfigExists) {
+        f.Do(step::Ask{Question::Consent, ConsentPlace::ComPortResult});
+    } else {
+        f.Do(step::PortDialog{});
+    }
+}
+
+void LinkLost(Flow& f, const RunEnd& end, const CommandContext&)
+{
+    f.ConnectionLost(&end);
+}
+
+void FirmwareHeaderRead(Flow& f, const RunEnd&, const CommandContext&)
+{
+    f.Report("Read EE-Prom firsttime\n");
+    f.StartRun(READ_EEPROM_INITIAL);
+}
+
+void HardwareHeaderRead(Flow& f, const RunEnd&, const CommandContext&)
+{
+    f.SetPending("HW-Info->OK\n");
+    f.Login(AfterLogin::ReadFirmwareHeader);
+}
+
+void UpdateDone(Flow& f, const RunEnd&, const CommandContext&)
+{
+    f.s.m_DownloadSuccess = true;
+    f.s.m_file_path_selected = false;
+    f.s.downloadAbortAsked = false;
+    f.v.connect = {true, "neu verbinden"};
+    const std::string version = FirstLineOf(f.v.versionAvail.text);
+    f.v.versionU = {version, kColourGreen};
+    f.v.fwVersion = version;
+    f.v.versionAvail = {std::string(), kColourWhite};
+    // The controller now runs the firmware of the file, with its record
+    // length: the next write of the record must use the new one.
+    f.s.m_FW_FileheaderTarget.FW_Version = f.s.m_FW_FileheaderFile.FW_Version;
+    f.s.m_FW_FileheaderTarget.FW_Variant = f.s.m_FW_FileheaderFile.FW_Variant;
+    f.s.m_FW_FileheaderTarget.FW_EESize = f.s.m_FW_FileheaderFile.FW_EESize;
+    f.Report("\nUpdatevorgang abgeschlossen!\n");
+    // Sent in every case; the answer is not used.
+    f.Do(step::ReportUpdateDone{});
+    f.s.m_Command = LINK_CHECK;
+    f.ArmTimer(LINK_CHECK_INTERVAL_MS);
+    f.v.recoveryChecked = false;
+}
+
+void ReadDone(Flow& f, const RunEnd&, const CommandContext&)
+{
+    f.Do(step::ShowRecord{});
+    if (!CheckDataConsistency(f.s.Config)) {
+        f.v.info.background = kColourYellow;
+        f.v.status.background = kColourYellow;
+        // Not "OK": the record read is not usable.
+        f.v.statusSmall = {"Fehler", kColourYellow};
+        f.v.status.text = kInconsistent;
+        f.v.writeEnabled = false;
+        f.s.m_ConfigGotten = false;
+    } else if (f.s.Config.DataSetVersion > DATA_SET_VERSION_MAX) {
+        f.ProgramEndWarning(kProgramTooOld);
+        return;
+    } else if (f.s.Config.DataSetVersion < DATA_SET_VERSION_MIN) {
+        f.ProgramEndWarning("Der Regler-Datensatz passt nicht zu dieser Programmversion, benutzen Sie ein älteres "
+                            "Programm oder aktualisieren Sie Ihren Regler wenn möglich! Program wird jetzt beendet!");
+        return;
+    } else {
+        f.v.statusSmall.text = "OK";
+        f.v.status.text = "Parameter vom Regler gelesen\n";
+        f.v.writeEnabled = true;
+        f.s.m_ConfigGotten = true;
+    }
+    f.s.m_Command = LINK_CHECK;
+    f.ArmTimer(LINK_CHECK_INTERVAL_MS);
+    f.v.readEnabled = true;
+}
+
+void ReadFailed(Flow& f, const RunEnd&, const CommandContext&)
+{
+    f.RecordTransferFailed("Lesen der Parameter fehlgeschlagen! Bitte neue Verbindung aufbauen!\n");
+}
+
+// The connect end, the part that shows the controller's record: false when
+// the program ends.
+bool ShowConnectedRecord(Flow& f)
+{
+    f.v.status.text += "Verbinung OK!\nLese Parameter...\n";
+    f.EnableAllPanels(true);
+    f.Do(step::ShowRecord{});
+    if (!CheckDataConsistency(f.s.Config)) {
+        f.v.status = {kInconsistent, kColourYellow};
+        f.v.statusSmall = {"Fehler", kColourYellow};
+        f.v.writeEnabled = false;
+    } else if (f.s.Config.DataSetVersion > DATA_SET_VERSION_MAX) {
+        f.ProgramEndWarning(kProgramTooOld);
+        return false;
+    } else if (f.s.m_FW_FileheaderTarget.FW_Version < OLDEST_SUPPORTED_FIRMWARE
+               || f.s.Config.Signature != EE_SIGNATURE_VALID) {
+        f.ProgramEndWarning("Bitte updaten sie Ihre Geräte-Firmware um diese Programm-Version zu nutzen! Jetzige "
+                            "Firmware bzw. Datensatz scheint zu alt zu sein\n");
+        return false;
+    } else {
+        f.v.statusSmall.text = "OK";
+        f.v.status.text = "Parameter vom Regler gelesen\n";
+        f.v.writeEnabled = true;
+        // A login that follows comes back to show the connection again: its
+        // text is shown once, then.
+        f.DisplayConnectSuccess(!(f.s.m_AccessKey.empty() && f.s.m_OnlineConnectActive));
+        if (f.v.preserveChecked)
+            f.Do(step::SaveBackup{"Abspeichern der Parameter als Backup...\nErledigt\n",
+                                  "Fehler beim Parameter speichern in Backup-Datei!\n"});
+    }
+    return true;
+}
+
+void ConnectEnd(Flow& f, const RunEnd&, const CommandContext&)
+{
+    f.s.connectSequence = false;
+    f.Do(step::Print{FormatC("EE-Prom-Groesse lt.Firmware: %lu\n",
+                             static_cast<unsigned long>(f.s.m_FW_FileheaderTarget.FW_EESize))});
+    f.v.status.background = kColourGreen;
+    f.v.statusSmall = {"OK", kColourGreen};
+    f.v.status.text.clear();
+    f.v.readEnabled = true;
+    f.v.connect.label = "neu verbinden";
+    const FW_Header_t& fw = f.s.m_FW_FileheaderTarget;
+    const std::string type = f.TypeString(fw.FW_Type, fw.FW_Variant & 0xFFF0FFFFu);
+    f.v.type = type;
+    f.v.fwType = type;
+    f.v.fwVersion = f.s.m_StringSW_Version;
+    f.v.versionU.text = f.s.m_StringSW_Version;
+    f.v.serialNr = f.s.m_StringSerial;
+    f.v.serialU = f.s.m_StringSerial;
+    const std::string& latest = f.s.m_latest_mainstream_sw_version;
+    if (latest.size() > 3)
+        f.v.versionActual = latest.substr(0, 1) + "." + latest.substr(1, 5);
+    f.s.m_connect_status = true;
+    f.v.logoEnabled = true;
+    if (!f.IsSpeedcontroller()) {
+        f.EnableAllPanels(false);
+        f.v.readEnabled = false;
+        f.v.writeEnabled = false;
+        f.v.recoveryChecked = true;
+        f.v.status.text += "Kein Speedcontroller angeschlossen,\nParameter werden gesperrt!";
+    } else if (!ShowConnectedRecord(f)) {
+        return;
+    }
+    if (f.s.m_AccessKey.empty())
+        f.Login(AfterLogin::ConnectEndDisplay);
+    else
+        f.ConnectEndDisplay();
+}
+
+void WriteDone(Flow& f, const RunEnd&, const CommandContext&)
+{
+    f.v.statusSmall.text = "OK";
+    f.v.status.text = "Neue Parameter zum Regler zurückgeschrieben\n";
+    f.s.m_Command = LINK_CHECK;
+    f.ArmTimer(LINK_CHECK_INTERVAL_MS);
+    f.v.writeEnabled = true;
+}
+
+void WriteFailed(Flow& f, const RunEnd&, const CommandContext&)
+{
+    f.RecordTransferFailed("Fehler beim Rückschreiben! Bitte neue Verbindung aufbauen!\n");
+}
+
+void LinkCheckDone(Flow& f, const RunEnd&, const CommandContext&)
+{
+    f.ArmTimer(LINK_CHECK_INTERVAL_MS);
+}
+
+void OnlineConnectDone(Flow& f, const RunEnd&, const CommandContext&)
+{
+    f.s.m_DoOnlineSearchCyclic = true;
+    f.StartRun(LINK_CHECK);
+}
+
+void DownloadedUpdate(Flow& f, const RunEnd& end, const CommandContext&)
+{
+    f.ApplyChosenFile(end.downloadedPath, end.downloadedCheck);
+    f.Report("Update liegt bereit\nzum Aufspielen\nOnline Anfragen beendet\n");
+    f.s.m_DoOnlineSearchCyclic = false;
+    f.v.connect.enabled = true;
+    f.ArmTimer(ONLINE_POLL_INTERVAL_MS);
+}
+
+void FailedPoll(Flow& f, const RunEnd&, const CommandContext&)
+{
+    f.PostMessage();
+    f.Do(step::ReplaceDownloadClient{});
+    f.ArmTimer(ONLINE_POLL_INTERVAL_MS);
+    if (!f.s.m_OnlineUpdateActive)
+        return;
+    if (!f.facts.updatePageShown)
+        f.s.m_DoOnlineSearchCyclic = false;
+    else if (f.s.m_connect_status)
+        f.s.m_DoOnlineSearchCyclic = true;
+}
+
+struct DispatchRow {
+    int result;
+    Reaction reaction;
+};
+// Every other result (NO_RESULT, 3, 7, 9, 17, 19, anything outside the
+// results) has no reaction.
+constexpr DispatchRow kDispatch[] = {
+    {WRITE_FILE_NOT_OPENED, UpdateFileNotOpened},
+    {UNKNOW_RESULT, UnknownResult},
+    {LOGIN_TARGET_ABORT, LoginAbort},
+    {LOGIN_TARGET_DONE, LoginDone},
+    {LOGIN_TARGET_ERROR, LoginError},
+    {LOGIN_TARGET_ERROR_INIT_EE, LoginErrorInitEE},
+    {LOGIN_TARGET_ERROR_COMPORT, PortConfiguration},
+    {CHANGE_BAUD_ERROR, LinkLost},
+    {CHECK_FIRMWARE_INIT_EE_ERROR, LinkLost},
+    {READ_TARGET_FW_INFO_DONE, FirmwareHeaderRead},
+    {READ_TARGET_FW_INFO_ERROR, LinkLost},
+    {READ_TARGET_HW_INFO_DONE, HardwareHeaderRead},
+    {READ_TARGET_HW_INFO_ERROR, LinkLost}, // not left hanging on "Abbruch" with nothing said
+    {WRITE_FILE_DONE, UpdateDone},
+    {WRITE_FILE_ERROR, LinkLost},
+    {ERASE_MEMORY_ERROR, LinkLost},
+    {READ_CHIP_ID_AND_SIZE_ERROR, LinkLost},
+    {READ_EEPROM_DONE, ReadDone},
+    {READ_EEPROM_ERROR, ReadFailed},
+    {READ_EEPROM_INITIAL_DONE, ConnectEnd},
+    {READ_EEPROM_INITIAL_ERROR, ReadFailed},
+    {WRITE_EEPROM_DONE, WriteDone},
+    {WRITE_EEPROM_ERROR, WriteFailed},
+    {LINK_CHECK_DONE, LinkCheckDone},
+    {LINK_CHECK_ERROR, LinkLost},
+    {TRY_ONLINE_CONNECT_DONE, OnlineConnectDone},
+    {TRY_ONLINE_CONNECT_ERROR, OnlineConnectDone},
+    {TRY_ONLINE_UPDATE_DONE, DownloadedUpdate},
+    {TRY_ONLINE_UPDATE_ERROR, FailedPoll},
+};
+
+} // namespace
+
 Decision RunEnded(const SessionState& state, const SessionView& view, const RunEnd& end, const ViewFacts& facts,
                   const CommandContext& c)
 {
@@ -613,238 +917,16 @@ Decision RunEnded(const SessionState& state, const SessionView& view, const RunE
         f.FailedConnect(kFailedConnect, false);
         return f.Done();
     }
-
     // A port that failed (adapter unplugged) is not kept: the next command
     // opens a new session. The result's own reaction still shows its texts.
     if (end.portFailed)
         f.Do(step::CloseSession{});
 
-    switch (end.result) {
-    case WRITE_FILE_NOT_OPENED:
-        // Nothing was sent: the controller keeps its firmware and the session
-        // goes on.
-        f.ErrorDisplay();
-        f.v.status.text = "Update konnte nicht aus temp-Puffer geladen werden: File-I/O-Error!";
-        f.v.connect = {true, f.s.m_connect_status ? "Neu verbinden" : "Verbinden"};
-        f.s.chosenFileSuits = false;
-        f.v.updateEnabled = UpdateButtonEnabled(f.s.m_connect_status, f.s.chosenFileSuits);
-        f.s.m_Command = LINK_CHECK;
-        f.ArmTimer(LINK_CHECK_INTERVAL_MS);
-        break;
-    case UNKNOW_RESULT:
-        if (end.command == WRITE_EEPROM) {
-            // The record and the controller's area differ in length: nothing
-            // was written. Shown as a failed write; the keep-alive goes on.
-            f.RecordTransferFailed("Fehler beim Rückschreiben! Bitte neue Verbindung aufbauen!\n");
-            f.s.m_Command = LINK_CHECK;
-            f.ArmTimer(LINK_CHECK_INTERVAL_MS);
+    for (const DispatchRow& row : kDispatch) {
+        if (row.result == end.result) {
+            row.reaction(f, end, c);
+            break;
         }
-        break;
-    case LOGIN_TARGET_ABORT:
-        f.v.connect.enabled = true;
-        break;
-    case LOGIN_TARGET_DONE:
-        f.v.status.background = kColourGreen;
-        f.Report("Lese Hardware-Informationen\n");
-        f.StartRun(READ_TARGET_HW_INFO);
-        break;
-    case LOGIN_TARGET_ERROR:
-        f.FailedConnect(kFailedConnect, false);
-        break;
-    case LOGIN_TARGET_ERROR_INIT_EE:
-        f.FailedConnect(kNoFirmware, true);
-        break;
-    case LOGIN_TARGET_ERROR_COMPORT:
-        // No port is configured: the consent first where it is missing, then
-        // the port dialog; its OK connects.
-        f.s.connectSequence = false;
-        if (!c.commConfigProblem.empty()) {
-            // Something else than a file stands in its place: neither the
-            // consent nor the dialog can change that.
-            f.Box(c.commConfigProblem, "Fehler: USB-COM Schnittstelle", PromptIcon::Error);
-            f.v.connect = {true, "Verbinden"};
-            f.v.statusSmall.text.clear();
-        } else if (!c.commConfigExists)
-            f.Do(step::Ask{Question::Consent, ConsentPlace::ComPortResult});
-        else
-            f.Do(step::PortDialog{});
-        break;
-    case CHANGE_BAUD_ERROR:
-    case CHECK_FIRMWARE_INIT_EE_ERROR:
-    case READ_TARGET_FW_INFO_ERROR:
-    case READ_TARGET_HW_INFO_ERROR: // not left hanging on "Abbruch" with nothing said
-    case WRITE_FILE_ERROR:
-    case ERASE_MEMORY_ERROR:
-    case READ_CHIP_ID_AND_SIZE_ERROR:
-    case LINK_CHECK_ERROR:
-        f.ConnectionLost(&end);
-        break;
-    case READ_TARGET_FW_INFO_DONE:
-        f.Report("Read EE-Prom firsttime\n");
-        f.StartRun(READ_EEPROM_INITIAL);
-        break;
-    case READ_TARGET_HW_INFO_DONE:
-        f.SetPending("HW-Info->OK\n");
-        f.Login(AfterLogin::ReadFirmwareHeader);
-        break;
-    case WRITE_FILE_DONE:
-        f.s.m_DownloadSuccess = true;
-        f.s.m_file_path_selected = false;
-        f.s.downloadAbortAsked = false;
-        f.v.connect = {true, "neu verbinden"};
-        {
-            const std::string version = FirstLineOf(f.v.versionAvail.text);
-            f.v.versionU = {version, kColourGreen};
-            f.v.fwVersion = version;
-            f.v.versionAvail = {std::string(), kColourWhite};
-        }
-        // The controller now runs the firmware of the file, with its record
-        // length: the next write of the record must use the new one.
-        f.s.m_FW_FileheaderTarget.FW_Version = f.s.m_FW_FileheaderFile.FW_Version;
-        f.s.m_FW_FileheaderTarget.FW_Variant = f.s.m_FW_FileheaderFile.FW_Variant;
-        f.s.m_FW_FileheaderTarget.FW_EESize = f.s.m_FW_FileheaderFile.FW_EESize;
-        f.Report("\nUpdatevorgang abgeschlossen!\n");
-        // Sent in every case; the answer is not used.
-        f.Do(step::ReportUpdateDone{});
-        f.s.m_Command = LINK_CHECK;
-        f.ArmTimer(LINK_CHECK_INTERVAL_MS);
-        f.v.recoveryChecked = false;
-        break;
-    case READ_EEPROM_DONE:
-        f.Do(step::ShowRecord{});
-        if (!CheckDataConsistency(f.s.Config)) {
-            f.v.info.background = kColourYellow;
-            f.v.status.background = kColourYellow;
-            // Not "OK": the record read is not usable.
-            f.v.statusSmall = {"Fehler", kColourYellow};
-            f.v.status.text = kInconsistent;
-            f.v.writeEnabled = false;
-            f.s.m_ConfigGotten = false;
-        } else if (f.s.Config.DataSetVersion > DATA_SET_VERSION_MAX) {
-            f.ProgramEndWarning(kProgramTooOld);
-            return f.Done();
-        } else if (f.s.Config.DataSetVersion < DATA_SET_VERSION_MIN) {
-            f.ProgramEndWarning("Der Regler-Datensatz passt nicht zu dieser Programmversion, benutzen Sie ein älteres "
-                                "Programm oder aktualisieren Sie Ihren Regler wenn möglich! Program wird jetzt "
-                                "beendet!");
-            return f.Done();
-        } else {
-            f.v.statusSmall.text = "OK";
-            f.v.status.text = "Parameter vom Regler gelesen\n";
-            f.v.writeEnabled = true;
-            f.s.m_ConfigGotten = true;
-        }
-        f.s.m_Command = LINK_CHECK;
-        f.ArmTimer(LINK_CHECK_INTERVAL_MS);
-        f.v.readEnabled = true;
-        break;
-    case READ_EEPROM_ERROR:
-    case READ_EEPROM_INITIAL_ERROR:
-        f.RecordTransferFailed("Lesen der Parameter fehlgeschlagen! Bitte neue Verbindung aufbauen!\n");
-        break;
-    case READ_EEPROM_INITIAL_DONE: {
-        f.s.connectSequence = false;
-        f.Do(step::Print{FormatC("EE-Prom-Groesse lt.Firmware: %lu\n",
-                                 static_cast<unsigned long>(f.s.m_FW_FileheaderTarget.FW_EESize))});
-        f.v.status.background = kColourGreen;
-        f.v.statusSmall = {"OK", kColourGreen};
-        f.v.status.text.clear();
-        f.v.readEnabled = true;
-        f.v.connect.label = "neu verbinden";
-        const FW_Header_t& fw = f.s.m_FW_FileheaderTarget;
-        const std::string type = f.TypeString(fw.FW_Type, fw.FW_Variant & 0xFFF0FFFFu);
-        f.v.type = type;
-        f.v.fwType = type;
-        f.v.fwVersion = f.s.m_StringSW_Version;
-        f.v.versionU.text = f.s.m_StringSW_Version;
-        f.v.serialNr = f.s.m_StringSerial;
-        f.v.serialU = f.s.m_StringSerial;
-        const std::string& latest = f.s.m_latest_mainstream_sw_version;
-        if (latest.size() > 3)
-            f.v.versionActual = latest.substr(0, 1) + "." + latest.substr(1, 5);
-        f.s.m_connect_status = true;
-        f.v.logoEnabled = true;
-        if (!f.IsSpeedcontroller()) {
-            f.EnableAllPanels(false);
-            f.v.readEnabled = false;
-            f.v.writeEnabled = false;
-            f.v.recoveryChecked = true;
-            f.v.status.text += "Kein Speedcontroller angeschlossen,\nParameter werden gesperrt!";
-        } else {
-            f.v.status.text += "Verbinung OK!\nLese Parameter...\n";
-            f.EnableAllPanels(true);
-            f.Do(step::ShowRecord{});
-            if (!CheckDataConsistency(f.s.Config)) {
-                f.v.status = {kInconsistent, kColourYellow};
-                f.v.statusSmall = {"Fehler", kColourYellow};
-                f.v.writeEnabled = false;
-            } else if (f.s.Config.DataSetVersion > DATA_SET_VERSION_MAX) {
-                f.ProgramEndWarning(kProgramTooOld);
-                return f.Done();
-            } else if (fw.FW_Version < OLDEST_SUPPORTED_FIRMWARE || f.s.Config.Signature != EE_SIGNATURE_VALID) {
-                f.ProgramEndWarning("Bitte updaten sie Ihre Geräte-Firmware um diese Programm-Version zu nutzen! "
-                                    "Jetzige Firmware bzw. Datensatz scheint zu alt zu sein\n");
-                return f.Done();
-            } else {
-                f.v.statusSmall.text = "OK";
-                f.v.status.text = "Parameter vom Regler gelesen\n";
-                f.v.writeEnabled = true;
-                // A login that follows comes back to show the connection
-                // again: its text is shown once, then.
-                f.DisplayConnectSuccess(!(f.s.m_AccessKey.empty() && f.s.m_OnlineConnectActive));
-                if (f.v.preserveChecked)
-                    f.Do(step::SaveBackup{"Abspeichern der Parameter als Backup...\nErledigt\n",
-                                          "Fehler beim Parameter speichern in Backup-Datei!\n"});
-            }
-        }
-        if (f.s.m_AccessKey.empty())
-            f.Login(AfterLogin::ConnectEndDisplay);
-        else
-            f.ConnectEndDisplay();
-        break;
-    }
-    case WRITE_EEPROM_DONE:
-        f.v.statusSmall.text = "OK";
-        f.v.status.text = "Neue Parameter zum Regler zurückgeschrieben\n";
-        f.s.m_Command = LINK_CHECK;
-        f.ArmTimer(LINK_CHECK_INTERVAL_MS);
-        f.v.writeEnabled = true;
-        break;
-    case WRITE_EEPROM_ERROR:
-        f.RecordTransferFailed("Fehler beim Rückschreiben! Bitte neue Verbindung aufbauen!\n");
-        break;
-    case LINK_CHECK_DONE:
-        f.ArmTimer(LINK_CHECK_INTERVAL_MS);
-        break;
-    case TRY_ONLINE_CONNECT_DONE:
-    case TRY_ONLINE_CONNECT_ERROR:
-        f.s.m_DoOnlineSearchCyclic = true;
-        f.StartRun(LINK_CHECK);
-        break;
-    case TRY_ONLINE_UPDATE_DONE:
-        f.ApplyChosenFile(end.downloadedPath, end.downloadedCheck);
-        f.Report("Update liegt bereit\nzum Aufspielen\nOnline Anfragen beendet\n");
-        f.s.m_DoOnlineSearchCyclic = false;
-        f.v.connect.enabled = true;
-        f.ArmTimer(ONLINE_POLL_INTERVAL_MS);
-        break;
-    case TRY_ONLINE_UPDATE_ERROR:
-        f.PostMessage();
-        f.Do(step::ReplaceDownloadClient{});
-        f.ArmTimer(ONLINE_POLL_INTERVAL_MS);
-        if (f.s.m_OnlineUpdateActive) {
-            if (facts.updatePageShown) {
-                if (f.s.m_connect_status)
-                    f.s.m_DoOnlineSearchCyclic = true;
-            } else {
-                f.s.m_DoOnlineSearchCyclic = false;
-            }
-        }
-        break;
-    default:
-        // NO_RESULT, 3, 7, 9, 17, 19 and anything outside the results have no
-        // reaction.
-        break;
     }
     return f.Done();
 }
