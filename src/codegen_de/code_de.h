@@ -2,8 +2,8 @@
 // main window (MainFrame, its five pages in code_de_general.cpp to
 // code_de_update.cpp) and the dialogs (code_de_dialogs.cpp). Their
 // constructors build every control, sizer, menu entry, tooltip and help
-// text, and connect the control events to virtual handlers whose default
-// body lets the event go on. The layout holds no behaviour; the classes
+// text, and bind the control events to virtual handlers whose default body
+// lets the event go on. The layout holds no behaviour; the classes
 // derived from it do (ZOR_ConfigMainFrame, ConfigDialogComm,
 // DialogSpinUpCalculator). Controls and sizers keep their long-standing
 // member names (m_panel8, fgSizer62, ...), which the rest of the program and
@@ -39,6 +39,7 @@
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
+#include <functional>
 #include <vector>
 
 // Installs the toolkit's context-help provider during static initialisation,
@@ -68,17 +69,20 @@ public:
 ///////////////////////////////////////////////////////////////////////////////
 class MainFrame : public wxFrame {
 private:
-    // One control event wired to one handler (the frame is the sink). Menu
-    // entries are connected on the frame by their item's id.
+    // One control event bound to one handler (the frame is the sink). Menu
+    // entries are bound on the frame by their item's id.
     struct Connection {
         wxEvtHandler* (*source)(MainFrame&);
         int (*id)(MainFrame&);
-        wxEventType type;
-        wxObjectEventFunction handler;
+        // Binds the handler (bind true) or unbinds it again.
+        std::function<void(wxEvtHandler& source, int id, MainFrame& sink, bool bind)> wire;
     };
+    template <class Event>
+    static Connection Wire(wxEvtHandler* (*source)(MainFrame&), int (*id)(MainFrame&),
+                           const wxEventTypeTag<Event>& type, void (MainFrame::*handler)(Event&));
     static std::vector<Connection> Connections();
-    void ConnectEvents();
-    void DisconnectEvents();
+    void BindEvents();
+    void UnbindEvents();
 
     // Page builders: each fills its page panel and returns the page's top sizer.
     wxSizer* BuildPageGeneral();
