@@ -239,6 +239,7 @@ void MainFrame::BuildLeftPanel()
 
     m_textCtrlStatusSmall = new wxTextCtrl(m_panel8, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0);
     m_textCtrlStatusSmall->SetMaxLength(0);
+    UseStatusTextColour(m_textCtrlStatusSmall);
     sbSizer27->Add(m_textCtrlStatusSmall, 1, wxALL | wxEXPAND, 5);
 
     fgSizer62->Add(sbSizer27, 1, wxALL | wxEXPAND, 5);

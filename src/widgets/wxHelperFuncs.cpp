@@ -65,3 +65,10 @@ void SetTextBackground(wxTextCtrl* text, const wxColour& colour)
         text->SetStyle(0, text->GetLastPosition(), wxTextAttr(wxNullColour, colour));
     text->Refresh();
 }
+
+void UseStatusTextColour(wxTextCtrl* text)
+{
+    // wxGTK applies an own foreground colour to every state of the field,
+    // the insensitive one included.
+    text->SetForegroundColour(wxColour(0, 0, 0));
+}

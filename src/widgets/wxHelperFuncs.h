@@ -42,3 +42,10 @@ void LetNotebookPageShrink(wxWindow* page);
 // show its earlier lines highlighted in yellow; the whole text takes the new
 // colour here as well.
 void SetTextBackground(wxTextCtrl* text, const wxColour& colour);
+
+// Gives a status or log field black text, whatever its state. These fields
+// show the connection's state in their background (yellow, green, red);
+// GTK draws the text of a disabled field in the theme's pale grey, and a
+// dark theme draws light text, both unreadable on those colours. Black
+// stays readable on each of them, enabled or not.
+void UseStatusTextColour(wxTextCtrl* text);
