@@ -130,6 +130,13 @@ void PagePanel::ScrollWindow(int dx, int dy, const wxRect*)
     Refresh();
 }
 
+void PagePanel::DoEnable(bool enable)
+{
+    wxScrolled<wxPanel>::DoEnable(enable);
+    if (!enable)
+        KeepScrollBarsEnabled(this);
+}
+
 // Sets the page's top sizer on its panel, lays the panel out, fits it and
 // adds it to the notebook.
 void MainFrame::AddNotebookPage(PagePanel* page, wxSizer* top, const wxString& title, bool select)

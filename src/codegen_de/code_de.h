@@ -62,6 +62,11 @@ public:
     // ones too, which GTK refuses (a critical per hidden control). The page
     // lays its children out at the scrolled position instead.
     void ScrollWindow(int dx, int dy, const wxRect* rect = NULL) override;
+
+protected:
+    // A disabled page locks its controls, but it still scrolls: the user
+    // can see every locked control, also where the window is too small.
+    void DoEnable(bool enable) override;
 };
 
 ///////////////////////////////////////////////////////////////////////////////

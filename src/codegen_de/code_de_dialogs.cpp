@@ -9,6 +9,7 @@
 
 #include "SpinUpWidget.h"
 #include "Tr.h"
+#include "wxHelperFuncs.h"
 
 ///////////////////////////////////////////////////////////////////////////
 
@@ -266,6 +267,15 @@ MyDialogSpinUpCalculator::MyDialogSpinUpCalculator(wxWindow* parent, wxWindowID 
     this->SetSizer(bSizer29);
     this->Layout();
     bSizer29->Fit(this);
+
+    // On a screen too low for the dialog (768 pixels), the slider grid lets
+    // go of its two empty rows, so that the dialog fits and the graph does
+    // not cover "OK" and "Abbruch".
+    if (!FitsWorkArea(this)) {
+        gSizer4->SetRows(0);
+        m_panelCanvas->InvalidateBestSize();
+        bSizer29->Fit(this);
+    }
 
     // The events, bound to the virtual handlers.
     m_slider_Run->Bind(wxEVT_SCROLL_TOP, &MyDialogSpinUpCalculator::OnScroll, this);
