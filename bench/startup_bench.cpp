@@ -13,10 +13,15 @@
 // The program's start includes its news request to the portal; here the
 // portal's name leads to a closed port on this machine, so the request
 // fails at once, as without a network (no name lookup), and the window
-// starts offline. Prints figures only.
+// starts offline. The children run in a temporary home of their own, whose
+// comm.cfg names a pseudo-terminal (the first run opens it, as it opens a
+// plugged-in adapter), and with a scripted prompter: no box waits for a
+// click, and the user's own home is not touched. Prints figures only.
 #include "code_de.h"
 #include "OfflinePortal.h"
 #include "Resources.h"
+#include "ScriptedPrompts.h"
+#include "ToolHome.h"
 #include "ZOR_ConfigMainFrame.h"
 
 #include <wx/app.h>
@@ -31,9 +36,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 namespace {
@@ -56,6 +64,7 @@ public:
     bool OnInit() override
     {
         m_t0 = Clock::now();
+        m_scope = std::make_unique<zortest::ScopedPrompts>(m_prompts);
         wxLogNull noLog;
         wxInitAllImageHandlers();
         Mark("handlers");
@@ -67,8 +76,7 @@ public:
             // is made as at a real start, against a closed local port.
             ZOR_ConfigMainFrame::TestPortal() = zortest::OfflinePortalClient();
             m_frame = new ZOR_ConfigMainFrame(NULL);
-        }
-        else if (m_variant == "layout")
+        } else if (m_variant == "layout")
             m_frame = new MainFrame(NULL, wxID_ANY, title, wxDefaultPosition, wxSize(1074, 780), style);
         else
             m_frame = new wxFrame(NULL, wxID_ANY, title, wxDefaultPosition, m_size, style);
@@ -107,6 +115,14 @@ private:
         std::printf("drawn_at %.3f\n", MsSinceEpoch(Clock::now()));
         const wxSize size = m_frame->GetSize();
         std::printf("size %d %d\n", size.x, size.y);
+        using Record = zortest::ScriptedPrompts::Record;
+        for (const Record& r : m_prompts.records) {
+            const std::string what = r.kind == Record::MessageBox ? "box " + r.message.caption
+                : r.kind == Record::ModalDialog                   ? "dialog " + r.dialog
+                : r.kind == Record::FilePicker                    ? "file picker"
+                                                                  : "process end";
+            std::printf("prompt %s\n", what.c_str());
+        }
         MeasureAfterwards();
         std::fflush(stdout);
         CallAfter([this] { m_frame->Destroy(); });
@@ -159,6 +175,9 @@ private:
 
     std::string m_variant;
     wxSize m_size;
+    // Whatever box or dialog the start brings is answered at once.
+    zortest::ScriptedPrompts m_prompts;
+    std::unique_ptr<zortest::ScopedPrompts> m_scope;
     wxFrame* m_frame = nullptr;
     Clock::time_point m_t0;
     std::vector<std::pair<std::string, double>> m_marks;
@@ -179,6 +198,7 @@ struct Run {
     std::map<std::string, double> ms;  // phase -> ms since OnInit; "launch" -> ms since the start of the process
     int width = 0;
     int height = 0;
+    std::vector<std::string> prompts;  // boxes and dialogs the start brought up
 };
 
 bool StartChild(const std::string& self, const std::string& variant, wxSize size, Run& run)
@@ -198,6 +218,8 @@ bool StartChild(const std::string& self, const std::string& variant, wxSize size
         if (std::sscanf(line, "size %d %d", &w, &h) == 2) {
             run.width = w;
             run.height = h;
+        } else if (std::strncmp(line, "prompt ", 7) == 0) {
+            run.prompts.emplace_back(line + 7, std::strcspn(line + 7, "\n"));
         } else if (std::sscanf(line, "%63s %lf", name, &value) == 2) {
             if (std::strcmp(name, "drawn_at") == 0)
                 run.ms["launch"] = value - launched;
@@ -238,6 +260,30 @@ std::string Figure(const std::vector<Run>& runs, const std::string& phase, const
     return buf;
 }
 
+// A pseudo-terminal that stays open while the benchmark runs: the port that
+// comm.cfg names.
+class PseudoTerminal {
+public:
+    PseudoTerminal() : m_master(posix_openpt(O_RDWR | O_NOCTTY))
+    {
+        if (m_master >= 0 && grantpt(m_master) == 0 && unlockpt(m_master) == 0)
+            if (const char* name = ptsname(m_master))
+                m_path = name;
+    }
+    ~PseudoTerminal()
+    {
+        if (m_master >= 0)
+            close(m_master);
+    }
+    PseudoTerminal(const PseudoTerminal&) = delete;
+    PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+    const std::string& Path() const { return m_path; }
+
+private:
+    int m_master;
+    std::string m_path;
+};
+
 int RunParent(int runs)
 {
     char self[4096];
@@ -247,6 +293,15 @@ int RunParent(int runs)
         return 1;
     }
     self[n] = '\0';
+
+    // The children inherit the temporary home.
+    zortest::ToolHome home("zor_bench_home");
+    PseudoTerminal port;
+    if (port.Path().empty()) {
+        std::fprintf(stderr, "zor-bench-startup: no pseudo-terminal for the port\n");
+        return 1;
+    }
+    zortest::WriteFileBytes(home.dir().file("comm.cfg"), port.Path());
 
     // The program's start size first: the bare frame gets the same.
     Run probe;
@@ -271,7 +326,15 @@ int RunParent(int runs)
 
     std::printf("Start-up of the main window (%d x %d) beside a bare frame of the same size\n", size.x, size.y);
     std::printf("%d fresh processes each; median (minimum) in ms\n", runs);
-    std::printf("The news request goes to a closed port on this machine: no network, the window starts offline\n\n");
+    std::printf("The news request goes to a closed port on this machine: no network, the window starts offline\n");
+    std::map<std::string, int> prompts;
+    for (const auto& [variant, list] : results)
+        for (const Run& r : list)
+            for (const std::string& p : r.prompts)
+                ++prompts[variant + ": \"" + p + "\""];
+    for (const auto& [what, count] : prompts)
+        std::printf("Answered at once, no wait in the figures: %s in %d of %d starts\n", what.c_str(), count, runs);
+    std::printf("\n");
     std::printf("%-30s %-17s %-17s %-17s\n", "", "program", "layout only", "bare frame");
     struct Row {
         const char* label;

@@ -7,8 +7,11 @@
 // the start of it, in any case ("log" for "Log und Alarme"). Without --out
 // the file is zor-page<index>.png. The window starts quiet: offline without
 // asking the portal, and without its first worker run, so it shows no box
-// and talks to no device.
+// and talks to no device. It runs in a temporary home with a scripted
+// prompter (the user's own home is not touched), and the pointer is moved
+// off the window first, so that no tooltip or hover covers a control.
 #include "Resources.h"
+#include "ToolHome.h"
 #include "ZOR_ConfigMainFrame.h"
 
 #include <wx/app.h>
@@ -19,6 +22,7 @@
 #include <gtk/gtk.h>
 
 #include <cstdio>
+#include <memory>
 
 class ScreenshotApp : public wxApp {
 public:
@@ -36,12 +40,14 @@ public:
         parser.Found("delay", &delay);
 
         wxInitAllImageHandlers();
+        m_home = std::make_unique<zortest::ToolHome>("zor_screenshot_home");
         // Quiet: no news request, no first worker run (nothing opens a port),
         // so no box can stop the shot.
         ZOR_ConfigMainFrame::TestStartHooks().quiet = true;
         m_frame = new ZOR_ConfigMainFrame(NULL);
         m_frame->SetIcon(GetFrameIcon());
         SetTopWindow(m_frame);
+        MovePointerOff(m_frame->GetRect());
         m_frame->Show(true);
         wxNotebook* nb = FindNotebook(m_frame);
         const int page = nb ? FindPage(nb, pageArg) : -1;
@@ -84,6 +90,25 @@ private:
         return found >= 0 ? found : -1;
     }
 
+    // Moves the pointer to the corner of the screen farthest from `window`
+    // (the window is shown at the screen's top left).
+    static void MovePointerOff(const wxRect& window)
+    {
+        GdkDisplay* display = gdk_display_get_default();
+        GdkDevice* pointer = display ? gdk_seat_get_pointer(gdk_display_get_default_seat(display)) : nullptr;
+        if (!pointer)
+            return;
+        GdkMonitor* monitor = gdk_display_get_monitor(display, 0);
+        GdkRectangle screen{0, 0, 0, 0};
+        if (monitor)
+            gdk_monitor_get_geometry(monitor, &screen);
+        const int x = screen.x + screen.width - 1;
+        const int y = screen.y + screen.height - 1;
+        if (window.Contains(x, y))
+            std::fprintf(stderr, "the window covers the whole screen: the pointer stays over it\n");
+        gdk_device_warp(pointer, gdk_display_get_default_screen(display), x, y);
+    }
+
     static wxNotebook* FindNotebook(wxWindow* w)
     {
         for (wxWindow* child : w->GetChildren()) {
@@ -121,8 +146,13 @@ private:
         m_frame->Destroy();
     }
 
-    int OnExit() override { return m_rc; }
+    int OnExit() override
+    {
+        m_home.reset();
+        return m_rc;
+    }
 
+    std::unique_ptr<zortest::ToolHome> m_home;
     ZOR_ConfigMainFrame* m_frame = nullptr;
     wxString m_out;
     wxTimer m_timer;

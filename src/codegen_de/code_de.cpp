@@ -118,7 +118,7 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxString& title,
     SetStartSize(size);
     this->Layout();
 
-    ConnectEvents();
+    BindEvents();
 }
 
 void PagePanel::ScrollWindow(int dx, int dy, const wxRect*)
@@ -128,6 +128,13 @@ void PagePanel::ScrollWindow(int dx, int dy, const wxRect*)
     if (wxSizer* sizer = GetSizer())
         sizer->SetDimension(sizer->GetPosition() + wxPoint(dx, dy), sizer->GetSize());
     Refresh();
+}
+
+void PagePanel::DoEnable(bool enable)
+{
+    wxScrolled<wxPanel>::DoEnable(enable);
+    if (!enable)
+        KeepScrollBarsEnabled(this);
 }
 
 // Sets the page's top sizer on its panel, lays the panel out, fits it and
@@ -239,6 +246,7 @@ void MainFrame::BuildLeftPanel()
 
     m_textCtrlStatusSmall = new wxTextCtrl(m_panel8, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0);
     m_textCtrlStatusSmall->SetMaxLength(0);
+    UseStatusTextColour(m_textCtrlStatusSmall);
     sbSizer27->Add(m_textCtrlStatusSmall, 1, wxALL | wxEXPAND, 5);
 
     fgSizer62->Add(sbSizer27, 1, wxALL | wxEXPAND, 5);
@@ -304,119 +312,131 @@ int AnyId(MainFrame&)
 
 }  // namespace
 
+template <class Event>
+MainFrame::Connection MainFrame::Wire(wxEvtHandler* (*source)(MainFrame&), int (*id)(MainFrame&),
+                                      const wxEventTypeTag<Event>& type, void (MainFrame::*handler)(Event&))
+{
+    return {source, id, [type, handler](wxEvtHandler& from, int winid, MainFrame& sink, bool bind) {
+                if (bind)
+                    from.Bind(type, handler, &sink, winid);
+                else
+                    from.Unbind(type, handler, &sink, winid);
+            }};
+}
+
 std::vector<MainFrame::Connection> MainFrame::Connections()
 {
-    // A control's event is connected on the control itself, with the frame
+    // A control's event is bound on the control itself, with the frame
     // as the sink; the handlers are reached through pointers to the virtual
     // members, so the most derived override runs.
 #define ZOR_CONTROL(member) [](MainFrame& f) -> wxEvtHandler* { return f.member; }, AnyId
     std::vector<Connection> c = {
-        {TheFrame, MenuItemId<0, 0>, wxEVT_COMMAND_MENU_SELECTED, wxCommandEventHandler(MainFrame::OnMenuLoadClicked)},
-        {TheFrame, MenuItemId<0, 1>, wxEVT_COMMAND_MENU_SELECTED, wxCommandEventHandler(MainFrame::OnMenuSaveClicked)},
-        {TheFrame, MenuItemId<0, 2>, wxEVT_COMMAND_MENU_SELECTED, wxCommandEventHandler(MainFrame::OnMenuExitClicked)},
-        {TheFrame, MenuItemId<1, 0>, wxEVT_COMMAND_MENU_SELECTED, wxCommandEventHandler(MainFrame::OnMenuConnection)},
-        {TheFrame, MenuItemId<2, 0>, wxEVT_COMMAND_MENU_SELECTED, wxCommandEventHandler(MainFrame::OnMenuAbout)},
-        {ZOR_CONTROL(m_buttonConnect), wxEVT_COMMAND_BUTTON_CLICKED, wxCommandEventHandler(MainFrame::OnButtonConnectClicked)},
-        {ZOR_CONTROL(m_buttonRead), wxEVT_COMMAND_BUTTON_CLICKED, wxCommandEventHandler(MainFrame::OnButtonReadClicked)},
-        {ZOR_CONTROL(m_buttonWrite), wxEVT_COMMAND_BUTTON_CLICKED, wxCommandEventHandler(MainFrame::OnButtonWriteClicked)},
-        {ZOR_CONTROL(m_checkBoxUserView), wxEVT_COMMAND_CHECKBOX_CLICKED, wxCommandEventHandler(MainFrame::OnCheckBoxUserViewClicked)},
-        {ZOR_CONTROL(m_buttonDataProtect), wxEVT_COMMAND_BUTTON_CLICKED, wxCommandEventHandler(MainFrame::onButtonDataProtectionClicked)},
-        {ZOR_CONTROL(m_buttonPCToolUpdate), wxEVT_COMMAND_BUTTON_CLICKED, wxCommandEventHandler(MainFrame::onButtonPCToolUpdateClicked)},
-        {ZOR_CONTROL(m_notebook), wxEVT_COMMAND_NOTEBOOK_PAGE_CHANGED, wxNotebookEventHandler(MainFrame::onNotebookPageChanged)},
-        {ZOR_CONTROL(m_radioBoxModeSetting), wxEVT_COMMAND_RADIOBOX_SELECTED, wxCommandEventHandler(MainFrame::OnRadioModeChanged)},
-        {ZOR_CONTROL(m_radioBoxPowerCut), wxEVT_COMMAND_RADIOBOX_SELECTED, wxCommandEventHandler(MainFrame::OnRadioBoxPowerCutClicked)},
-        {ZOR_CONTROL(m_checkBoxFixedVoltage), wxEVT_COMMAND_CHECKBOX_CLICKED, wxCommandEventHandler(MainFrame::OnCheckBoxFixedVoltageClicked)},
-        {ZOR_CONTROL(m_textCtrlFixedVoltage), wxEVT_COMMAND_TEXT_UPDATED, wxCommandEventHandler(MainFrame::OnTextCtrlFixedVoltage)},
-        {ZOR_CONTROL(m_radioBtnAccuNixx), wxEVT_COMMAND_RADIOBUTTON_SELECTED, wxCommandEventHandler(MainFrame::OnRadioButtonAccuNixxClicked)},
-        {ZOR_CONTROL(m_radioBtnAccuLiFe), wxEVT_COMMAND_RADIOBUTTON_SELECTED, wxCommandEventHandler(MainFrame::OnRadioButtonLiFeClicked)},
-        {ZOR_CONTROL(m_radioBtnAccuLiPo), wxEVT_COMMAND_RADIOBUTTON_SELECTED, wxCommandEventHandler(MainFrame::OnRadioButtonLiPoClicked)},
-        {ZOR_CONTROL(m_radioBtnAccuLiPoHV), wxEVT_COMMAND_RADIOBUTTON_SELECTED, wxCommandEventHandler(MainFrame::OnRadioButtonLiHVClicked)},
-        {ZOR_CONTROL(m_radioBtnAccuCustom), wxEVT_COMMAND_RADIOBUTTON_SELECTED, wxCommandEventHandler(MainFrame::OnRadioButtonAccuCustomClicked)},
-        {ZOR_CONTROL(m_choiceTiming), wxEVT_COMMAND_CHOICE_SELECTED, wxCommandEventHandler(MainFrame::OnChoiceTimingSelected)},
-        {ZOR_CONTROL(m_checkBoxAutotiming), wxEVT_COMMAND_CHECKBOX_CLICKED, wxCommandEventHandler(MainFrame::OnCheckBoxAutotimingClicked)},
-        {ZOR_CONTROL(m_spinCtrlStartPwmFreq), wxEVT_COMMAND_SPINCTRL_UPDATED, wxSpinEventHandler(MainFrame::OnSpinCtrlPwmFreqUpdated)},
-        {ZOR_CONTROL(m_spinCtrlPwmFreq), wxEVT_COMMAND_SPINCTRL_UPDATED, wxSpinEventHandler(MainFrame::OnSpinCtrlPwmFreqUpdated)},
-        {ZOR_CONTROL(m_checkBoxFreeWheel), wxEVT_COMMAND_CHECKBOX_CLICKED, wxCommandEventHandler(MainFrame::OnCheckBoxFreewheelClicked)},
-        {ZOR_CONTROL(m_checkBoxFreeWheelAlwaysOn), wxEVT_COMMAND_CHECKBOX_CLICKED, wxCommandEventHandler(MainFrame::OnCheckBoxFreewheelClicked)},
-        {ZOR_CONTROL(m_spinCtrlBeepLoud), wxEVT_COMMAND_SPINCTRL_UPDATED, wxSpinEventHandler(MainFrame::OnSpinCtrlPwmFreqUpdated)},
-        {ZOR_CONTROL(m_spinCtrlPwmMin), wxEVT_COMMAND_SPINCTRL_UPDATED, wxSpinEventHandler(MainFrame::OnSpinCtrlMinStartPwmUpdated)},
-        {ZOR_CONTROL(m_spinCtrlPwmMax), wxEVT_COMMAND_SPINCTRL_UPDATED, wxSpinEventHandler(MainFrame::OnSpinCtrlMaxStartPwmUpdated)},
-        {ZOR_CONTROL(m_choiceStartupBehave), wxEVT_COMMAND_CHOICE_SELECTED, wxCommandEventHandler(MainFrame::OnChoiceStartupBehave)},
-        {ZOR_CONTROL(m_choiceSpinnUp), wxEVT_COMMAND_CHOICE_SELECTED, wxCommandEventHandler(MainFrame::OnChoiceThrRespSelected)},
-        {ZOR_CONTROL(m_spinCtrlThrRespStart), wxEVT_COMMAND_SPINCTRL_UPDATED, wxSpinEventHandler(MainFrame::OnSpinCtrlThrRespStartUpdated)},
-        {ZOR_CONTROL(m_spinCtrlThrRespRun), wxEVT_COMMAND_SPINCTRL_UPDATED, wxSpinEventHandler(MainFrame::OnSpinCtrlThrottleRespRunUpdated)},
-        {ZOR_CONTROL(m_spinCtrlThrRespFade), wxEVT_COMMAND_SPINCTRL_UPDATED, wxSpinEventHandler(MainFrame::OnSpinCtrlThrottleRespExpoUpdated)},
-        {ZOR_CONTROL(m_buttonSpinUp), wxEVT_COMMAND_BUTTON_CLICKED, wxCommandEventHandler(MainFrame::OnShowSpinUpClicked)},
+        Wire(TheFrame, MenuItemId<0, 0>, wxEVT_MENU, &MainFrame::OnMenuLoadClicked),
+        Wire(TheFrame, MenuItemId<0, 1>, wxEVT_MENU, &MainFrame::OnMenuSaveClicked),
+        Wire(TheFrame, MenuItemId<0, 2>, wxEVT_MENU, &MainFrame::OnMenuExitClicked),
+        Wire(TheFrame, MenuItemId<1, 0>, wxEVT_MENU, &MainFrame::OnMenuConnection),
+        Wire(TheFrame, MenuItemId<2, 0>, wxEVT_MENU, &MainFrame::OnMenuAbout),
+        Wire(ZOR_CONTROL(m_buttonConnect), wxEVT_BUTTON, &MainFrame::OnButtonConnectClicked),
+        Wire(ZOR_CONTROL(m_buttonRead), wxEVT_BUTTON, &MainFrame::OnButtonReadClicked),
+        Wire(ZOR_CONTROL(m_buttonWrite), wxEVT_BUTTON, &MainFrame::OnButtonWriteClicked),
+        Wire(ZOR_CONTROL(m_checkBoxUserView), wxEVT_CHECKBOX, &MainFrame::OnCheckBoxUserViewClicked),
+        Wire(ZOR_CONTROL(m_buttonDataProtect), wxEVT_BUTTON, &MainFrame::onButtonDataProtectionClicked),
+        Wire(ZOR_CONTROL(m_buttonPCToolUpdate), wxEVT_BUTTON, &MainFrame::onButtonPCToolUpdateClicked),
+        Wire(ZOR_CONTROL(m_notebook), wxEVT_NOTEBOOK_PAGE_CHANGED, &MainFrame::onNotebookPageChanged),
+        Wire(ZOR_CONTROL(m_radioBoxModeSetting), wxEVT_RADIOBOX, &MainFrame::OnRadioModeChanged),
+        Wire(ZOR_CONTROL(m_radioBoxPowerCut), wxEVT_RADIOBOX, &MainFrame::OnRadioBoxPowerCutClicked),
+        Wire(ZOR_CONTROL(m_checkBoxFixedVoltage), wxEVT_CHECKBOX, &MainFrame::OnCheckBoxFixedVoltageClicked),
+        Wire(ZOR_CONTROL(m_textCtrlFixedVoltage), wxEVT_TEXT, &MainFrame::OnTextCtrlFixedVoltage),
+        Wire(ZOR_CONTROL(m_radioBtnAccuNixx), wxEVT_RADIOBUTTON, &MainFrame::OnRadioButtonAccuNixxClicked),
+        Wire(ZOR_CONTROL(m_radioBtnAccuLiFe), wxEVT_RADIOBUTTON, &MainFrame::OnRadioButtonLiFeClicked),
+        Wire(ZOR_CONTROL(m_radioBtnAccuLiPo), wxEVT_RADIOBUTTON, &MainFrame::OnRadioButtonLiPoClicked),
+        Wire(ZOR_CONTROL(m_radioBtnAccuLiPoHV), wxEVT_RADIOBUTTON, &MainFrame::OnRadioButtonLiHVClicked),
+        Wire(ZOR_CONTROL(m_radioBtnAccuCustom), wxEVT_RADIOBUTTON, &MainFrame::OnRadioButtonAccuCustomClicked),
+        Wire(ZOR_CONTROL(m_choiceTiming), wxEVT_CHOICE, &MainFrame::OnChoiceTimingSelected),
+        Wire(ZOR_CONTROL(m_checkBoxAutotiming), wxEVT_CHECKBOX, &MainFrame::OnCheckBoxAutotimingClicked),
+        Wire(ZOR_CONTROL(m_spinCtrlStartPwmFreq), wxEVT_SPINCTRL, &MainFrame::OnSpinCtrlPwmFreqUpdated),
+        Wire(ZOR_CONTROL(m_spinCtrlPwmFreq), wxEVT_SPINCTRL, &MainFrame::OnSpinCtrlPwmFreqUpdated),
+        Wire(ZOR_CONTROL(m_checkBoxFreeWheel), wxEVT_CHECKBOX, &MainFrame::OnCheckBoxFreewheelClicked),
+        Wire(ZOR_CONTROL(m_checkBoxFreeWheelAlwaysOn), wxEVT_CHECKBOX, &MainFrame::OnCheckBoxFreewheelClicked),
+        Wire(ZOR_CONTROL(m_spinCtrlBeepLoud), wxEVT_SPINCTRL, &MainFrame::OnSpinCtrlPwmFreqUpdated),
+        Wire(ZOR_CONTROL(m_spinCtrlPwmMin), wxEVT_SPINCTRL, &MainFrame::OnSpinCtrlMinStartPwmUpdated),
+        Wire(ZOR_CONTROL(m_spinCtrlPwmMax), wxEVT_SPINCTRL, &MainFrame::OnSpinCtrlMaxStartPwmUpdated),
+        Wire(ZOR_CONTROL(m_choiceStartupBehave), wxEVT_CHOICE, &MainFrame::OnChoiceStartupBehave),
+        Wire(ZOR_CONTROL(m_choiceSpinnUp), wxEVT_CHOICE, &MainFrame::OnChoiceThrRespSelected),
+        Wire(ZOR_CONTROL(m_spinCtrlThrRespStart), wxEVT_SPINCTRL, &MainFrame::OnSpinCtrlThrRespStartUpdated),
+        Wire(ZOR_CONTROL(m_spinCtrlThrRespRun), wxEVT_SPINCTRL, &MainFrame::OnSpinCtrlThrottleRespRunUpdated),
+        Wire(ZOR_CONTROL(m_spinCtrlThrRespFade), wxEVT_SPINCTRL, &MainFrame::OnSpinCtrlThrottleRespExpoUpdated),
+        Wire(ZOR_CONTROL(m_buttonSpinUp), wxEVT_BUTTON, &MainFrame::OnShowSpinUpClicked),
     };
     // Each slider reaches its handler for all nine scroll event types.
-    const wxEventType scrollTypes[] = {
+    const wxEventTypeTag<wxScrollEvent> scrollTypes[] = {
         wxEVT_SCROLL_TOP, wxEVT_SCROLL_BOTTOM, wxEVT_SCROLL_LINEUP,
         wxEVT_SCROLL_LINEDOWN, wxEVT_SCROLL_PAGEUP, wxEVT_SCROLL_PAGEDOWN,
         wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_THUMBRELEASE, wxEVT_SCROLL_CHANGED,
     };
-    for (wxEventType t : scrollTypes)
-        c.push_back({ZOR_CONTROL(m_sliderBECVoltage), t, wxScrollEventHandler(MainFrame::onSliderBec)});
-    for (wxEventType t : scrollTypes)
-        c.push_back({ZOR_CONTROL(m_sliderFANVoltage), t, wxScrollEventHandler(MainFrame::onSliderFan)});
-    const Connection rest[] = {
-        {ZOR_CONTROL(m_radioBoxBrakeType), wxEVT_COMMAND_RADIOBOX_SELECTED, wxCommandEventHandler(MainFrame::OnRadioBoxBrakeClicked)},
-        {ZOR_CONTROL(m_radioBoxRpm), wxEVT_COMMAND_RADIOBOX_SELECTED, wxCommandEventHandler(MainFrame::OnRadioBoxRpmClicked)},
-        {ZOR_CONTROL(m_checkBoxGovStoreTeachedIn), wxEVT_COMMAND_CHECKBOX_CLICKED, wxCommandEventHandler(MainFrame::onGovStoreTeachedInClicked)},
-        {ZOR_CONTROL(m_textCtrlMotConst), wxEVT_COMMAND_TEXT_UPDATED, wxCommandEventHandler(MainFrame::OnTextCtrlMotConstUpdated)},
-        {ZOR_CONTROL(m_spinCtrlPt1), wxEVT_COMMAND_SPINCTRL_UPDATED, wxSpinEventHandler(MainFrame::OnSpinCtrlPwmFreqUpdated)},
-        {ZOR_CONTROL(m_spinCtrlPoles), wxEVT_COMMAND_SPINCTRL_UPDATED, wxSpinEventHandler(MainFrame::onSpinControlPoles)},
-        {ZOR_CONTROL(m_spinCtrlPoles), wxEVT_COMMAND_TEXT_UPDATED, wxCommandEventHandler(MainFrame::onSpinControlTextPoles)},
-        {ZOR_CONTROL(m_spinCtrlMotPinTooths), wxEVT_COMMAND_SPINCTRL_UPDATED, wxSpinEventHandler(MainFrame::OnGearRatioChanged)},
-        {ZOR_CONTROL(m_spinCtrlMainPinTooths), wxEVT_COMMAND_SPINCTRL_UPDATED, wxSpinEventHandler(MainFrame::OnGearRatioChanged)},
-        {ZOR_CONTROL(m_buttonCalcRpm), wxEVT_COMMAND_BUTTON_CLICKED, wxCommandEventHandler(MainFrame::OnButtonRpmCalcClicked)},
-        {ZOR_CONTROL(m_spinCtrlStZero), wxEVT_COMMAND_SPINCTRL_UPDATED, wxSpinEventHandler(MainFrame::OnSpinCtrlStZeroUpdated)},
-        {ZOR_CONTROL(m_spinCtrlStRange), wxEVT_COMMAND_SPINCTRL_UPDATED, wxSpinEventHandler(MainFrame::OnSpinCtrlRangeUpdated)},
-        {ZOR_CONTROL(m_spinCtrlPpmPeriod), wxEVT_COMMAND_SPINCTRL_UPDATED, wxSpinEventHandler(MainFrame::OnSpinCtrlRangeUpdated)},
-        {ZOR_CONTROL(m_checkBoxEnaRev), wxEVT_COMMAND_CHECKBOX_CLICKED, wxCommandEventHandler(MainFrame::OnCheckBoxRevClicked)},
-        {ZOR_CONTROL(m_textCtrlMotoKv), wxEVT_COMMAND_TEXT_UPDATED, wxCommandEventHandler(MainFrame::onTextChangedKvMech)},
-        {ZOR_CONTROL(m_checkBoxUseFOC), wxEVT_COMMAND_CHECKBOX_CLICKED, wxCommandEventHandler(MainFrame::onGovStoreTeachedInClicked)},
-        {ZOR_CONTROL(m_checkBoxTorqueControl), wxEVT_COMMAND_CHECKBOX_CLICKED, wxCommandEventHandler(MainFrame::OnTorqueTypeChoice)},
-        {ZOR_CONTROL(m_spinCtrlFineCalibrationIOffsetFract), wxEVT_COMMAND_SPINCTRL_UPDATED, wxSpinEventHandler(MainFrame::OnSpinCtrlIOffsetFractUpdated)},
-        {ZOR_CONTROL(m_spinCtrlFineCalibrationIGain), wxEVT_COMMAND_SPINCTRL_UPDATED, wxSpinEventHandler(MainFrame::OnSpinCtrlIGainUpdated)},
-        {ZOR_CONTROL(m_choiceTeleType), wxEVT_COMMAND_CHOICE_SELECTED, wxCommandEventHandler(MainFrame::OnChoiceTeleType)},
-        {ZOR_CONTROL(m_SigInType), wxEVT_COMMAND_CHOICE_SELECTED, wxCommandEventHandler(MainFrame::OnSigInTypeChoice)},
-        {ZOR_CONTROL(m_spinCtrlStZeroID2), wxEVT_COMMAND_SPINCTRL_UPDATED, wxSpinEventHandler(MainFrame::OnSpinCtrlStZeroUpdated)},
-        {ZOR_CONTROL(m_spinCtrlStRangeID2), wxEVT_COMMAND_SPINCTRL_UPDATED, wxSpinEventHandler(MainFrame::OnSpinCtrlRangeUpdated)},
-        {ZOR_CONTROL(m_checkBoxLockRCSetup), wxEVT_COMMAND_CHECKBOX_CLICKED, wxCommandEventHandler(MainFrame::OnCheckBoxLockSetupClicked)},
-        {ZOR_CONTROL(m_buttonClearRxFails), wxEVT_COMMAND_BUTTON_CLICKED, wxCommandEventHandler(MainFrame::OnButtonClearClicked)},
-        {ZOR_CONTROL(m_choiceFreqSi), wxEVT_COMMAND_CHOICE_SELECTED, wxCommandEventHandler(MainFrame::onChoiceRpmSi)},
-        {ZOR_CONTROL(m_buttonCalibrateToMinimum), wxEVT_COMMAND_BUTTON_CLICKED, wxCommandEventHandler(MainFrame::onButtonCalibrateToMinimumClicked)},
-        {ZOR_CONTROL(m_button93), wxEVT_COMMAND_BUTTON_CLICKED, wxCommandEventHandler(MainFrame::onButtonResetClicked)},
-        {ZOR_CONTROL(m_buttonRegisterUpdateOnline), wxEVT_COMMAND_BUTTON_CLICKED, wxCommandEventHandler(MainFrame::onButtonRegUpdClicked)},
-        {ZOR_CONTROL(m_buttonLoadFileManual), wxEVT_COMMAND_BUTTON_CLICKED, wxCommandEventHandler(MainFrame::onButtonLoadFileManualClicked)},
-        {ZOR_CONTROL(m_checkBoxPreserveConfig), wxEVT_COMMAND_CHECKBOX_CLICKED, wxCommandEventHandler(MainFrame::onCheckBoxPreserveConfigClicked)},
-        {ZOR_CONTROL(m_checkBoxForceRecoverFirmware), wxEVT_COMMAND_CHECKBOX_CLICKED, wxCommandEventHandler(MainFrame::onCheckboxRecoveryClicked)},
-        {ZOR_CONTROL(m_buttonUpdate), wxEVT_COMMAND_BUTTON_CLICKED, wxCommandEventHandler(MainFrame::OnButtonUpdateClicked)},
+    for (const auto& t : scrollTypes)
+        c.push_back(Wire(ZOR_CONTROL(m_sliderBECVoltage), t, &MainFrame::onSliderBec));
+    for (const auto& t : scrollTypes)
+        c.push_back(Wire(ZOR_CONTROL(m_sliderFANVoltage), t, &MainFrame::onSliderFan));
+    Connection rest[] = {
+        Wire(ZOR_CONTROL(m_radioBoxBrakeType), wxEVT_RADIOBOX, &MainFrame::OnRadioBoxBrakeClicked),
+        Wire(ZOR_CONTROL(m_radioBoxRpm), wxEVT_RADIOBOX, &MainFrame::OnRadioBoxRpmClicked),
+        Wire(ZOR_CONTROL(m_checkBoxGovStoreTeachedIn), wxEVT_CHECKBOX, &MainFrame::onGovStoreTeachedInClicked),
+        Wire(ZOR_CONTROL(m_textCtrlMotConst), wxEVT_TEXT, &MainFrame::OnTextCtrlMotConstUpdated),
+        Wire(ZOR_CONTROL(m_spinCtrlPt1), wxEVT_SPINCTRL, &MainFrame::OnSpinCtrlPwmFreqUpdated),
+        Wire(ZOR_CONTROL(m_spinCtrlPoles), wxEVT_SPINCTRL, &MainFrame::onSpinControlPoles),
+        Wire(ZOR_CONTROL(m_spinCtrlPoles), wxEVT_TEXT, &MainFrame::onSpinControlTextPoles),
+        Wire(ZOR_CONTROL(m_spinCtrlMotPinTooths), wxEVT_SPINCTRL, &MainFrame::OnGearRatioChanged),
+        Wire(ZOR_CONTROL(m_spinCtrlMainPinTooths), wxEVT_SPINCTRL, &MainFrame::OnGearRatioChanged),
+        Wire(ZOR_CONTROL(m_buttonCalcRpm), wxEVT_BUTTON, &MainFrame::OnButtonRpmCalcClicked),
+        Wire(ZOR_CONTROL(m_spinCtrlStZero), wxEVT_SPINCTRL, &MainFrame::OnSpinCtrlStZeroUpdated),
+        Wire(ZOR_CONTROL(m_spinCtrlStRange), wxEVT_SPINCTRL, &MainFrame::OnSpinCtrlRangeUpdated),
+        Wire(ZOR_CONTROL(m_spinCtrlPpmPeriod), wxEVT_SPINCTRL, &MainFrame::OnSpinCtrlRangeUpdated),
+        Wire(ZOR_CONTROL(m_checkBoxEnaRev), wxEVT_CHECKBOX, &MainFrame::OnCheckBoxRevClicked),
+        Wire(ZOR_CONTROL(m_textCtrlMotoKv), wxEVT_TEXT, &MainFrame::onTextChangedKvMech),
+        Wire(ZOR_CONTROL(m_checkBoxUseFOC), wxEVT_CHECKBOX, &MainFrame::onGovStoreTeachedInClicked),
+        Wire(ZOR_CONTROL(m_checkBoxTorqueControl), wxEVT_CHECKBOX, &MainFrame::OnTorqueTypeChoice),
+        Wire(ZOR_CONTROL(m_spinCtrlFineCalibrationIOffsetFract), wxEVT_SPINCTRL, &MainFrame::OnSpinCtrlIOffsetFractUpdated),
+        Wire(ZOR_CONTROL(m_spinCtrlFineCalibrationIGain), wxEVT_SPINCTRL, &MainFrame::OnSpinCtrlIGainUpdated),
+        Wire(ZOR_CONTROL(m_choiceTeleType), wxEVT_CHOICE, &MainFrame::OnChoiceTeleType),
+        Wire(ZOR_CONTROL(m_SigInType), wxEVT_CHOICE, &MainFrame::OnSigInTypeChoice),
+        Wire(ZOR_CONTROL(m_spinCtrlStZeroID2), wxEVT_SPINCTRL, &MainFrame::OnSpinCtrlStZeroUpdated),
+        Wire(ZOR_CONTROL(m_spinCtrlStRangeID2), wxEVT_SPINCTRL, &MainFrame::OnSpinCtrlRangeUpdated),
+        Wire(ZOR_CONTROL(m_checkBoxLockRCSetup), wxEVT_CHECKBOX, &MainFrame::OnCheckBoxLockSetupClicked),
+        Wire(ZOR_CONTROL(m_buttonClearRxFails), wxEVT_BUTTON, &MainFrame::OnButtonClearClicked),
+        Wire(ZOR_CONTROL(m_choiceFreqSi), wxEVT_CHOICE, &MainFrame::onChoiceRpmSi),
+        Wire(ZOR_CONTROL(m_buttonCalibrateToMinimum), wxEVT_BUTTON, &MainFrame::onButtonCalibrateToMinimumClicked),
+        Wire(ZOR_CONTROL(m_button93), wxEVT_BUTTON, &MainFrame::onButtonResetClicked),
+        Wire(ZOR_CONTROL(m_buttonRegisterUpdateOnline), wxEVT_BUTTON, &MainFrame::onButtonRegUpdClicked),
+        Wire(ZOR_CONTROL(m_buttonLoadFileManual), wxEVT_BUTTON, &MainFrame::onButtonLoadFileManualClicked),
+        Wire(ZOR_CONTROL(m_checkBoxPreserveConfig), wxEVT_CHECKBOX, &MainFrame::onCheckBoxPreserveConfigClicked),
+        Wire(ZOR_CONTROL(m_checkBoxForceRecoverFirmware), wxEVT_CHECKBOX, &MainFrame::onCheckboxRecoveryClicked),
+        Wire(ZOR_CONTROL(m_buttonUpdate), wxEVT_BUTTON, &MainFrame::OnButtonUpdateClicked),
     };
-    c.insert(c.end(), std::begin(rest), std::end(rest));
+    c.insert(c.end(), std::make_move_iterator(std::begin(rest)), std::make_move_iterator(std::end(rest)));
 #undef ZOR_CONTROL
     return c;
 }
 
-void MainFrame::ConnectEvents()
+void MainFrame::BindEvents()
 {
     for (const Connection& c : Connections()) {
         wxEvtHandler* source = c.source(*this);
         wxCHECK2_MSG(source, continue, "a wired control was not created");
-        source->Connect(c.id(*this), c.type, c.handler, NULL, this);
+        c.wire(*source, c.id(*this), *this, true);
     }
 }
 
-void MainFrame::DisconnectEvents()
+void MainFrame::UnbindEvents()
 {
     for (const Connection& c : Connections()) {
         wxEvtHandler* source = c.source(*this);
         wxCHECK2_MSG(source, continue, "a wired control was not created");
-        source->Disconnect(c.id(*this), c.type, c.handler, NULL, this);
+        c.wire(*source, c.id(*this), *this, false);
     }
 }
 
 MainFrame::~MainFrame()
 {
-    DisconnectEvents();
+    UnbindEvents();
 }

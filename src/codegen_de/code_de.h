@@ -1,8 +1,13 @@
-// Layout classes of the program's windows, written in the style of
-// generated code: the constructors build every control, sizer, menu entry,
-// tooltip and help text, and connect the control events to virtual handlers
-// whose default body skips the event. The classes derived from them
-// (ZOR_ConfigMainFrame, ConfigDialogComm, ...) hold the behaviour.
+// The layout of the program's windows, kept by hand in this folder: the
+// main window (MainFrame, its five pages in code_de_general.cpp to
+// code_de_update.cpp) and the dialogs (code_de_dialogs.cpp). Their
+// constructors build every control, sizer, menu entry, tooltip and help
+// text, and bind the control events to virtual handlers whose default body
+// lets the event go on. The layout holds no behaviour; the classes
+// derived from it do (ZOR_ConfigMainFrame, ConfigDialogComm,
+// DialogSpinUpCalculator). Controls and sizers keep their long-standing
+// member names (m_panel8, fgSizer62, ...), which the rest of the program and
+// the tests use. A change to a window's look is made here, in this code.
 #pragma once
 
 #include <wx/bitmap.h>
@@ -34,6 +39,7 @@
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
+#include <functional>
 #include <vector>
 
 // Installs the toolkit's context-help provider during static initialisation,
@@ -56,6 +62,11 @@ public:
     // ones too, which GTK refuses (a critical per hidden control). The page
     // lays its children out at the scrolled position instead.
     void ScrollWindow(int dx, int dy, const wxRect* rect = NULL) override;
+
+protected:
+    // A disabled page locks its controls, but it still scrolls: the user
+    // can see every locked control, also where the window is too small.
+    void DoEnable(bool enable) override;
 };
 
 ///////////////////////////////////////////////////////////////////////////////
@@ -63,17 +74,20 @@ public:
 ///////////////////////////////////////////////////////////////////////////////
 class MainFrame : public wxFrame {
 private:
-    // One control event wired to one handler (the frame is the sink). Menu
-    // entries are connected on the frame by their item's id.
+    // One control event bound to one handler (the frame is the sink). Menu
+    // entries are bound on the frame by their item's id.
     struct Connection {
         wxEvtHandler* (*source)(MainFrame&);
         int (*id)(MainFrame&);
-        wxEventType type;
-        wxObjectEventFunction handler;
+        // Binds the handler (bind true) or unbinds it again.
+        std::function<void(wxEvtHandler& source, int id, MainFrame& sink, bool bind)> wire;
     };
+    template <class Event>
+    static Connection Wire(wxEvtHandler* (*source)(MainFrame&), int (*id)(MainFrame&),
+                           const wxEventTypeTag<Event>& type, void (MainFrame::*handler)(Event&));
     static std::vector<Connection> Connections();
-    void ConnectEvents();
-    void DisconnectEvents();
+    void BindEvents();
+    void UnbindEvents();
 
     // Page builders: each fills its page panel and returns the page's top sizer.
     wxSizer* BuildPageGeneral();
@@ -459,7 +473,7 @@ protected:
     wxTextCtrl* m_textCtrlFile = nullptr;
     // ---- end of page "Update" ---------------------------------------------
 
-    // Virtual event handlers, override them in your derived class
+    // Event handlers: the default body lets the event go on.
     virtual void OnMenuLoadClicked(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMenuSaveClicked(wxCommandEvent& event) { event.Skip(); }
     virtual void OnMenuExitClicked(wxCommandEvent& event) { event.Skip(); }
@@ -569,7 +583,7 @@ protected:
     wxButton* m_sdbSizer1OK;
     wxButton* m_sdbSizer1Cancel;
 
-    // Virtual event handlers, override them in your derived class
+    // Event handlers: the default body lets the event go on.
     virtual void OnTextCtrlConnChanged(wxCommandEvent& event) { event.Skip(); }
     virtual void OnCoiceComPortClicked(wxCommandEvent& event) { event.Skip(); }
     virtual void OnButtonCheckClicked(wxCommandEvent& event) { event.Skip(); }
@@ -596,7 +610,7 @@ protected:
     wxButton* m_sdbSizer1OK;
     wxButton* m_sdbSizer1Cancel;
 
-    // Virtual event handlers, override them in your derived class
+    // Event handlers: the default body lets the event go on.
     virtual void OnChoiceRcSystemClicked(wxCommandEvent& event) { event.Skip(); }
     virtual void OnRcSystemCancelButtonClicked(wxCommandEvent& event) { event.Skip(); }
     virtual void OnRcSystemOkButtonClicked(wxCommandEvent& event) { event.Skip(); }
@@ -634,7 +648,7 @@ protected:
     wxButton* m_buttonOK;
     wxButton* m_button10;
 
-    // Virtual event handlers, override them in your derived class
+    // Event handlers: the default body lets the event go on.
     virtual void OnScroll(wxScrollEvent& event) { event.Skip(); }
     virtual void OnGovStatusChanged(wxCommandEvent& event) { event.Skip(); }
     virtual void OnRangeChanged(wxSpinEvent& event) { event.Skip(); }

@@ -9,6 +9,7 @@
 
 #include "SpinUpWidget.h"
 #include "Tr.h"
+#include "wxHelperFuncs.h"
 
 ///////////////////////////////////////////////////////////////////////////
 
@@ -66,22 +67,23 @@ DialogComm::DialogComm(wxWindow* parent, wxWindowID id, const wxString& title,
     this->SetSizer(sbSizer23);
     this->Layout();
 
-    // Connect Events
-    m_textCtrlComm->Connect(wxEVT_COMMAND_TEXT_UPDATED, wxCommandEventHandler(DialogComm::OnTextCtrlConnChanged), NULL, this);
-    m_choiceComPort->Connect(wxEVT_COMMAND_CHOICE_SELECTED, wxCommandEventHandler(DialogComm::OnCoiceComPortClicked), NULL, this);
-    m_buttonCheck->Connect(wxEVT_COMMAND_BUTTON_CLICKED, wxCommandEventHandler(DialogComm::OnButtonCheckClicked), NULL, this);
-    m_sdbSizer1Cancel->Connect(wxEVT_COMMAND_BUTTON_CLICKED, wxCommandEventHandler(DialogComm::OnCommCancelButtonClicked), NULL, this);
-    m_sdbSizer1OK->Connect(wxEVT_COMMAND_BUTTON_CLICKED, wxCommandEventHandler(DialogComm::OnCommOkButtonClicked), NULL, this);
+    // The events, bound to the virtual handlers.
+    m_textCtrlComm->Bind(wxEVT_TEXT, &DialogComm::OnTextCtrlConnChanged, this);
+    m_choiceComPort->Bind(wxEVT_CHOICE, &DialogComm::OnCoiceComPortClicked, this);
+    m_buttonCheck->Bind(wxEVT_BUTTON, &DialogComm::OnButtonCheckClicked, this);
+    m_sdbSizer1Cancel->Bind(wxEVT_BUTTON, &DialogComm::OnCommCancelButtonClicked, this);
+    m_sdbSizer1OK->Bind(wxEVT_BUTTON, &DialogComm::OnCommOkButtonClicked, this);
 }
 
 DialogComm::~DialogComm()
 {
-    // Disconnect Events
-    m_textCtrlComm->Disconnect(wxEVT_COMMAND_TEXT_UPDATED, wxCommandEventHandler(DialogComm::OnTextCtrlConnChanged), NULL, this);
-    m_choiceComPort->Disconnect(wxEVT_COMMAND_CHOICE_SELECTED, wxCommandEventHandler(DialogComm::OnCoiceComPortClicked), NULL, this);
-    m_buttonCheck->Disconnect(wxEVT_COMMAND_BUTTON_CLICKED, wxCommandEventHandler(DialogComm::OnButtonCheckClicked), NULL, this);
-    m_sdbSizer1Cancel->Disconnect(wxEVT_COMMAND_BUTTON_CLICKED, wxCommandEventHandler(DialogComm::OnCommCancelButtonClicked), NULL, this);
-    m_sdbSizer1OK->Disconnect(wxEVT_COMMAND_BUTTON_CLICKED, wxCommandEventHandler(DialogComm::OnCommOkButtonClicked), NULL, this);
+    // Unbound before the controls go, so that none reaches a handler of a
+    // derived class that is already destroyed.
+    m_textCtrlComm->Unbind(wxEVT_TEXT, &DialogComm::OnTextCtrlConnChanged, this);
+    m_choiceComPort->Unbind(wxEVT_CHOICE, &DialogComm::OnCoiceComPortClicked, this);
+    m_buttonCheck->Unbind(wxEVT_BUTTON, &DialogComm::OnButtonCheckClicked, this);
+    m_sdbSizer1Cancel->Unbind(wxEVT_BUTTON, &DialogComm::OnCommCancelButtonClicked, this);
+    m_sdbSizer1OK->Unbind(wxEVT_BUTTON, &DialogComm::OnCommOkButtonClicked, this);
 }
 
 ///////////////////////////////////////////////////////////////////////////
@@ -131,18 +133,19 @@ DialogRCSystem::DialogRCSystem(wxWindow* parent, wxWindowID id, const wxString& 
     this->SetSizer(sbSizer24);
     this->Layout();
 
-    // Connect Events
-    m_choiceRCSystem->Connect(wxEVT_COMMAND_CHOICE_SELECTED, wxCommandEventHandler(DialogRCSystem::OnChoiceRcSystemClicked), NULL, this);
-    m_sdbSizer1Cancel->Connect(wxEVT_COMMAND_BUTTON_CLICKED, wxCommandEventHandler(DialogRCSystem::OnRcSystemCancelButtonClicked), NULL, this);
-    m_sdbSizer1OK->Connect(wxEVT_COMMAND_BUTTON_CLICKED, wxCommandEventHandler(DialogRCSystem::OnRcSystemOkButtonClicked), NULL, this);
+    // The events, bound to the virtual handlers.
+    m_choiceRCSystem->Bind(wxEVT_CHOICE, &DialogRCSystem::OnChoiceRcSystemClicked, this);
+    m_sdbSizer1Cancel->Bind(wxEVT_BUTTON, &DialogRCSystem::OnRcSystemCancelButtonClicked, this);
+    m_sdbSizer1OK->Bind(wxEVT_BUTTON, &DialogRCSystem::OnRcSystemOkButtonClicked, this);
 }
 
 DialogRCSystem::~DialogRCSystem()
 {
-    // Disconnect Events
-    m_choiceRCSystem->Disconnect(wxEVT_COMMAND_CHOICE_SELECTED, wxCommandEventHandler(DialogRCSystem::OnChoiceRcSystemClicked), NULL, this);
-    m_sdbSizer1Cancel->Disconnect(wxEVT_COMMAND_BUTTON_CLICKED, wxCommandEventHandler(DialogRCSystem::OnRcSystemCancelButtonClicked), NULL, this);
-    m_sdbSizer1OK->Disconnect(wxEVT_COMMAND_BUTTON_CLICKED, wxCommandEventHandler(DialogRCSystem::OnRcSystemOkButtonClicked), NULL, this);
+    // Unbound before the controls go, so that none reaches a handler of a
+    // derived class that is already destroyed.
+    m_choiceRCSystem->Unbind(wxEVT_CHOICE, &DialogRCSystem::OnChoiceRcSystemClicked, this);
+    m_sdbSizer1Cancel->Unbind(wxEVT_BUTTON, &DialogRCSystem::OnRcSystemCancelButtonClicked, this);
+    m_sdbSizer1OK->Unbind(wxEVT_BUTTON, &DialogRCSystem::OnRcSystemOkButtonClicked, this);
 }
 
 ///////////////////////////////////////////////////////////////////////////
@@ -265,38 +268,48 @@ MyDialogSpinUpCalculator::MyDialogSpinUpCalculator(wxWindow* parent, wxWindowID 
     this->Layout();
     bSizer29->Fit(this);
 
-    // Connect Events
-    m_slider_Run->Connect(wxEVT_SCROLL_TOP, wxScrollEventHandler(MyDialogSpinUpCalculator::OnScroll), NULL, this);
-    m_slider_Run->Connect(wxEVT_SCROLL_BOTTOM, wxScrollEventHandler(MyDialogSpinUpCalculator::OnScroll), NULL, this);
-    m_slider_Run->Connect(wxEVT_SCROLL_LINEUP, wxScrollEventHandler(MyDialogSpinUpCalculator::OnScroll), NULL, this);
-    m_slider_Run->Connect(wxEVT_SCROLL_LINEDOWN, wxScrollEventHandler(MyDialogSpinUpCalculator::OnScroll), NULL, this);
-    m_slider_Run->Connect(wxEVT_SCROLL_PAGEUP, wxScrollEventHandler(MyDialogSpinUpCalculator::OnScroll), NULL, this);
-    m_slider_Run->Connect(wxEVT_SCROLL_PAGEDOWN, wxScrollEventHandler(MyDialogSpinUpCalculator::OnScroll), NULL, this);
-    m_slider_Run->Connect(wxEVT_SCROLL_THUMBTRACK, wxScrollEventHandler(MyDialogSpinUpCalculator::OnScroll), NULL, this);
-    m_slider_Run->Connect(wxEVT_SCROLL_THUMBRELEASE, wxScrollEventHandler(MyDialogSpinUpCalculator::OnScroll), NULL, this);
-    m_slider_Run->Connect(wxEVT_SCROLL_CHANGED, wxScrollEventHandler(MyDialogSpinUpCalculator::OnScroll), NULL, this);
-    m_checkBoxGovSel->Connect(wxEVT_COMMAND_CHECKBOX_CLICKED, wxCommandEventHandler(MyDialogSpinUpCalculator::OnGovStatusChanged), NULL, this);
-    m_spinCtrlStickRange->Connect(wxEVT_COMMAND_SPINCTRL_UPDATED, wxSpinEventHandler(MyDialogSpinUpCalculator::OnRangeChanged), NULL, this);
-    m_spinCtrlImpPeriod->Connect(wxEVT_COMMAND_SPINCTRL_UPDATED, wxSpinEventHandler(MyDialogSpinUpCalculator::OnPeriodChanged), NULL, this);
-    m_buttonOK->Connect(wxEVT_COMMAND_BUTTON_CLICKED, wxCommandEventHandler(MyDialogSpinUpCalculator::OnButtonOKClicked), NULL, this);
-    m_button10->Connect(wxEVT_COMMAND_BUTTON_CLICKED, wxCommandEventHandler(MyDialogSpinUpCalculator::OnButtonCancelClicked), NULL, this);
+    // On a screen too low for the dialog (768 pixels), the slider grid lets
+    // go of its two empty rows, so that the dialog fits and the graph does
+    // not cover "OK" and "Abbruch".
+    if (!FitsWorkArea(this)) {
+        gSizer4->SetRows(0);
+        m_panelCanvas->InvalidateBestSize();
+        bSizer29->Fit(this);
+    }
+
+    // The events, bound to the virtual handlers.
+    m_slider_Run->Bind(wxEVT_SCROLL_TOP, &MyDialogSpinUpCalculator::OnScroll, this);
+    m_slider_Run->Bind(wxEVT_SCROLL_BOTTOM, &MyDialogSpinUpCalculator::OnScroll, this);
+    m_slider_Run->Bind(wxEVT_SCROLL_LINEUP, &MyDialogSpinUpCalculator::OnScroll, this);
+    m_slider_Run->Bind(wxEVT_SCROLL_LINEDOWN, &MyDialogSpinUpCalculator::OnScroll, this);
+    m_slider_Run->Bind(wxEVT_SCROLL_PAGEUP, &MyDialogSpinUpCalculator::OnScroll, this);
+    m_slider_Run->Bind(wxEVT_SCROLL_PAGEDOWN, &MyDialogSpinUpCalculator::OnScroll, this);
+    m_slider_Run->Bind(wxEVT_SCROLL_THUMBTRACK, &MyDialogSpinUpCalculator::OnScroll, this);
+    m_slider_Run->Bind(wxEVT_SCROLL_THUMBRELEASE, &MyDialogSpinUpCalculator::OnScroll, this);
+    m_slider_Run->Bind(wxEVT_SCROLL_CHANGED, &MyDialogSpinUpCalculator::OnScroll, this);
+    m_checkBoxGovSel->Bind(wxEVT_CHECKBOX, &MyDialogSpinUpCalculator::OnGovStatusChanged, this);
+    m_spinCtrlStickRange->Bind(wxEVT_SPINCTRL, &MyDialogSpinUpCalculator::OnRangeChanged, this);
+    m_spinCtrlImpPeriod->Bind(wxEVT_SPINCTRL, &MyDialogSpinUpCalculator::OnPeriodChanged, this);
+    m_buttonOK->Bind(wxEVT_BUTTON, &MyDialogSpinUpCalculator::OnButtonOKClicked, this);
+    m_button10->Bind(wxEVT_BUTTON, &MyDialogSpinUpCalculator::OnButtonCancelClicked, this);
 }
 
 MyDialogSpinUpCalculator::~MyDialogSpinUpCalculator()
 {
-    // Disconnect Events
-    m_slider_Run->Disconnect(wxEVT_SCROLL_TOP, wxScrollEventHandler(MyDialogSpinUpCalculator::OnScroll), NULL, this);
-    m_slider_Run->Disconnect(wxEVT_SCROLL_BOTTOM, wxScrollEventHandler(MyDialogSpinUpCalculator::OnScroll), NULL, this);
-    m_slider_Run->Disconnect(wxEVT_SCROLL_LINEUP, wxScrollEventHandler(MyDialogSpinUpCalculator::OnScroll), NULL, this);
-    m_slider_Run->Disconnect(wxEVT_SCROLL_LINEDOWN, wxScrollEventHandler(MyDialogSpinUpCalculator::OnScroll), NULL, this);
-    m_slider_Run->Disconnect(wxEVT_SCROLL_PAGEUP, wxScrollEventHandler(MyDialogSpinUpCalculator::OnScroll), NULL, this);
-    m_slider_Run->Disconnect(wxEVT_SCROLL_PAGEDOWN, wxScrollEventHandler(MyDialogSpinUpCalculator::OnScroll), NULL, this);
-    m_slider_Run->Disconnect(wxEVT_SCROLL_THUMBTRACK, wxScrollEventHandler(MyDialogSpinUpCalculator::OnScroll), NULL, this);
-    m_slider_Run->Disconnect(wxEVT_SCROLL_THUMBRELEASE, wxScrollEventHandler(MyDialogSpinUpCalculator::OnScroll), NULL, this);
-    m_slider_Run->Disconnect(wxEVT_SCROLL_CHANGED, wxScrollEventHandler(MyDialogSpinUpCalculator::OnScroll), NULL, this);
-    m_checkBoxGovSel->Disconnect(wxEVT_COMMAND_CHECKBOX_CLICKED, wxCommandEventHandler(MyDialogSpinUpCalculator::OnGovStatusChanged), NULL, this);
-    m_spinCtrlStickRange->Disconnect(wxEVT_COMMAND_SPINCTRL_UPDATED, wxSpinEventHandler(MyDialogSpinUpCalculator::OnRangeChanged), NULL, this);
-    m_spinCtrlImpPeriod->Disconnect(wxEVT_COMMAND_SPINCTRL_UPDATED, wxSpinEventHandler(MyDialogSpinUpCalculator::OnPeriodChanged), NULL, this);
-    m_buttonOK->Disconnect(wxEVT_COMMAND_BUTTON_CLICKED, wxCommandEventHandler(MyDialogSpinUpCalculator::OnButtonOKClicked), NULL, this);
-    m_button10->Disconnect(wxEVT_COMMAND_BUTTON_CLICKED, wxCommandEventHandler(MyDialogSpinUpCalculator::OnButtonCancelClicked), NULL, this);
+    // Unbound before the controls go, so that none reaches a handler of a
+    // derived class that is already destroyed.
+    m_slider_Run->Unbind(wxEVT_SCROLL_TOP, &MyDialogSpinUpCalculator::OnScroll, this);
+    m_slider_Run->Unbind(wxEVT_SCROLL_BOTTOM, &MyDialogSpinUpCalculator::OnScroll, this);
+    m_slider_Run->Unbind(wxEVT_SCROLL_LINEUP, &MyDialogSpinUpCalculator::OnScroll, this);
+    m_slider_Run->Unbind(wxEVT_SCROLL_LINEDOWN, &MyDialogSpinUpCalculator::OnScroll, this);
+    m_slider_Run->Unbind(wxEVT_SCROLL_PAGEUP, &MyDialogSpinUpCalculator::OnScroll, this);
+    m_slider_Run->Unbind(wxEVT_SCROLL_PAGEDOWN, &MyDialogSpinUpCalculator::OnScroll, this);
+    m_slider_Run->Unbind(wxEVT_SCROLL_THUMBTRACK, &MyDialogSpinUpCalculator::OnScroll, this);
+    m_slider_Run->Unbind(wxEVT_SCROLL_THUMBRELEASE, &MyDialogSpinUpCalculator::OnScroll, this);
+    m_slider_Run->Unbind(wxEVT_SCROLL_CHANGED, &MyDialogSpinUpCalculator::OnScroll, this);
+    m_checkBoxGovSel->Unbind(wxEVT_CHECKBOX, &MyDialogSpinUpCalculator::OnGovStatusChanged, this);
+    m_spinCtrlStickRange->Unbind(wxEVT_SPINCTRL, &MyDialogSpinUpCalculator::OnRangeChanged, this);
+    m_spinCtrlImpPeriod->Unbind(wxEVT_SPINCTRL, &MyDialogSpinUpCalculator::OnPeriodChanged, this);
+    m_buttonOK->Unbind(wxEVT_BUTTON, &MyDialogSpinUpCalculator::OnButtonOKClicked, this);
+    m_button10->Unbind(wxEVT_BUTTON, &MyDialogSpinUpCalculator::OnButtonCancelClicked, this);
 }

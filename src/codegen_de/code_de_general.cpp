@@ -5,6 +5,7 @@
 #include "code_de.h"
 
 #include "Tr.h"
+#include "wxHelperFuncs.h"
 
 #include <wx/statline.h>
 
@@ -313,6 +314,7 @@ wxSizer* MainFrame::BuildPageGeneral()
     // Multi-line: GTK's text view has no length limit (no SetMaxLength).
     m_textCtrlStatus = new wxTextCtrl(m_panelGeneral, wxID_ANY, Tr("Klicken Sie Verbinden und stecken Sie den Regler polungsrichtig an den Akku.\nDer USB-Adapter muss mit dem Regler und dem PC verbunden sein"), wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE);
     m_textCtrlStatus->Enable(false);
+    UseStatusTextColour(m_textCtrlStatus);
     m_textCtrlStatus->SetToolTip(Tr("Aktueller Status"));
     m_textCtrlStatus->SetMinSize(wxSize(-1, 110));
 

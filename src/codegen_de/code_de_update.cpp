@@ -6,6 +6,7 @@
 #include "code_de.h"
 
 #include "Tr.h"
+#include "wxHelperFuncs.h"
 
 wxSizer* MainFrame::BuildPageUpdate()
 {
@@ -129,6 +130,7 @@ wxSizer* MainFrame::BuildPageUpdate()
     sbSizer32 = new wxStaticBoxSizer(new wxStaticBox(panel, wxID_ANY, Tr("Update Vorgang")), wxVERTICAL);
 
     m_textCtrlInfo_U = new wxTextCtrl(panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_READONLY | wxTE_MULTILINE | wxHSCROLL);
+    UseStatusTextColour(m_textCtrlInfo_U);
     m_textCtrlInfo_U->SetMinSize(wxSize(270, 150));
 
     sbSizer32->Add(m_textCtrlInfo_U, 0, wxALL | wxEXPAND, 5);

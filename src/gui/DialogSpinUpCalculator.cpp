@@ -19,7 +19,7 @@ DialogSpinUpCalculator::DialogSpinUpCalculator(wxWindow* parent)
 {
     // Every change of any of the three sliders applies the rule (the run
     // slider's also arrives through its scroll events).
-    Connect(kSliderId, wxEVT_COMMAND_SLIDER_UPDATED, wxCommandEventHandler(DialogSpinUpCalculator::OnSliderUpdated));
+    Bind(wxEVT_SLIDER, &DialogSpinUpCalculator::OnSliderUpdated, this, kSliderId);
     // "Abbruch" has no standard id; Escape and the close box end the dialog
     // through it.
     SetEscapeId(m_button10->GetId());

@@ -9,14 +9,8 @@
 SpinUpWidget::SpinUpWidget(wxPanel* parent, int id)
     : wxPanel(parent, id, wxDefaultPosition, wxSize(-1, 305), wxSUNKEN_BORDER)
 {
-    Connect(wxEVT_PAINT, wxPaintEventHandler(SpinUpWidget::OnPaint));
-    Connect(wxEVT_SIZE, wxSizeEventHandler(SpinUpWidget::OnSize));
-}
-
-SpinUpWidget::~SpinUpWidget()
-{
-    Disconnect(wxEVT_PAINT, wxPaintEventHandler(SpinUpWidget::OnPaint));
-    Disconnect(wxEVT_SIZE, wxSizeEventHandler(SpinUpWidget::OnSize));
+    Bind(wxEVT_PAINT, &SpinUpWidget::OnPaint, this);
+    Bind(wxEVT_SIZE, &SpinUpWidget::OnSize, this);
 }
 
 int SpinUpWidget::EvaluateSpinUp(int start, int run, int expo, int stick_range, float period, double& time)

@@ -29,7 +29,6 @@ public:
     // `parent` is the calculator's canvas panel, whose parent is the
     // calculator (a SpinUpCurveSource) the inputs are read from.
     SpinUpWidget(wxPanel* parent, int id);
-    ~SpinUpWidget() override;
 
     // The spin-up model into m_spinup_step; returns the step count.
     int EvaluateSpinUp(int start, int run, int expo, int stick_range, float period, double& time);

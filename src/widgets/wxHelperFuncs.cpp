@@ -1,5 +1,6 @@
 #include "wxHelperFuncs.h"
 
+#include <wx/display.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
@@ -64,4 +65,36 @@ void SetTextBackground(wxTextCtrl* text, const wxColour& colour)
     if (text->IsMultiLine() && text->GetLastPosition() > 0)
         text->SetStyle(0, text->GetLastPosition(), wxTextAttr(wxNullColour, colour));
     text->Refresh();
+}
+
+void UseStatusTextColour(wxTextCtrl* text)
+{
+    // wxGTK applies an own foreground colour to every state of the field,
+    // the insensitive one included.
+    text->SetForegroundColour(wxColour(0, 0, 0));
+}
+
+void KeepScrollBarsEnabled(wxWindow* window)
+{
+    if (!window)
+        return;
+#ifdef __WXGTK__
+    // A window with scroll bars is a GtkScrolledWindow (the scroll bars and
+    // a frame) around the client area, m_wxwindow, which holds the
+    // children; the client area stays disabled.
+    GtkWidget* outer = static_cast<GtkWidget*>(window->GetHandle());
+    if (outer && window->m_wxwindow && window->m_wxwindow != outer && GTK_IS_SCROLLED_WINDOW(outer))
+        gtk_widget_set_sensitive(outer, TRUE);
+#endif
+}
+
+bool FitsWorkArea(const wxWindow* window)
+{
+    // The window manager's title bar is not part of the window's size until
+    // the window is shown.
+    constexpr int kTitleBar = 48;
+    const int display = wxDisplay::GetFromWindow(window);
+    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    const wxSize size = window->GetSize();
+    return size.x <= area.width && size.y + kTitleBar <= area.height;
 }

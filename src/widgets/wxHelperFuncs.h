@@ -42,3 +42,21 @@ void LetNotebookPageShrink(wxWindow* page);
 // show its earlier lines highlighted in yellow; the whole text takes the new
 // colour here as well.
 void SetTextBackground(wxTextCtrl* text, const wxColour& colour);
+
+// Gives a status or log field black text, whatever its state. These fields
+// show the connection's state in their background (yellow, green, red);
+// GTK draws the text of a disabled field in the theme's pale grey, and a
+// dark theme draws light text, both unreadable on those colours. Black
+// stays readable on each of them, enabled or not.
+void UseStatusTextColour(wxTextCtrl* text);
+
+// Keeps the scroll bars of a disabled scrolled window usable: what it shows
+// stays disabled, but the user can still scroll to all of it. GTK disables
+// a window's scroll bars with the window; this enables them again. Call it
+// after the window was disabled (from its DoEnable). Where the window has
+// no scroll bars of its own, nothing is done.
+void KeepScrollBarsEnabled(wxWindow* window);
+
+// True when the top-level window, with room for a title bar, fits the work
+// area of the display it is on (or of the first display when it is on none).
+bool FitsWorkArea(const wxWindow* window);

@@ -78,11 +78,15 @@ public:
             ::unsetenv(name);
     }
     // Makes `home` the program's home folder: HOME points at it, HOMEDRIVE
-    // and HOMEPATH are cleared.
+    // and HOMEPATH are cleared, and so are the XDG folder variables, so that
+    // the user's settings, data and caches are looked for below `home` too
+    // (the portal settings, and what GTK reads and writes).
     void SetHome(const std::filesystem::path& home)
     {
         Set("HOMEDRIVE", nullptr);
         Set("HOMEPATH", nullptr);
+        for (const char* xdg : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+            Set(xdg, nullptr);
         Set("HOME", home.c_str());
     }
 

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
+#include <wx/display.h>
 #include <wx/image.h>
 #include <wx/timer.h>
 #include <wx/weakref.h>
@@ -760,6 +761,24 @@ TEST(SpinUpCalculator, LayoutIdsRangesAndInformationFields)
     EXPECT_EQ(d.Period()->GetMax(), 65535);
     ASSERT_NE(d.m_spinupwidget, nullptr);
     EXPECT_EQ(d.m_spinupwidget->GetSize().GetHeight(), 305);
+}
+
+// The slider grid has six rows of equal height, of which the controls fill
+// four; only on a screen too low for the dialog are the two empty rows
+// dropped (the small-screen test checks that). Here, on a tall screen, the
+// row of "OK" lies below all six.
+TEST(SpinUpCalculator, KeepsTheSixGridRowsWhereTheScreenIsTallEnough)
+{
+    CalcProbe d;
+    d.Show();
+    ZorPumpEvents();
+    const wxRect workArea = wxDisplay(&d).GetClientArea();
+    ASSERT_GE(workArea.height, 900) << "meant for a screen taller than the dialog";
+    const int top = d.Start()->GetPosition().y;
+    const int row = d.Run()->GetPosition().y - top;
+    ASSERT_GT(row, 0);
+    EXPECT_GE(d.Ok()->GetPosition().y - top, 6 * row);
+    EXPECT_LT(d.Ok()->GetPosition().y - top, 7 * row);
 }
 
 TEST(SpinUpCalculator, SettersClampToTheControlsAndGettersReadThem)
