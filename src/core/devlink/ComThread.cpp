@@ -478,7 +478,7 @@ int ComThread::WriteEeprom(const void* record, unsigned short max_bytes)
         return fail(false);
     if (r != 0)
         return fail(true);
-    const unsigned count = lo | (hi << 8);
+    const unsigned count = static_cast<unsigned>(lo | (hi << 8));
     if (count != max_bytes)
         return UNKNOW_RESULT; // the controller's area is another length: send nothing
 

@@ -134,10 +134,12 @@ void RequestLowLatency(int h)
     SerialLowLatency state = SerialLowLatency::Refused;
     struct serial_struct ss = {};
     if (ioctl(h, TIOCGSERIAL, &ss) == 0) {
-        if (ss.flags & ASYNC_LOW_LATENCY) {
+        // The kernel's flag word is a signed int; its flag bits are unsigned.
+        constexpr int kLowLatency = static_cast<int>(ASYNC_LOW_LATENCY);
+        if (ss.flags & kLowLatency) {
             state = SerialLowLatency::AlreadyOn;
         } else {
-            ss.flags |= ASYNC_LOW_LATENCY;
+            ss.flags |= kLowLatency;
             if (ioctl(h, TIOCSSERIAL, &ss) == 0)
                 state = SerialLowLatency::SwitchedOn;
         }
@@ -161,7 +163,7 @@ void RestoreLatency(int h)
         return;
     struct serial_struct ss = {};
     if (ioctl(h, TIOCGSERIAL, &ss) == 0) {
-        ss.flags &= ~ASYNC_LOW_LATENCY;
+        ss.flags &= ~static_cast<int>(ASYNC_LOW_LATENCY);
         (void)ioctl(h, TIOCSSERIAL, &ss);
     }
 }
@@ -200,7 +202,7 @@ int ser_setspeed(union filedescriptor* fd, long baud)
         return -1;
     }
     cfmakeraw(&tio);
-    tio.c_iflag &= ~(IXON | IXOFF | IXANY | INPCK | ISTRIP);
+    tio.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY | INPCK | ISTRIP);
     tio.c_iflag |= IGNBRK;
     tio.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS);
     tio.c_cflag |= CS8 | CREAD | CLOCAL;

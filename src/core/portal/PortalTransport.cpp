@@ -396,10 +396,10 @@ class CappedReceiver : public Receiver {
 public:
     explicit CappedReceiver(std::size_t cap) : m_cap(cap) {}
 
-    bool OnHeaders(long status, std::optional<std::uint64_t> length) override
+    bool OnHeaders(long answerStatus, std::optional<std::uint64_t> length) override
     {
-        this->status = status;
-        if (status != 200)
+        status = answerStatus;
+        if (answerStatus != 200)
             return false;
         if (length && *length > m_cap) {
             too_long = true;
@@ -439,14 +439,14 @@ class DownloadReceiver : public Receiver {
 public:
     enum class Mode { None, Image, Short, Skip };
 
-    bool OnHeaders(long status, std::optional<std::uint64_t> length) override
+    bool OnHeaders(long answerStatus, std::optional<std::uint64_t> announced) override
     {
-        this->status = status;
-        if (status != 200)
+        status = answerStatus;
+        if (answerStatus != 200)
             return false;  // the client's refusal of an error status: no stream
         got_stream = true;
-        this->length = length;
-        if (!length || *length == 0) {
+        length = announced;
+        if (!announced || *announced == 0) {
             mode = Mode::Skip;
             return false;
         }

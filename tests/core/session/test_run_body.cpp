@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
                       sim.SetFaults(f);
                   },
                   false, LOGIN_TARGET_ERROR, true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(Login, HeadersOfAnotherDeviceAreMarked)
 {

@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DownloadCase{"Bootloader3Blocks16", 0x1000, 0x8000, 3, 100, WRITE_FILE_DONE, 0x1000, 16},
                       DownloadCase{"Bootloader14Blocks2048", 0x1000, 0x8000, 14, 3000, WRITE_FILE_DONE, 0x1000, 2048},
                       DownloadCase{"Bootloader15Refused", 0x1000, 0x8000, 15, 3000, WRITE_FILE_ERROR, 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(Download, ANewerBootloaderIsRefusedWithItsText)
 {
