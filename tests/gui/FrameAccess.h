@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
-// Reaches the layout's protected members by name. The member lists live in
-// members_*.inc, one file per part of the window:
+// Reaches the layout's protected members by name. Their list,
+// members_all.inc, is read from the layout's header when the tests are
+// built (list_members.py):
 //   ZOR_W(member)  a window (control, panel, notebook)
 //   ZOR_S(member)  a sizer
 template <class Base>
