@@ -269,6 +269,8 @@ TEST_F(Scenario, AbortYesStopsTheDownloadAndSaysTheFirmwareIsIncomplete)
     // update work.
     sim.SetPaced(false);
     sim.SetFaults({});
+    ASSERT_TRUE(zorsim::ControllerSim::WaitUntil([&] { return !sim.Downloading(); }, 5000));
+    sim.SetLoginState(zorsim::LoginState::Waiting);
     ASSERT_TRUE(Connect());
     PickUpdateFile(WriteUpdateFile());
     session->Command(UserCommand::Update);
