@@ -283,6 +283,17 @@ void Flow::ConnectionLost(const RunEnd* end)
     v.connect.enabled = true;
 }
 
+void Flow::ShowInconsistentRecord()
+{
+    v.info.background = kColourYellow;
+    v.status.background = kColourYellow;
+    // Not "OK": the record read is not usable.
+    v.statusSmall = {"Fehler", kColourYellow};
+    v.status.text = kInconsistent;
+    v.writeEnabled = false;
+    s.m_ConfigGotten = false;
+}
+
 void Flow::RecordTransferFailed(const std::string& text)
 {
     EnableAllPanels(false);
@@ -525,12 +536,7 @@ Decision RecordReadBack(const SessionState& state, const SessionView& view, cons
         return f.Done();
     f.Do(step::ShowRecord{});
     if (!CheckDataConsistency(f.s.Config)) {
-        f.v.info.background = kColourYellow;
-        f.v.status.background = kColourYellow;
-        f.v.statusSmall = {"Fehler", kColourYellow};
-        f.v.status.text = kInconsistent;
-        f.v.writeEnabled = false;
-        f.s.m_ConfigGotten = false;
+        f.ShowInconsistentRecord();
         return f.Done();
     }
     if (f.s.m_TransferParameters && !f.s.readBackNoted) {
@@ -711,13 +717,7 @@ void ReadDone(Flow& f, const RunEnd&, const CommandContext&)
 {
     f.Do(step::ShowRecord{});
     if (!CheckDataConsistency(f.s.Config)) {
-        f.v.info.background = kColourYellow;
-        f.v.status.background = kColourYellow;
-        // Not "OK": the record read is not usable.
-        f.v.statusSmall = {"Fehler", kColourYellow};
-        f.v.status.text = kInconsistent;
-        f.v.writeEnabled = false;
-        f.s.m_ConfigGotten = false;
+        f.ShowInconsistentRecord();
     } else if (f.s.Config.DataSetVersion > DATA_SET_VERSION_MAX) {
         f.ProgramEndWarning(kProgramTooOld);
         return;

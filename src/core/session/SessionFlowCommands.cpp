@@ -104,6 +104,18 @@ void ConnectClicked(Flow& f, const CommandContext& c)
     f.v.mailVisible = false;
 }
 
+// "lese Werte" and "schreibe Werte": the button that started it waits for
+// the run's end.
+void StartRecordTransfer(Flow& f, bool& button, const char* word, ComCommand_t command)
+{
+    if (!button)
+        return;
+    f.Do(step::StopTimer{});
+    button = false;
+    f.v.statusSmall.text = word;
+    f.StartRun(command);
+}
+
 // The file menus and the load button: the picker's time is no time for an
 // update poll.
 void SaveOnlineFlag(Flow& f)
@@ -163,20 +175,12 @@ Decision Command(const SessionState& state, const SessionView& view, UserCommand
             ConnectClicked(f, c);
         break;
     case UserCommand::Read:
-        if (download || !f.v.readEnabled)
-            break;
-        f.Do(step::StopTimer{});
-        f.v.readEnabled = false;
-        f.v.statusSmall.text = "read...";
-        f.StartRun(READ_EEPROM);
+        if (!download)
+            StartRecordTransfer(f, f.v.readEnabled, "read...", READ_EEPROM);
         break;
     case UserCommand::Write:
-        if (download || !f.v.writeEnabled)
-            break;
-        f.Do(step::StopTimer{});
-        f.v.writeEnabled = false;
-        f.v.statusSmall.text = "write...";
-        f.StartRun(WRITE_EEPROM);
+        if (!download)
+            StartRecordTransfer(f, f.v.writeEnabled, "write...", WRITE_EEPROM);
         break;
     case UserCommand::Update:
         if (download || !f.v.updateEnabled)
