@@ -143,6 +143,8 @@ TEST(SessionModels, TheConnectEndNamesTheModelAndUnticksWhereTheLookupsSaySo)
         {"bit 24 counts at the read, not at the display", Fw(0x2551, 0x01000137), speedcontroller, "1A2B", true, true, nullptr, false, false},
         {"bit 31 of the variant is not the family's", Fw(0x1853, 0x80000100), Hw(0x185, 0x100), nullptr, false, true, nullptr, false, false},
         {"an unknown type of a family with a board text", Fw(0x1234, 0x45), speedcontroller, nullptr, true, true, nullptr, true, false},
+        {"an unknown type of a family with its BEC off", Fw(0x1234, 0x47), speedcontroller, nullptr, true, true, nullptr, true, false},
+        {"an unknown type of a family without a box", Fw(0x1234, 0x56), speedcontroller, "1A2B", false, true, "1A2B", false, false},
         {"an unknown type of a family with the hexadecimal text", Fw(0x1234, 0x137), speedcontroller, "1A2B", false, true, "1A2B", false, false},
         {"an unknown family", Fw(0x1234, 0x999), speedcontroller, "1A2B", true, true, "1A2B", true, false},
         {"family 0 without a row", Fw(0x1234, 0), speedcontroller, "Unknown", false, true, "Unknown", false, false},
@@ -151,6 +153,8 @@ TEST(SessionModels, TheConnectEndNamesTheModelAndUnticksWhereTheLookupsSaySo)
         {"the telemetry module's firmware", Fw(0x50000000, 0), speedcontroller, "Kivo", false, true, "Kivo", false, true},
         {"a programming device", Fw(0x2551, 0x137), Hw(0xC0000000, 0), nullptr, false, false, nullptr, false, true},
         {"another programming device keeps the box", Fw(0x2551, 0x137), Hw(0xD0000000, 0), nullptr, false, false, nullptr, false, false},
+        {"variant 0 of another type is a speed controller", Fw(0x2551, 0x137), Hw(0x1234, 0), nullptr, false, true, nullptr, false, false},
+        {"the module's other variant is a speed controller", Fw(0x2551, 0x137), Hw(0x50000000, 1, 1u << 16), nullptr, false, true, nullptr, false, false},
         {"the telemetry module, named by its hardware", Fw(0x50000000, 0x80000000), module, "", false, false, nullptr, false, true},
     };
     // clang-format on
@@ -192,6 +196,40 @@ TEST(SessionModels, TheConnectEndNamesTheModelAndUnticksWhereTheLookupsSaySo)
             EXPECT_NE(d.view.status.text.find(kNoSpeedcontroller), std::string::npos) << d.view.status.text;
             EXPECT_FALSE(d.Has<step::SaveBackup>());
         }
+    }
+}
+
+// A firmware header that does not belong to the hardware: the connection
+// display names the device by the hardware lookup of its own header, and
+// the box is unticked and locked whatever the lookup says.
+TEST(SessionModels, FirmwareOfAnotherDeviceIsNamedByTheHardwareLookup)
+{
+    struct Row {
+        Boot_Header_t hw;
+        const char* name;  // nullptr: the table's name of the hardware
+    };
+    const Row rows[] = {
+        {Hw(0x35, 0x999), "nk:35"},       // an unknown variant
+        {Hw(0x35, 0x80000019), "nk:35"},  // the whole variant counts, bit 31 too
+        {Hw(0x999, 0x100), "ko999"},      // a family without a row for the type
+        {Hw(0x255, 0x137), nullptr},     {Hw(0x185, 0x100), nullptr},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(Hex(r.hw.HW_Type) + " / " + Hex(r.hw.HW_Variant));
+        FW_Header_t fw = Fw(0x2551, 0x137);
+        fw.FW_SerialNumber = r.hw.HW_SerialNumber + 1;
+        const AtConnectEnd at(r.hw, fw);
+        const Decision d = at.End(READ_EEPROM_INITIAL, READ_EEPROM_INITIAL_DONE);
+        const std::string name = r.name
+            ? std::string(r.name)
+            : LookupHardwareType(r.hw.HW_Type, r.hw.HW_Variant, r.hw.HW_Version, r.hw.HW_Type).text;
+        EXPECT_EQ(d.view.fwType, name);
+        EXPECT_FALSE(d.view.preserveChecked);
+        EXPECT_FALSE(d.view.preserveEnabled);
+        EXPECT_EQ(d.view.versionU.text, "  Not Valid!");
+        EXPECT_FALSE(d.state.m_FW_ValidForHW);
+        EXPECT_EQ(NotificationsOf(d), 0u);
+        EXPECT_FALSE(d.Has<step::SaveBackup>());
     }
 }
 
