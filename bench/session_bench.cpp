@@ -10,7 +10,7 @@
 //   - the click on "Abbruch" during a connect whose controller stopped
 //     answering after the login (its hardware header never comes);
 // and a 32 KiB firmware download after the connect. The sessions use the
-// design's waits and the portal client the program's time limits.
+// program's own waits and the portal client its time limits.
 //
 // Everything runs in a temporary home folder (HOME and the XDG folders point
 // into it; comm.cfg names the simulator) with a scripted prompter that
@@ -272,7 +272,7 @@ private:
                            [&] { return S().RunsStarted() > 0 && !S().RunActive(); }});
         m_steps.push_back({"connect",
                            [&] {
-                               BeginFigure("connect against the simulator (paced line, design waits)", false);
+                               BeginFigure("connect against the simulator (paced line, the program's waits)", false);
                                Click(m_frame->m_buttonConnect);
                            },
                            [&] { return S().LatestCommand() == LINK_CHECK && !S().RunActive(); }});
@@ -503,9 +503,10 @@ int main(int argc, char** argv)
         env.Set(xdg, nullptr);
     BenchApp::s_home = &home;
 
-    std::printf("Main window against the controller simulator on a paced line (115200 baud after the login), design "
-                "waits;\nportal: a closed port on this machine (offline), or the fake portal with the program's time "
-                "limits\n");
+    std::printf(
+        "Main window against the controller simulator on a paced line (115200 baud after the login), the "
+        "program's waits;\nportal: a closed port on this machine (offline), or the fake portal with the program's time "
+        "limits\n");
     std::fflush(stdout);
     return wxEntry(argc, argv);
 }
