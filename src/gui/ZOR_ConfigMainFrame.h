@@ -116,9 +116,10 @@ protected:
     void onHyperlinkMailToClicked(wxHyperlinkEvent& event);
 
     // =====================================================================
-    // What the session asks of the window (ZOR_ConfigMainFrame.cpp)
+    // What the session asks of the window (ZOR_ConfigMainFrame.cpp); derived
+    // test frames reach them
     // =====================================================================
-private:
+protected:
     void Wake() override;
     void ApplyView(const SessionView& view) override;
     void ArmTimer(int ms) override;
@@ -132,6 +133,7 @@ private:
     void EndProgram() override;
     void* Window() override { return static_cast<wxWindow*>(this); }
 
+private:
     static SessionSetup SetupForNewWindow();
     // The view last applied; the first apply starts from the session's
     // initial view, so controls it never touches keep the layout's state.

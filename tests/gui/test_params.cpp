@@ -31,9 +31,14 @@ class ParamsFrame : public FrameAccess<ZOR_ConfigMainFrame> {
 public:
     ParamsFrame() : FrameAccess<ZOR_ConfigMainFrame>(nullptr) {}
 
+    using ZOR_ConfigMainFrame::ApplyModel;
     using ZOR_ConfigMainFrame::CtlWindow;
     using ZOR_ConfigMainFrame::ReadControls;
     using ZOR_ConfigMainFrame::m_RuleSetControls;
+
+    // What the session holds for the pages: the connected controller's
+    // headers and whether the record came from a parameter file.
+    SessionState& State() { return GetSession().EditState(); }
 
     template <class T>
     T* W(Ctl ctl)
@@ -51,12 +56,12 @@ using RecordingParamsFrame = HandlerRecorder<ParamsFrame>;
 // tables and session control would leave it.
 void ApplyContext(ParamsFrame* f, const MappingContext& ctx, std::uint32_t hwVariant = 0x136)
 {
-    f->m_FW_FileheaderTarget.FW_Version = ctx.fwVersion;
-    f->m_FW_FileheaderTarget.FW_Type = ctx.fwType;
-    f->m_HW_Fileheader.HW_Variant = hwVariant;
+    f->State().m_FW_FileheaderTarget.FW_Version = ctx.fwVersion;
+    f->State().m_FW_FileheaderTarget.FW_Type = ctx.fwType;
+    f->State().m_HW_Fileheader.HW_Variant = hwVariant;
     f->m_CurLimitFakt = ctx.curLimitFakt;
     f->m_RekupPossible = ctx.rekupPossible;
-    f->m_file_loaded = ctx.fileLoaded;
+    f->State().m_file_loaded = ctx.fileLoaded;
     f->Window("m_textCtrlBecVoltage")->Enable(ctx.becEnabled);
     dynamic_cast<wxSlider*>(f->Window("m_sliderBECVoltage"))->SetRange(48, ctx.becSliderMax);
     f->W<wxSpinCtrl>(Ctl::spinCtrlCurLimit)->SetRange(ctx.curLimitMin, ctx.curLimitMax);
@@ -399,10 +404,10 @@ TEST_F(ParamsWindow, ShownTextsAndSelections)
 TEST_F(ParamsWindow, WithTheTypeTablesOfAModelWithAHighBecAndAFan)
 {
     ParamsFrame* f = Make();
-    f->m_FW_FileheaderTarget.FW_Version = 103600;
-    f->m_FW_FileheaderTarget.FW_Type = 0x1853;
-    f->m_FW_FileheaderTarget.FW_Variant = 0x100;
-    f->GetTypeString(0x1853, 0x100);
+    f->State().m_FW_FileheaderTarget.FW_Version = 103600;
+    f->State().m_FW_FileheaderTarget.FW_Type = 0x1853;
+    f->State().m_FW_FileheaderTarget.FW_Variant = 0x100;
+    f->ApplyModel(0x1853, 0x100);
     EXPECT_EQ(f->W<wxSpinCtrl>(Ctl::spinCtrlCurLimit)->GetMax(), 250);
 
     EEConfig record = PlainRecord();

@@ -10,6 +10,9 @@
 #include <wx/image.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+#include <filesystem>
+
 namespace {
 
 // The program starts in a home folder of its own (no comm.cfg) with the
@@ -18,7 +21,8 @@ struct StartEnvironment {
     StartEnvironment()
     {
         env.SetHome(home.path());
-        prompts.answers.push_back(PromptAnswer::Ok); // the offline notice
+        prompts.answers.push_back(PromptAnswer::Ok);   // the offline notice
+        prompts.answers.push_back(PromptAnswer::Yes);  // the consent before the port dialog
     }
     zortest::TempDir home{"zor_startup_home"};
     zortest::EnvGuard env;
@@ -28,7 +32,7 @@ struct StartEnvironment {
 
 StartEnvironment* g_start = nullptr;
 
-} // namespace
+}  // namespace
 
 wxApp* ZorCreateTestApp()
 {
@@ -59,26 +63,34 @@ TEST(StartUp, OnInitShowsTheMainWindowAsTopWindowWithItsIcon)
     EXPECT_NE(wxImage::FindHandler(wxBITMAP_TYPE_JPEG), nullptr);
 }
 
-TEST(StartUp, TheOfflineNoticeComesBeforeTheWindowAndTheFirstRunEndsAfterIt)
+TEST(StartUp, TheWindowComesFirstThenTheOfflineNoticeAndTheFirstRunsEnd)
 {
     ASSERT_NE(g_start, nullptr);
     zortest::ScriptedPrompts& prompts = g_start->prompts;
-    // The notice was shown while the window was built, before it was shown.
-    ASSERT_FALSE(prompts.records.empty());
-    EXPECT_EQ(prompts.records[0].kind, zortest::ScriptedPrompts::Record::MessageBox);
-    EXPECT_EQ(prompts.records[0].message.caption, "Info_");
-    EXPECT_EQ(prompts.unscripted, 0);
-
-    // The first run found no comm.cfg; its end is handled once the loop runs:
-    // offline, the COM-port dialog is asked for without a consent question.
+    // The news request and the first run do not hold the window up: it was
+    // shown before anything was asked.
     auto* frame = dynamic_cast<ZOR_ConfigMainFrame*>(wxTheApp->GetTopWindow());
     ASSERT_NE(frame, nullptr);
-    for (int i = 0; i < 2000 && frame->IsRunActive(); ++i) {
+    EXPECT_TRUE(frame->IsShown());
+    EXPECT_TRUE(prompts.records.empty());
+
+    // Once the loop runs: the offline notice, and the first run's end, which
+    // found no comm.cfg: the consent (recorded by an empty comm.cfg), then
+    // the COM-port dialog, modal, once.
+    const Session& session = frame->GetSession();
+    auto done = [&] { return !session.RunActive() && !prompts.Dialogs().empty() && prompts.Captions().size() >= 2; };
+    for (int i = 0; i < 2500 && !done(); ++i) {
         ZorPumpEvents();
         wxMilliSleep(2);
     }
-    EXPECT_FALSE(frame->IsRunActive());
-    EXPECT_EQ(frame->m_CommandResult, LOGIN_TARGET_ERROR_COMPORT);
+    ZorPumpEvents();
+    EXPECT_FALSE(session.RunActive());
+    EXPECT_EQ(session.RunsStarted(), 1u) << "a cancelled port dialog starts nothing";
+    std::vector<std::string> captions = prompts.Captions();
+    std::sort(captions.begin(), captions.end());
+    EXPECT_EQ(captions, (std::vector<std::string>{"Achtung: Datenschutz", "Info_"}));
     EXPECT_EQ(prompts.Dialogs(), std::vector<std::string>{"ConfigDialogComm"});
-    EXPECT_EQ(prompts.Captions(), std::vector<std::string>{"Info_"});
+    EXPECT_TRUE(std::filesystem::exists(g_start->home.file("comm.cfg")));
+    EXPECT_TRUE(prompts.exitCodes.empty());
+    EXPECT_EQ(prompts.unscripted, 0);
 }

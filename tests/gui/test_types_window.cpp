@@ -1,20 +1,24 @@
 // Controller types, panels, views and compatibility in the real main window:
-// what the lookups' answers do to the controls, the boxes they raise, and
-// the two faults of the type lookup (an update file's name changing the
-// connected controller's settings, one controller's ranges carrying over to
-// the next).
+// what a model's settings do to the controls when the session hands them
+// over, the boxes the window raises itself, one controller's ranges not
+// carrying over to the next, and a connect against the simulator that puts
+// the model on the pages before the record. The names the lookups give,
+// the unticking of "Einstellungen behalten", the box of an unknown model and
+// the name of an update file are the session's (tests/core/session/
+// test_session_models.cpp).
 #include "FrameAccess.h"
 #include "GuiTestSupport.h"
 #include "MainFrameFixture.h"
+#include "SessionTestSupport.h"
 
 #include "ControllerTypes.h"
+#include "RecordMapping.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -22,6 +26,14 @@ namespace {
 class TypesFrame : public FrameAccess<ZOR_ConfigMainFrame> {
 public:
     TypesFrame() : FrameAccess<ZOR_ConfigMainFrame>(nullptr) {}
+
+    // What the session asks of the window about the connected model.
+    using ZOR_ConfigMainFrame::ApplyModel;
+    using ZOR_ConfigMainFrame::ForgetModel;
+
+    // The connected controller's headers, as the session holds them.
+    Boot_Header_t& Hw() { return GetSession().EditState().m_HW_Fileheader; }
+    FW_Header_t& FwTarget() { return GetSession().EditState().m_FW_FileheaderTarget; }
 
     using MainFrame::bSizerID2Func;
     using MainFrame::bSizerPwmAndFreewheel;
@@ -82,7 +94,13 @@ protected:
     static void SetUpTestSuite()
     {
         s_fx = std::make_unique<zortest::MainFrameFixture>("zor_types_home");
+        // The first run finds no comm.cfg: the consent is given, so that the
+        // session goes on, and the port dialog is cancelled.
+        s_fx->prompts().onMessage = [](const PromptMessage& m) {
+            return m.buttons == PromptButtons::YesNo ? PromptAnswer::Yes : PromptAnswer::Ok;
+        };
         s_frame = s_fx->Make<TypesFrame>();
+        s_fx->prompts().onMessage = nullptr;
     }
     static void TearDownTestSuite()
     {
@@ -96,11 +114,12 @@ protected:
         prompts().Clear();
         prompts().answers.clear();
         // A connected controller that names itself 0x1A2B.
-        f->m_HW_Fileheader = Boot_Header_t{};
-        f->m_HW_Fileheader.HW_Type = 0x1A2B;
-        f->m_HW_Fileheader.HW_Variant = 0x137;
-        f->m_HW_Fileheader.HW_Version = 0x10000;
-        f->m_FW_FileheaderTarget = FW_Header_t{};
+        f->Hw() = Boot_Header_t{};
+        f->Hw().HW_Type = 0x1A2B;
+        f->Hw().HW_Variant = 0x137;
+        f->Hw().HW_Version = 0x10000;
+        f->FwTarget() = FW_Header_t{};
+        f->GetSession().EditState().m_OnlineUpdateActive = true;
         f->m_CurLimitFakt = 1;
         f->m_RekupPossible = 0;
         f->Config.BecVoltage = 70;
@@ -127,52 +146,45 @@ std::string Hex(std::uint32_t v)
     return buf;
 }
 
-constexpr const char* kNotificationText =
-    "Dieses Tool konnte den angeschlossenen Regler nicht zuordnen!\n Prüfen Sie die Aktualität des Tools\n und  aktualisieren sie ggf.";
-constexpr const char* kNotificationCaption = "Fehler Erkennung des Regler-Typs";
-
 // One row for each kind of setting the firmware lookup gives.
 struct TypeRow {
     std::uint32_t type;
     std::uint32_t variant;
-    int limit;     // m_spinCtrlCurLimit 1..limit
-    int slider;    // m_sliderBECVoltage maximum
+    int limit;   // m_spinCtrlCurLimit 1..limit
+    int slider;  // m_sliderBECVoltage maximum
     bool fan;
     St bec;
     St rev;
     St mode;
     int fakt;
-    int rekup;     // m_RekupPossible after a call that started at 0
-    bool untick;
-    bool note;
-    const char* text;  // nullptr: the model name of the table
+    int rekup;  // m_RekupPossible after a call that started at 0
 };
 
 // clang-format off
 const TypeRow kTypeRows[] = {
-    {0x350,      0x19,       60, 84,  false, St::On,   St::Off,  St::Keep, 1, 0, false, false, nullptr},
-    {0x10000350, 0x19,       60, 84,  false, St::On,   St::On,   St::Off,  1, 0, false, false, nullptr},
-    {0x650,      0x43,       110, 84, false, St::Keep, St::Keep, St::Keep, 1, 0, false, false, nullptr},
-    {0x1853,     0x80000100, 250, 123, true, St::On,   St::Keep, St::Keep, 1, 0, false, false, nullptr},
-    {0x2653,     0x141,      420, 123, true, St::On,   St::Keep, St::Keep, 1, 0, false, false, nullptr},
-    {0x4050,     0x137,      640, 84, false, St::Off,  St::Keep, St::Keep, 2, 0, false, false, nullptr},
-    {0x10004050, 0x137,      650, 84, false, St::Off,  St::Keep, St::Keep, 2, 1, false, false, nullptr},
-    {0x10002550, 0x137,      400, 84, false, St::Off,  St::Keep, St::Keep, 1, 1, false, false, nullptr},
-    {0x2050,     0x134,      280, 84, false, St::Off,  St::Keep, St::Keep, 1, 0, false, false, nullptr},
-    {0x600,      0x53,       655, 84, false, St::Off,  St::Keep, St::Keep, 1, 0, false, false, nullptr},
-    {0x1234,     0x45,       655, 84, false, St::On,   St::Keep, St::Keep, 1, 0, false, true,  nullptr},
-    {0x1234,     0x47,       90, 84,  false, St::Off,  St::Keep, St::Keep, 1, 0, false, true,  nullptr},
-    {0x1234,     0x137,      655, 84, false, St::Keep, St::Keep, St::Keep, 1, 0, false, false, "1A2B"},
-    {0x1234,     0x56,       655, 84, false, St::On,   St::Keep, St::Keep, 1, 0, false, false, "1A2B"},
-    {0x1234,     0x999,      655, 84, false, St::Keep, St::On,   St::Off,  1, 0, false, true,  "1A2B"},
-    {0xC0000000, 0x0,        655, 84, false, St::Keep, St::Keep, St::Keep, 1, 0, true,  false, nullptr},
-    {0xD0000000, 0x0,        655, 84, false, St::Keep, St::Keep, St::Keep, 1, 0, true,  false, nullptr},
-    {0x50000000, 0x0,        655, 84, false, St::Keep, St::Keep, St::Keep, 1, 0, true,  false, "Kivo"},
-    {0x1234,     0x0,        655, 84, false, St::Keep, St::Keep, St::Keep, 1, 0, false, false, "Unknown"},
+    {0x350,      0x19,       60, 84,  false, St::On,   St::Off,  St::Keep, 1, 0},
+    {0x10000350, 0x19,       60, 84,  false, St::On,   St::On,   St::Off,  1, 0},
+    {0x650,      0x43,       110, 84, false, St::Keep, St::Keep, St::Keep, 1, 0},
+    {0x1853,     0x80000100, 250, 123, true, St::On,   St::Keep, St::Keep, 1, 0},
+    {0x2653,     0x141,      420, 123, true, St::On,   St::Keep, St::Keep, 1, 0},
+    {0x4050,     0x137,      640, 84, false, St::Off,  St::Keep, St::Keep, 2, 0},
+    {0x10004050, 0x137,      650, 84, false, St::Off,  St::Keep, St::Keep, 2, 1},
+    {0x10002550, 0x137,      400, 84, false, St::Off,  St::Keep, St::Keep, 1, 1},
+    {0x2050,     0x134,      280, 84, false, St::Off,  St::Keep, St::Keep, 1, 0},
+    {0x600,      0x53,       655, 84, false, St::Off,  St::Keep, St::Keep, 1, 0},
+    {0x1234,     0x45,       655, 84, false, St::On,   St::Keep, St::Keep, 1, 0},
+    {0x1234,     0x47,       90, 84,  false, St::Off,  St::Keep, St::Keep, 1, 0},
+    {0x1234,     0x137,      655, 84, false, St::Keep, St::Keep, St::Keep, 1, 0},
+    {0x1234,     0x56,       655, 84, false, St::On,   St::Keep, St::Keep, 1, 0},
+    {0x1234,     0x999,      655, 84, false, St::Keep, St::On,   St::Off,  1, 0},
+    {0xC0000000, 0x0,        655, 84, false, St::Keep, St::Keep, St::Keep, 1, 0},
+    {0xD0000000, 0x0,        655, 84, false, St::Keep, St::Keep, St::Keep, 1, 0},
+    {0x50000000, 0x0,        655, 84, false, St::Keep, St::Keep, St::Keep, 1, 0},
+    {0x1234,     0x0,        655, 84, false, St::Keep, St::Keep, St::Keep, 1, 0},
 };
 // clang-format on
 
-TEST_F(TypesWindow, GetTypeStringAppliesEachKindOfSetting)
+TEST_F(TypesWindow, ApplyModelAppliesEachKindOfSetting)
 {
     for (const TypeRow& r : kTypeRows) {
         // Each row from both starting states of the controls it may keep.
@@ -192,7 +204,7 @@ TEST_F(TypesWindow, GetTypeStringAppliesEachKindOfSetting)
             f->Config.BecVoltage = r.slider == 123 ? 110 : 70;
             prompts().Clear();
 
-            const wxString name = f->GetTypeString(r.type, r.variant);
+            f->ApplyModel(r.type, r.variant);
 
             EXPECT_EQ(f->m_spinCtrlCurLimit->GetMin(), 1);
             EXPECT_EQ(f->m_spinCtrlCurLimit->GetMax(), r.limit);
@@ -216,211 +228,73 @@ TEST_F(TypesWindow, GetTypeStringAppliesEachKindOfSetting)
             EXPECT_EQ(f->m_radioBoxModeSetting->IsThisEnabled(), After(r.mode, before));
             EXPECT_EQ(f->m_CurLimitFakt, r.fakt);
             EXPECT_EQ(f->m_RekupPossible, r.rekup);
-            EXPECT_EQ(f->m_checkBoxPreserveConfig->GetValue(), !r.untick);
-
-            const std::vector<PromptMessage> boxes = prompts().Messages();
-            if (r.note) {
-                ASSERT_EQ(boxes.size(), 1u);
-                EXPECT_EQ(boxes[0].text, kNotificationText);
-                EXPECT_EQ(boxes[0].caption, kNotificationCaption);
-                EXPECT_EQ(boxes[0].buttons, PromptButtons::Ok);
-                EXPECT_EQ(boxes[0].icon, PromptIcon::Information);
-                EXPECT_EQ(boxes[0].parent, static_cast<void*>(static_cast<wxWindow*>(f)));
-            } else {
-                EXPECT_TRUE(boxes.empty());
-            }
-
-            const std::string expected =
-                r.text ? r.text : LookupFirmwareType(r.type, r.variant, f->m_HW_Fileheader).text;
-            EXPECT_EQ(U8(name), expected);
-            EXPECT_FALSE(expected.empty());
-            if (r.text && std::string(r.text) == "1A2B") {
-                EXPECT_EQ(U8(f->m_TypeStr), "1A2B");
-            }
+            // The box and the unknown model's box are the session's: the
+            // pages' side of a model touches neither.
+            EXPECT_TRUE(f->m_checkBoxPreserveConfig->GetValue());
+            EXPECT_TRUE(prompts().Messages().empty());
         }
     }
 }
 
-TEST_F(TypesWindow, RegenerativeFlagIsNeverClearedByTheLookup)
+TEST_F(TypesWindow, RegenerativeFlagIsClearedOnlyWhenTheModelIsForgotten)
 {
     f->m_RekupPossible = 0;
-    f->GetTypeString(0x10004050, 0x137);
+    f->ApplyModel(0x10004050, 0x137);
     EXPECT_EQ(f->m_RekupPossible, 1);
-    f->GetTypeString(0x2550, 0x137);
+    EXPECT_EQ(f->m_CurLimitFakt, 2);
+    f->ApplyModel(0x2550, 0x137);
     EXPECT_EQ(f->m_RekupPossible, 1) << "only the connection reset clears it";
     EXPECT_EQ(f->m_CurLimitFakt, 1) << "the factor starts at 1 on every call";
-}
 
-TEST_F(TypesWindow, TelemetryModuleWithBit31IsNamedByTheHardwareLookup)
-{
-    f->m_HW_Fileheader.HW_Type = 0x50000000;
-    f->m_HW_Fileheader.HW_Variant = 0;
-    f->m_HW_Fileheader.HW_Version = 2u << 16;
-    f->m_checkBoxPreserveConfig->SetValue(true);
-    const wxString name = f->GetTypeString(0x50000000, 0x80000000);
-    EXPECT_EQ(U8(name), HardwareTypeName(f->m_HW_Fileheader));
-    EXPECT_FALSE(f->m_checkBoxPreserveConfig->GetValue());
-    EXPECT_TRUE(prompts().Messages().empty());
-}
-
-TEST_F(TypesWindow, HardwareLookupAndSpeedcontrollerTest)
-{
-    struct Case {
-        std::uint32_t type, variant, version, headerType;
-        const char* text;  // nullptr: the table's name
-        bool untick;
-    };
-    const Case cases[] = {
-        {0x35, 0x999, 0, 0x35, "nk:35", false},
-        {0x999, 0x100, 0, 0x1A2B, "ko1A2B", false},
-        {0xC0000000, 0, 0, 0xC0000000, nullptr, true},
-        {0xD0000000, 0, 0, 0xD0000000, nullptr, false},
-        {0x50000000, 0, 1u << 16, 0x50000000, nullptr, true},
-        {0x255, 0x137, 0, 0x255, nullptr, false},
-        {0x35, 0x80000019, 0, 0x35, "nk:35", false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(Hex(c.type) + " / " + Hex(c.variant));
-        f->m_HW_Fileheader.HW_Type = c.headerType;
-        f->m_checkBoxPreserveConfig->SetValue(true);
-        f->m_str = wxString();
-        const wxString name = f->GetTypeStringHw(c.type, c.variant, c.version);
-        const std::string expected = c.text ? c.text : LookupHardwareType(c.type, c.variant, c.version, c.headerType).text;
-        EXPECT_EQ(U8(name), expected);
-        if (c.text) {
-            EXPECT_EQ(U8(f->m_str), c.text);
-        }
-        EXPECT_EQ(f->m_checkBoxPreserveConfig->GetValue(), !c.untick);
-    }
-
-    struct Sc {
-        std::uint32_t type, variant;
-        bool result, untick;
-    };
-    const Sc sc[] = {
-        {0xC0000000, 0, false, true}, {0xD0000000, 0, false, false}, {0x50000000, 0, false, true},
-        {0x1234, 0, true, false},     {0x50000000, 1, true, false},
-    };
-    for (const Sc& c : sc) {
-        SCOPED_TRACE(Hex(c.type) + " / " + Hex(c.variant));
-        f->m_checkBoxPreserveConfig->SetValue(true);
-        EXPECT_EQ(f->IsSpeedcontroller(c.type, c.variant, 0x10000), c.result);
-        EXPECT_EQ(f->m_checkBoxPreserveConfig->GetValue(), !c.untick);
-    }
-    EXPECT_TRUE(prompts().Messages().empty());
-}
-
-TEST_F(TypesWindow, WorkerLookupsTouchNoControl)
-{
-    Boot_Header_t module{};
-    module.HW_Type = 0x50000000;
-    module.HW_Version = 1u << 16;
-    f->m_checkBoxPreserveConfig->SetValue(true);
-
-    bool speedcontroller = true;
-    std::string name;
-    std::thread worker([&] {
-        speedcontroller = IsSpeedcontrollerDevice(module);
-        name = HardwareTypeName(module);
-    });
-    worker.join();
-    EXPECT_FALSE(speedcontroller);
-    EXPECT_FALSE(name.empty());
-    EXPECT_TRUE(f->m_checkBoxPreserveConfig->GetValue()) << "the worker's lookups leave the box alone";
-
-    // The GUI thread's own call at the connect end unticks it.
-    EXPECT_FALSE(f->IsSpeedcontroller(module.HW_Type, module.HW_Variant, module.HW_Version));
-    EXPECT_FALSE(f->m_checkBoxPreserveConfig->GetValue());
+    f->ApplyModel(0x4050, 0x137);
+    ASSERT_EQ(f->m_CurLimitFakt, 2);
+    f->ForgetModel();
+    EXPECT_EQ(f->m_RekupPossible, 0);
+    EXPECT_EQ(f->m_CurLimitFakt, 1);
 }
 
 TEST_F(TypesWindow, NextControllerGetsItsOwnRangesNotThePreviousOnes)
 {
     // Controller 1: the fan model with the high-voltage BEC.
-    f->m_HW_Fileheader.HW_Type = 0x185;
-    f->m_HW_Fileheader.HW_Variant = 0x100;
-    f->GetTypeString(0x1853, 0x100);
+    f->Hw().HW_Type = 0x185;
+    f->Hw().HW_Variant = 0x100;
+    f->ApplyModel(0x1853, 0x100);
     EXPECT_EQ(f->m_sliderBECVoltage->GetMin(), 48);
     EXPECT_EQ(f->m_sliderBECVoltage->GetMax(), 123);
     EXPECT_EQ(f->m_spinCtrlCurLimit->GetMax(), 250);
 
     // Controller 2 in the same session: a model whose row names no range.
-    f->m_HW_Fileheader.HW_Type = 0x80000060;
-    f->m_HW_Fileheader.HW_Variant = 0x53;
-    f->GetTypeString(0x600, 0x53);
+    f->Hw().HW_Type = 0x80000060;
+    f->Hw().HW_Variant = 0x53;
+    f->ApplyModel(0x600, 0x53);
     EXPECT_EQ(f->m_sliderBECVoltage->GetMin(), 48);
     EXPECT_EQ(f->m_sliderBECVoltage->GetMax(), 84);
     EXPECT_EQ(f->m_spinCtrlCurLimit->GetMin(), 1);
     EXPECT_EQ(f->m_spinCtrlCurLimit->GetMax(), 655);
 
     // An unknown family after a narrow range: the layout's range again.
-    f->GetTypeString(0x640, 0x47);
+    f->ApplyModel(0x640, 0x47);
     EXPECT_EQ(f->m_spinCtrlCurLimit->GetMax(), 90);
-    prompts().Clear();
-    f->GetTypeString(0x1234, 0x999);
+    f->ApplyModel(0x1234, 0x999);
     EXPECT_EQ(f->m_spinCtrlCurLimit->GetMax(), 655);
-    EXPECT_EQ(prompts().Captions(), std::vector<std::string>{kNotificationCaption});
+    EXPECT_TRUE(prompts().Messages().empty());
 }
 
 TEST_F(TypesWindow, SameControllerLookedUpAgainKeepsItsShownValues)
 {
     // The connect end looks the controller up with two variant masks, with
     // the record shown in between.
-    f->m_HW_Fileheader.HW_Type = 0x185;
-    f->m_HW_Fileheader.HW_Variant = 0x100;
+    f->Hw().HW_Type = 0x185;
+    f->Hw().HW_Variant = 0x100;
     f->Config.BecVoltage = 110;
-    f->GetTypeString(0x1853, 0x80000100 & 0xFFF0FFFF);
+    f->ApplyModel(0x1853, 0x80000100 & 0xFFF0FFFF);
     f->m_sliderBECVoltage->SetValue(110);
     f->m_spinCtrlCurLimit->SetValue(240);
-    f->GetTypeString(0x1853, 0x80000100 & 0x8000FFFF);
+    f->ApplyModel(0x1853, 0x80000100 & 0x8000FFFF);
     EXPECT_EQ(f->m_sliderBECVoltage->GetValue(), 110);
     EXPECT_EQ(f->m_spinCtrlCurLimit->GetValue(), 240);
     EXPECT_EQ(f->m_sliderBECVoltage->GetMax(), 123);
     EXPECT_EQ(f->m_spinCtrlCurLimit->GetMax(), 250);
-}
-
-TEST_F(TypesWindow, UpdateFileNameLeavesTheConnectedControllersSettings)
-{
-    f->m_HW_Fileheader.HW_Type = 0x405;
-    f->m_HW_Fileheader.HW_Variant = 0x137;
-    f->GetTypeString(0x10004050, 0x137);
-    ASSERT_EQ(f->m_CurLimitFakt, 2);
-    ASSERT_EQ(f->m_spinCtrlCurLimit->GetMax(), 650);
-    f->m_spinCtrlCurLimit->SetValue(600);
-    f->m_sliderFANVoltage->Enable(true);
-    const bool becEnabled = f->m_sliderBECVoltage->IsThisEnabled();
-    f->m_checkBoxPreserveConfig->SetValue(true);
-
-    struct FileCase {
-        std::uint32_t type, variant;
-        bool note;
-    };
-    const FileCase files[] = {
-        {0x2551, 0x137, false},       // another model of the family
-        {0x1234, 0x137, false},       // unknown type, hexadecimal text
-        {0x1234, 0x45, true},         // unknown type of a family that asks for the box
-        {0xC0000000, 0x0, false},     // a programming device's firmware
-        {0x2551, 0x80000137, false},  // the masked variant with bit 31
-    };
-    for (const FileCase& c : files) {
-        SCOPED_TRACE(Hex(c.type) + " / " + Hex(c.variant));
-        prompts().Clear();
-        const wxString name = f->GetUpdateFileTypeString(c.type, c.variant);
-        EXPECT_EQ(U8(name), LookupFirmwareType(c.type, c.variant, f->m_HW_Fileheader).text);
-        EXPECT_EQ(f->m_CurLimitFakt, 2);
-        EXPECT_EQ(f->m_RekupPossible, 1);
-        EXPECT_EQ(f->m_spinCtrlCurLimit->GetMin(), 1);
-        EXPECT_EQ(f->m_spinCtrlCurLimit->GetMax(), 650);
-        EXPECT_EQ(f->m_spinCtrlCurLimit->GetValue(), 600);
-        EXPECT_EQ(f->m_sliderBECVoltage->GetMax(), 84);
-        EXPECT_EQ(f->m_sliderBECVoltage->IsThisEnabled(), becEnabled);
-        EXPECT_TRUE(f->m_sliderFANVoltage->IsThisEnabled());
-        EXPECT_TRUE(f->m_checkBoxPreserveConfig->GetValue());
-        EXPECT_EQ(prompts().Messages().size(), c.note ? 1u : 0u);
-        if (c.note) {
-            EXPECT_EQ(prompts().Captions()[0], kNotificationCaption);
-        }
-    }
-    EXPECT_EQ(U8(f->GetUpdateFileTypeString(0x1234, 0x137)), "405");
 }
 
 TEST_F(TypesWindow, EnableBecSettings)
@@ -477,7 +351,7 @@ TEST_F(TypesWindow, EnableAllPanelsLocksFourPagesAndShowsNegativeCurrentForTwoTy
     for (const Case& c : cases) {
         for (bool updatePage : {true, false}) {
             SCOPED_TRACE(Hex(c.fwType) + (updatePage ? " update page enabled" : " update page disabled"));
-            f->m_FW_FileheaderTarget.FW_Type = c.fwType;
+            f->FwTarget().FW_Type = c.fwType;
             f->m_panelFWUpdate->Enable(updatePage);
             f->bSizerTeleAddrs->Show(true);
             f->fgSizerNegCurrentControl->Show(true);
@@ -507,15 +381,16 @@ TEST_F(TypesWindow, DisplayAllSettingsSwitchesUserAndExpertView)
     for (bool online : {false, true}) {
         for (bool val : {true, false, true}) {
             SCOPED_TRACE(std::string(val ? "expert view" : "user view") + (online ? ", online" : ", offline"));
-            f->m_OnlineUpdateActive = online;
-            f->m_hyperlinkMailTo->Show(true);
+            // The mail link and the register button are the session's: the
+            // view switch tells it, and the window shows what it decides.
+            f->GetSession().EditState().m_OnlineUpdateActive = online;
             f->sbSizerOnlineVerbindung->Show(false);
-            f->m_buttonRegisterUpdateOnline->Enable(!val);
             f->m_spinCtrlPpmPeriod->Enable(!val);
 
             f->DisplayAllSettings(val);
 
             EXPECT_FALSE(f->m_hyperlinkMailTo->IsShown());
+            EXPECT_EQ(f->GetSession().View().registerEnabled, val && online);
             ExpectTreeShown(f->bSizerID2Func, val, "bSizerID2Func");
             ExpectTreeShown(f->bSizerSetpComType, val, "bSizerSetpComType");
             ExpectTreeShown(f->fgSizerRpmCalc, val, "fgSizerRpmCalc");
@@ -537,7 +412,7 @@ TEST_F(TypesWindow, DisplayAllSettingsSwitchesUserAndExpertView)
 
     // The expert view shows the negative-current group whatever the type,
     // until the next EnableAllPanels.
-    f->m_FW_FileheaderTarget.FW_Type = 0x10004050;
+    f->FwTarget().FW_Type = 0x10004050;
     f->DisplayAllSettings(true);
     ExpectTreeShown(f->fgSizerNegCurrentControl, true, "expert view");
     f->EnableAllPanels(true);
@@ -576,10 +451,10 @@ TEST_F(TypesWindow, CheckCompatVerdictAndTelemetryAlarms)
     };
     // clang-format on
     for (const Case& c : cases) {
-        SCOPED_TRACE("data set " + std::to_string(c.dataSet) + ", firmware " + std::to_string(c.fw) + ", item " +
-                     std::to_string(c.tele));
+        SCOPED_TRACE("data set " + std::to_string(c.dataSet) + ", firmware " + std::to_string(c.fw) + ", item "
+                     + std::to_string(c.tele));
         f->Config.DataSetVersion = static_cast<std::uint8_t>(c.dataSet);
-        f->m_FW_FileheaderTarget.FW_Version = c.fw;
+        f->FwTarget().FW_Version = c.fw;
         f->m_choiceTeleType->SetSelection(c.tele);
         f->m_textCtrlUBatAlarmMin->Enable(true);
         f->m_textCtrlCurrentAlarmHigh->Enable(true);
@@ -607,7 +482,7 @@ TEST_F(TypesWindow, CheckCompatVerdictAndTelemetryAlarms)
     }
     // The address group stays shown until the next EnableAllPanels.
     f->Config.DataSetVersion = 5;
-    f->m_FW_FileheaderTarget.FW_Version = 103293;
+    f->FwTarget().FW_Version = 103293;
     f->m_choiceTeleType->SetSelection(5);
     EXPECT_TRUE(f->CheckCompat());
     f->m_choiceTeleType->SetSelection(0);
@@ -615,6 +490,48 @@ TEST_F(TypesWindow, CheckCompatVerdictAndTelemetryAlarms)
     ExpectTreeShown(f->bSizerTeleAddrs, true, "after another item");
     f->EnableAllPanels(true);
     ExpectTreeShown(f->bSizerTeleAddrs, false, "after EnableAllPanels");
+}
+
+// The real window connected to a factor-2 model with regenerative braking:
+// the session hands the model over before the record is shown, so the
+// current limit shows in the model's units, and the window forgets the
+// model when the link is lost.
+class TypesConnect : public sessiontest::SessionTest {};
+
+TEST_F(TypesConnect, TheModelReachesThePagesBeforeTheRecordAndGoesWithTheLink)
+{
+    Boot_Header_t hw = zorsim::DefaultHwHeader();
+    hw.HW_Type = 0x405;
+    hw.HW_Variant = 0x137;
+    FW_Header_t fw = zorsim::DefaultFwHeader();
+    fw.FW_Type = 0x10004050;
+    fw.FW_Variant = 0x137;
+    sim.SetHwHeader(hw);
+    sim.SetFwHeader(fw);
+    const EEConfig record = zorsim::DefaultRecord();
+    BuildConnectedToSim();
+    ASSERT_EQ(f->m_CurLimitFakt, 1);
+    ASSERT_TRUE(Connect());
+
+    auto* limit = dynamic_cast<wxSpinCtrl*>(f->Window("m_spinCtrlCurLimit"));
+    ASSERT_NE(limit, nullptr);
+    EXPECT_EQ(f->m_CurLimitFakt, 2);
+    EXPECT_EQ(f->m_RekupPossible, 1);
+    EXPECT_EQ(limit->GetMax(), 650);
+    // A factor-2 model counts the current limit in units of 50.
+    EXPECT_EQ(limit->GetValue(), record.CurrentLimit / 50);
+    EXPECT_FALSE(f->Window("m_textCtrlBecVoltage")->IsThisEnabled());
+    EXPECT_EQ(sessiontest::Text(f->m_textCtrlType), LookupFirmwareType(0x10004050, 0x137, hw).text);
+    // The record comes back as it was read: the pages used the model's factor.
+    ASSERT_TRUE(f->CopyWidgetValuesToConfig());
+    EXPECT_EQ(f->Config.CurrentLimit, record.CurrentLimit);
+
+    prompts.answers.push_back(PromptAnswer::Ok);  // "Verbindung zum Gerät verloren!!"
+    sim.Unplug();
+    ASSERT_TRUE(sessiontest::PumpUntil([&] { return !prompts.Captions().empty(); }));
+    EXPECT_EQ(prompts.Captions(), std::vector<std::string>{"Fehler!!!"});
+    EXPECT_EQ(f->m_CurLimitFakt, 1);
+    EXPECT_EQ(f->m_RekupPossible, 0);
 }
 
 }  // namespace
