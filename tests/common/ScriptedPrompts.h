@@ -55,7 +55,7 @@ public:
             return a;
         }
         ++unscripted;
-        if (defaultAnswer)
+        if (defaultAnswer && Offers(m.buttons, *defaultAnswer))
             return *defaultAnswer;
         switch (m.buttons) {
         case PromptButtons::YesNo: return PromptAnswer::Yes;
@@ -63,6 +63,17 @@ public:
         case PromptButtons::Ok: break;
         }
         return PromptAnswer::Ok;
+    }
+
+    // Whether a box with `buttons` has the button of `answer`.
+    static bool Offers(PromptButtons buttons, PromptAnswer answer)
+    {
+        switch (buttons) {
+        case PromptButtons::Ok: return answer == PromptAnswer::Ok;
+        case PromptButtons::YesNo: return answer == PromptAnswer::Yes || answer == PromptAnswer::No;
+        case PromptButtons::OkCancel: return answer == PromptAnswer::Ok || answer == PromptAnswer::Cancel;
+        }
+        return false;
     }
 
     std::optional<std::string> File(const PromptFile& r) override

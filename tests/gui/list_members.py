@@ -7,6 +7,7 @@ for a sizer. Menus are left out (FrameAccess reaches the menu bar itself).
 
     list_members.py code_de.h members_all.inc
 """
+import os
 import re
 import sys
 
@@ -40,6 +41,7 @@ def main(header, out):
     except OSError:
         pass
     if old != text:
+        os.makedirs(os.path.dirname(out) or ".", exist_ok=True)
         open(out, "w", encoding="utf-8").write(text)
 
 

@@ -61,8 +61,8 @@ private:
 // A port list the test controls.
 class FakePorts : public SerialPortList {
 public:
-    explicit FakePorts(std::optional<std::vector<std::string>> ports = std::vector<std::string>{})
-        : ports(std::move(ports))
+    explicit FakePorts(std::optional<std::vector<std::string>> names = std::vector<std::string>{})
+        : ports(std::move(names))
     {
     }
     std::optional<std::vector<std::string>> ListPorts() override { return ports; }

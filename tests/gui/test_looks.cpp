@@ -237,8 +237,8 @@ TEST_P(StatusContrast, DarkTextOnEveryStatusColourWhileThePagesAreLocked)
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, StatusContrast, testing::ValuesIn(kStatusStates),
-                         [](const testing::TestParamInfo<StatusState>& info) {
-                             std::string name = info.param.name;
+                         [](const testing::TestParamInfo<StatusState>& instance) {
+                             std::string name = instance.param.name;
                              name = name.substr(0, name.find(':'));
                              std::replace(name.begin(), name.end(), '-', '_');
                              return name;
@@ -403,7 +403,7 @@ TEST_P(LockedPages, ScrollToEveryControlAndKeepThemLocked)
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, LockedPages, testing::ValuesIn(kWindowSizes),
-                         [](const testing::TestParamInfo<WindowSize>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<WindowSize>& instance) { return std::string(instance.param.name); });
 
 // ---------------------------------------------------------------------------
 // Dialogs fit
@@ -474,6 +474,6 @@ TEST_P(DialogFit, FitsTheScreenWithItsButtonsUncovered)
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, DialogFit, testing::ValuesIn(kDialogs),
-                         [](const testing::TestParamInfo<DialogCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<DialogCase>& instance) { return std::string(instance.param.name); });
 
 }  // namespace
