@@ -153,9 +153,11 @@ void ZOR_ConfigMainFrame::ApplyView(const SessionView& v)
         if (now.background && (first || now.text != before.text))
             SetTextBackground(w, ToColour(now.background));
     };
+    // `before` is what the control shows; before the first apply, the
+    // layout's text, which the session's initial view repeats.
     auto plain = [&](wxTextCtrl* w, const std::string& now, const std::string& before) {
-        if (first ? !now.empty() : now != before)
-            ShowText(w, first ? std::string() : before, now);
+        if (now != before)
+            ShowText(w, before, now);
     };
 
     // Left panel.
