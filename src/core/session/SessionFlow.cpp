@@ -258,7 +258,7 @@ void Flow::ConnectionLost(const RunEnd* end)
 {
     Do(step::CloseSession{});
     if (s.m_OnlineConnectActive)
-        Do(step::Logout{});
+        Do(step::Logout{s.m_AccessKey, s.m_HW_Fileheader.HW_SerialNumber});
     DisplayConnectLost();
     InvalidateConnectStatus();
     // Without a link there is nothing to read, write or flash.
