@@ -234,7 +234,7 @@ TEST_F(DownloadedFile, TheColoursOfANewerTheSameAndAnOlderFile)
         EXPECT_EQ(d.view.versionAvail.background, r.offered);
         EXPECT_EQ(d.view.mailEnabled, r.mailLink);
         EXPECT_TRUE(d.view.updateEnabled);
-        EXPECT_EQ(d.state.m_FW_FileheaderFile.FW_Version, 103564u);
+        EXPECT_EQ(+d.state.m_FW_FileheaderFile.FW_Version, 103564u);
         EXPECT_FALSE(d.view.fwType.empty());
         // Naming a file leaves the connected controller's settings alone.
         EXPECT_FALSE(d.Has<step::ApplyModel>());
@@ -341,7 +341,7 @@ TEST_F(PickedFile, OnlyAFileThatSuitsIsChosenAndEveryPickRestartsTheTimer)
     EXPECT_TRUE(win.view.updateEnabled);
     EXPECT_EQ(win.view.updateColour, kColourGreen);
     EXPECT_TRUE(win.view.fileFieldEnabled);
-    EXPECT_EQ(session->State().m_FW_FileheaderFile.FW_Version, 103700u);
+    EXPECT_EQ(+session->State().m_FW_FileheaderFile.FW_Version, 103700u);
     EXPECT_TRUE(session->State().m_file_path_selected);
     EXPECT_FALSE(session->State().m_DoOnlineSearchCyclic) << "a chosen file ends the update search";
     EXPECT_EQ(win.timerMs, 2000);
@@ -427,7 +427,7 @@ TEST_F(PickedFile, WithoutAControllerAGoodFileLeavesTheButtonDisabled)
     ASSERT_TRUE(PumpUntil([&] { return !session->RunActive(); }));
     ASSERT_FALSE(session->State().m_connect_status);
     ASSERT_TRUE(StatusHas("Missglückter Verbindungsaufbau"));
-    ASSERT_EQ(session->State().m_HW_Fileheader.HW_ID, zorsim::DefaultHwHeader().HW_ID);
+    ASSERT_EQ(+session->State().m_HW_Fileheader.HW_ID, +zorsim::DefaultHwHeader().HW_ID);
 
     const std::string good = home.file("good.zfw");
     zortest::WriteUpdateFile(good, FileHeader(103700, 3000), Image(3000));

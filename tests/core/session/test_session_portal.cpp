@@ -461,7 +461,7 @@ TEST_F(PortalSession, AnUpdateFromThePollIsChosenFlashedAndReported)
     EXPECT_EQ(win.view.file, UpdatePath());
     const SessionState& s = session->State();
     EXPECT_TRUE(s.m_file_path_selected);
-    EXPECT_EQ(s.m_FW_FileheaderFile.FW_Version, kNewVersion);
+    EXPECT_EQ(+s.m_FW_FileheaderFile.FW_Version, kNewVersion);
     EXPECT_TRUE(win.view.updateEnabled);
     EXPECT_EQ(win.view.versionAvail, (TextView{"1.03650", kColourGreen}));
     EXPECT_TRUE(InfoHas("Update liegt bereit\nzum Aufspielen\nOnline Anfragen beendet\n")) << win.view.info.text;

@@ -109,7 +109,9 @@ TEST_F(UpdateE2E, RestoreYesFlashesTheImageAndWritesTheBackupBack)
     prompts.answers.push_back(PromptAnswer::Yes);
     UpdateNow();
     ASSERT_EQ(prompts.Captions(), std::vector<std::string>{"Restoring parameters"});
-    Check(Expect().Download(true).Label("Abort").Update(false).Read(false).Write(false).LoadFile(false));
+    Expect writing;
+    writing.Download(true).Label("Abort").Update(false).Read(false).Write(false).LoadFile(false);
+    Check(writing);
     EXPECT_EQ(zortest::RecordBytes(session->State().Config), zortest::RecordBytes(controllers))
         << "the session's record stays the controller's";
     ASSERT_TRUE(PumpUntil(Ended(WRITE_FILE), 30000));
@@ -140,7 +142,7 @@ TEST_F(UpdateE2E, RestoreYesFlashesTheImageAndWritesTheBackupBack)
     EXPECT_EQ(log.find("Achtung: die zurückgelesenen"), std::string::npos) << "the read-back agrees";
     EXPECT_EQ(win.view.versionU, (TextView{"1.03700", kColourGreen}));
     EXPECT_EQ(win.view.fwVersion, "1.03700");
-    EXPECT_EQ(session->State().m_FW_FileheaderTarget.FW_Version, 103700u);
+    EXPECT_EQ(+session->State().m_FW_FileheaderTarget.FW_Version, 103700u);
     Check(Expect().Connect(true, "neu verbinden").Download(false).Write(true).Read(true));
     EXPECT_TRUE(std::filesystem::exists(picked)) << "a picked file stays";
     EXPECT_EQ(session->State().m_connect_status, true);
@@ -185,8 +187,8 @@ TEST_F(UpdateE2E, TheNewVersionAndRecordLengthAreTakenOver)
     EXPECT_TRUE(prompts.Messages().empty());
     EXPECT_TRUE(InfoHas("380 Parameter-Bytes statt 386"));
     EXPECT_TRUE(InfoHas("Updatevorgang abgeschlossen"));
-    EXPECT_EQ(session->State().m_FW_FileheaderTarget.FW_Version, 103700u);
-    EXPECT_EQ(session->State().m_FW_FileheaderTarget.FW_EESize, 380);
+    EXPECT_EQ(+session->State().m_FW_FileheaderTarget.FW_Version, 103700u);
+    EXPECT_EQ(+session->State().m_FW_FileheaderTarget.FW_EESize, 380);
     EXPECT_EQ(win.view.versionU.text, "1.03700");
     EXPECT_EQ(win.view.fwVersion, "1.03700");
     const std::vector<uint8_t> area = zorsim::FactoryArea(380);
