@@ -64,7 +64,7 @@ protected:
     }
     void TearDown() override
     {
-        SessionTest::TearDown(); // the window goes first
+        SessionTest::TearDown();  // the window goes first
         ZOR_ConfigMainFrame::TestPortal() = m_savedPortal;
     }
 
@@ -72,7 +72,7 @@ protected:
     FilesFrame* BuildFiles()
     {
         PointAt(sim);
-        prompts.answers.push_back(PromptAnswer::Ok); // "Offline-Modus!" of the news request
+        prompts.answers.push_back(PromptAnswer::Ok);  // "Offline-Modus!" of the news request
         ff = new FilesFrame;
         f = ff;
         EXPECT_TRUE(PumpUntil([this] { return f->GetSession().Idle(); }));
@@ -122,4 +122,4 @@ private:
     std::optional<PortalClient> m_savedPortal;
 };
 
-} // namespace filestest
+}  // namespace filestest

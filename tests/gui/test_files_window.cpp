@@ -84,4 +84,4 @@ TEST_F(ParameterFiles, ASaveStopsAtATextItsFieldCannotTake)
     EXPECT_TRUE(std::filesystem::exists(saved));
 }
 
-} // namespace
+}  // namespace

@@ -57,10 +57,10 @@ protected:
 
     void TearDown() override
     {
-        SessionTest::TearDown(); // the window goes first
+        SessionTest::TearDown();  // the window goes first
         ZOR_ConfigMainFrame::TestPortal() = m_savedPortal;
         SetBrowserLauncher(m_savedLauncher);
-        portal.reset(); // ends the fake portal, the process this test started
+        portal.reset();  // ends the fake portal, the process this test started
     }
 
     std::unique_ptr<FakePortal> portal;
@@ -94,8 +94,9 @@ TEST_F(PortalWindow, AConnectShowsTheLoginAndTheLinksOpenTheDevicesPages)
     EXPECT_EQ(Text(f->m_textCtrlVersionActual), "1.03650");
     EXPECT_TRUE(f->m_hyperlinkMailTo->IsShown());
     EXPECT_TRUE(f->m_hyperlinkMailTo->IsEnabled());
-    EXPECT_EQ(U8(f->m_hyperlinkMailTo->GetURL()),
-              MailTarget(settings, kSerial, kHwId, s.m_FW_FileheaderTarget.FW_Version, HardwareTypeName(s.m_HW_Fileheader)));
+    EXPECT_EQ(
+        U8(f->m_hyperlinkMailTo->GetURL()),
+        MailTarget(settings, kSerial, kHwId, s.m_FW_FileheaderTarget.FW_Version, HardwareTypeName(s.m_HW_Fileheader)));
     EXPECT_TRUE(f->m_buttonRegisterUpdateOnline->IsEnabled());
 
     // The register button opens the device's page with its key and switches
@@ -109,4 +110,4 @@ TEST_F(PortalWindow, AConnectShowsTheLoginAndTheLinksOpenTheDevicesPages)
     EXPECT_TRUE(prompts.records.empty());
 }
 
-} // namespace
+}  // namespace

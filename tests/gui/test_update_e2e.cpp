@@ -136,4 +136,4 @@ TEST_F(RecordRoad, TheControllersRecordSavedLoadedAndSavedAgainIsTheSame)
     EXPECT_TRUE(prompts.Messages().empty());
 }
 
-} // namespace
+}  // namespace

@@ -96,10 +96,10 @@ struct ChosenFile {
 
     bool operator==(const ChosenFile& o) const
     {
-        return file == o.file && actualFile == o.actualFile && versionAvail == o.versionAvail
-               && versionU == o.versionU && fwType == o.fwType && updateEnabled == o.updateEnabled
-               && updateColour == o.updateColour && fileFieldEnabled == o.fileFieldEnabled && selected == o.selected
-               && doOnlineSearchCyclic == o.doOnlineSearchCyclic && SameHeader(header, o.header);
+        return file == o.file && actualFile == o.actualFile && versionAvail == o.versionAvail && versionU == o.versionU
+            && fwType == o.fwType && updateEnabled == o.updateEnabled && updateColour == o.updateColour
+            && fileFieldEnabled == o.fileFieldEnabled && selected == o.selected
+            && doOnlineSearchCyclic == o.doOnlineSearchCyclic && SameHeader(header, o.header);
     }
 };
 
@@ -129,7 +129,7 @@ protected:
     Session& StartWithSim()
     {
         PointAt(sim);
-        prompts.answers.push_back(PromptAnswer::Ok); // "Offline-Modus!"
+        prompts.answers.push_back(PromptAnswer::Ok);  // "Offline-Modus!"
         session = std::make_unique<Session>(watched, MakeSetup());
         session->Start(OfflineNews(), true);
         EXPECT_TRUE(PumpUntil([this] { return !session->RunActive(); }));
@@ -140,13 +140,13 @@ protected:
 
     // Connected through the button; the keep-alive cycle has begun and no
     // run is under way.
-    bool ConnectAndSettle()
-    {
-        return Connect() && Idle();
-    }
+    bool ConnectAndSettle() { return Connect() && Idle(); }
 
     // No run is under way (the keep-alive timer may be armed).
-    bool Idle() { return PumpUntil([this] { return !session->RunActive(); }); }
+    bool Idle()
+    {
+        return PumpUntil([this] { return !session->RunActive(); });
+    }
 
     // "Lade lokale Update-Datei" with `path` picked (nothing: cancelled).
     void Pick(const std::optional<std::string>& path)
@@ -183,4 +183,4 @@ protected:
     WatchedWindow watched{win};
 };
 
-} // namespace filessession
+}  // namespace filessession

@@ -54,7 +54,10 @@ protected:
         int loadedShown = 0;
         bool operator==(const Shown&) const = default;
     };
-    Shown Now() const { return {session->View(), zortest::RecordBytes(session->State().Config), win.loadedRecordsShown}; }
+    Shown Now() const
+    {
+        return {session->View(), zortest::RecordBytes(session->State().Config), win.loadedRecordsShown};
+    }
 };
 
 TEST_F(ParameterFiles, ALoadedFileIsShownAndSavedAgainByteForByte)
@@ -99,13 +102,13 @@ TEST_F(ParameterFiles, ARefusedOrCancelledLoadChangesNothing)
     badId[0] = '\x11';
     badSignature[383] = '\xFB';
     badCrc[384] = '\xC1';
-    EEConfig marked = GoodRecord(); // as the session marks a record it does not hold
+    EEConfig marked = GoodRecord();  // as the session marks a record it does not hold
     marked.Id = 0x11;
     marked.Signature = 0xAFFE;
     marked.Crc = 0xAAAA;
     struct Row {
         const char* name;
-        std::string bytes; // written to the file (unless `folder` or `missing`)
+        std::string bytes;  // written to the file (unless `folder` or `missing`)
         const char* caption;
         bool folder = false;
         bool missing = false;
@@ -209,8 +212,8 @@ TEST_F(DownloadedFile, TheColoursOfANewerTheSameAndAnOlderFile)
     const Rgb grey{1, 2, 3};
     struct Row {
         std::uint32_t installed;
-        bool installedGreen; // the installed version and the update button turn green
-        Rgb offered;         // the offered version's background
+        bool installedGreen;  // the installed version and the update button turn green
+        Rgb offered;          // the offered version's background
         bool mailLink;
     };
     const Row rows[] = {
@@ -311,11 +314,11 @@ TEST_F(PickedFile, OnlyAFileThatSuitsIsChosenAndEveryPickRestartsTheTimer)
 {
     StartWithSim();
     ASSERT_TRUE(ConnectAndSettle());
-    const std::string good = home.file("gültig 1.03700.zfw"); // a path outside ASCII, used whole
+    const std::string good = home.file("gültig 1.03700.zfw");  // a path outside ASCII, used whole
     const std::string bad = home.file("bad.zfw");
     const std::vector<uint8_t> image = Image(3000);
     zortest::WriteUpdateFile(good, FileHeader(103700, 3000), image);
-    zortest::WriteUpdateFile(bad, FileHeader(103700, 3000), Image(3001)); // one byte too many
+    zortest::WriteUpdateFile(bad, FileHeader(103700, 3000), Image(3001));  // one byte too many
 
     // A file that does not suit, with nothing chosen before: only the log
     // line that says why.
@@ -329,7 +332,8 @@ TEST_F(PickedFile, OnlyAFileThatSuitsIsChosenAndEveryPickRestartsTheTimer)
     EXPECT_EQ(picker.wildcard, "Specific file (Serial#Id.zfw)|*4711#0000135001.zfw");
     EXPECT_EQ(picker.parent, win.Window());
     EXPECT_TRUE(ChoiceOf(*session) == before);
-    EXPECT_EQ(win.view.info.text, log + kRefusedLogLine + "Dateilänge 7097 Bytes statt FW_Offset + FW_Size = 7096 Bytes\n");
+    EXPECT_EQ(win.view.info.text,
+              log + kRefusedLogLine + "Dateilänge 7097 Bytes statt FW_Offset + FW_Size = 7096 Bytes\n");
     EXPECT_EQ(win.timerMs, 2000) << "the keep-alive goes on";
 
     // One that suits is chosen.
@@ -361,16 +365,18 @@ TEST_F(PickedFile, OnlyAFileThatSuitsIsChosenAndEveryPickRestartsTheTimer)
     struct Row {
         const char* what;
         std::function<void(const std::string&)> make;
-        const char* reason; // null: cannot be opened, a box instead
+        const char* reason;  // null: cannot be opened, a box instead
     };
     const Row rows[] = {
-        {"short", [](const std::string& p) { zortest::WriteFileBytes(p, std::string(40, '\x01')); }, "zu kurz, 40 Bytes"},
+        {"short", [](const std::string& p) { zortest::WriteFileBytes(p, std::string(40, '\x01')); },
+         "zu kurz, 40 Bytes"},
         {"truncated",
          [&](const std::string& p) {
              zortest::WriteFileBytes(p, zortest::UpdateFileBytes(FileHeader(103700, 3000), image).substr(0, 5000));
          },
          "Dateilänge 5000 Bytes"},
-        {"oversized", [](const std::string& p) { zortest::WriteUpdateFile(p, FileHeader(103700, 0x8001), Image(0x8001)); },
+        {"oversized",
+         [](const std::string& p) { zortest::WriteUpdateFile(p, FileHeader(103700, 0x8001), Image(0x8001)); },
          "Firmware zu groß"},
         {"foreign", [&](const std::string& p) { zortest::WriteUpdateFile(p, foreign, image); }, "andere Hardware"},
         {"unopenable", [](const std::string& p) { std::filesystem::create_directory(p); }, nullptr},
@@ -468,7 +474,9 @@ TEST_F(PickedFile, AConnectShownAgainEnablesTheButtonOnlyForAChosenFileThatSuits
 // The record read back in recovery mode
 // ---------------------------------------------------------------------------
 
-TEST_F(PickedFile, TheRecordReadBackInRecoveryModeIsNotShown)
+class ReadBack : public FilesSessionTest {};
+
+TEST_F(ReadBack, IsNotShownInRecoveryMode)
 {
     StartWithSim();
     session->Command(UserCommand::RecoveryTicked);
@@ -540,7 +548,7 @@ TEST_F(UpdateStart, AFileThatTurnsBadAfterItWasChosenIsRefusedWithNothingSent)
         EXPECT_TRUE(InfoHas(r.reason));
         EXPECT_FALSE(win.view.updateEnabled);
         EXPECT_NE(win.view.connect.label, "Abort");
-        PumpFor(300); // keep-alive ticks go on
+        PumpFor(300);  // keep-alive ticks go on
         EXPECT_EQ(downloadViews, 0) << "no firmware write started";
         EXPECT_NE(session->LatestCommand(), WRITE_FILE);
         EXPECT_EQ(CountCommand(COM_CMD_START), 0u) << "the simulator saw no 'S'";
@@ -571,4 +579,4 @@ TEST_F(UpdateStart, TheSameVersionAsksAndNoLeavesEverything)
     EXPECT_EQ(CountCommand(COM_CMD_START), 0u);
 }
 
-} // namespace
+}  // namespace

@@ -29,7 +29,7 @@ namespace {
 // that the poll can deliver (more than 63000 bytes with the header block).
 constexpr std::uint32_t kSerial = 4711;
 constexpr std::uint32_t kHwId = 0x00135001;
-constexpr std::uint32_t kImageSize = 59000; // + 4096 = 63096 bytes of file
+constexpr std::uint32_t kImageSize = 59000;  // + 4096 = 63096 bytes of file
 constexpr std::uint32_t kNewVersion = 103650;
 constexpr std::uint32_t kNewVariant = 0x00000135;
 const char* const kLatest = "103650";
@@ -48,7 +48,8 @@ std::string HeaderLine(const std::string& headers, const std::string& name)
     if (at == std::string::npos)
         return std::string();
     const std::size_t end = headers.find('\n', at);
-    return headers.substr(at + name.size() + 2, end == std::string::npos ? std::string::npos : end - at - name.size() - 2);
+    return headers.substr(at + name.size() + 2,
+                          end == std::string::npos ? std::string::npos : end - at - name.size() - 2);
 }
 
 class PortalSession : public FilesSessionTest {
@@ -59,14 +60,14 @@ protected:
         m_settingsPath = home.file("fake_portal.conf");
         zortest::WriteFileBytes(m_settingsPath, portaltest::SettingsText(portaltest::SettingsSpec{}));
         Boot_Header_t hw = zorsim::DefaultHwHeader();
-        hw.HW_Size = 0xE800; // the application area: 59392 bytes from 0x1000
+        hw.HW_Size = 0xE800;  // the application area: 59392 bytes from 0x1000
         sim.SetHwHeader(hw);
     }
 
     void TearDown() override
     {
-        FilesSessionTest::TearDown(); // the session goes first
-        portal.reset();               // ends the fake portal, the process this test started
+        FilesSessionTest::TearDown();  // the session goes first
+        portal.reset();                // ends the fake portal, the process this test started
     }
 
     // Starts the fake portal with `cert`; sessions built from now on talk to
@@ -179,9 +180,9 @@ TEST_F(PortalSession, TheNewsAnswerOfThePortalDecidesOnlineOrOffline)
     StartPortal();
     struct Row {
         const char* what;
-        const char* spec; // the portal's answer; null: its own "<no news>"
+        const char* spec;  // the portal's answer; null: its own "<no news>"
         bool online;
-        const char* caption; // null: no box
+        const char* caption;  // null: no box
         const char* text;
     };
     const Row rows[] = {
@@ -305,14 +306,15 @@ TEST_F(PortalSession, AConnectLogsInReportsTheDeviceShowsTheLoginAndALostLinkLog
     // The login's display step: the mail link and the register button.
     EXPECT_TRUE(win.view.mailVisible);
     EXPECT_TRUE(win.view.mailEnabled);
-    EXPECT_EQ(win.view.mailUrl,
-              MailTarget(settings, kSerial, kHwId, s.m_FW_FileheaderTarget.FW_Version, HardwareTypeName(s.m_HW_Fileheader)));
+    EXPECT_EQ(
+        win.view.mailUrl,
+        MailTarget(settings, kSerial, kHwId, s.m_FW_FileheaderTarget.FW_Version, HardwareTypeName(s.m_HW_Fileheader)));
     EXPECT_TRUE(win.view.registerEnabled);
 
     // The link is lost: the device logs out with its key.
     ASSERT_TRUE(Idle());
     portal->Clear();
-    prompts.answers.push_back(PromptAnswer::Ok); // "Verbindung zum Gerät verloren!!"
+    prompts.answers.push_back(PromptAnswer::Ok);  // "Verbindung zum Gerät verloren!!"
     sim.Unplug();
     ASSERT_TRUE(PumpUntil([&] { return BoxShown("Fehler!!!")() && session->Idle(); }));
     const std::vector<FakePortal::Request> logout = RequestsOf("product_logout");
@@ -334,7 +336,7 @@ TEST_F(PortalSession, ALoginOnTheWorkerIsShownWhenItsRunsEndIsHandled)
     faults.hangup_on_command = COM_CMD_HW_INFO;
     faults.command_fault_occurrence = 2;
     sim.SetFaults(faults);
-    prompts.answers.push_back(PromptAnswer::Ok); // "Verbindung zum Gerät verloren!!"
+    prompts.answers.push_back(PromptAnswer::Ok);  // "Verbindung zum Gerät verloren!!"
     ASSERT_TRUE(ConnectUntil(READ_TARGET_HW_INFO));
     ASSERT_TRUE(PumpUntil([&] { return session->Idle(); }));
     EXPECT_EQ(prompts.Captions(), std::vector<std::string>{"Fehler!!!"});
@@ -390,7 +392,7 @@ TEST_F(PortalSession, AnUpdateRequestAnswerCutShortIsReportedAsAReadError)
     Build();
     portal->Clear();
     portal->Answer("product_get_update_file", {"{\"body\":\"OK\"}", "{\"size\":40000,\"close_after\":1000}"});
-    prompts.answers.push_back(PromptAnswer::Ok); // the read error
+    prompts.answers.push_back(PromptAnswer::Ok);  // the read error
     ASSERT_TRUE(ConnectUntil(LINK_CHECK));
     ASSERT_EQ(prompts.Messages().size(), 1u);
     const PromptMessage m = prompts.Messages()[0];
@@ -514,15 +516,15 @@ TEST_F(PortalSession, AForcedUpdateBacksUpAndFlashesTheDownloadedFileNotTheOneCh
     portal->Answer("product_get_update_file",
                    {"{\"body\":\"OK\"}", "{\"file\":" + portaltest::JsonString(served) + "}"});
     prompts.Clear();
-    prompts.answers.push_back(PromptAnswer::Yes); // "Parameter sichern?"
-    prompts.answers.push_back(PromptAnswer::Yes); // the restore
+    prompts.answers.push_back(PromptAnswer::Yes);  // "Parameter sichern?"
+    prompts.answers.push_back(PromptAnswer::Yes);  // the restore
     EEConfig controllers{};
     bool backedUpBeforeTheWrite = false;
     watched.onApply = [&](const SessionView& v) {
         if (v.downloadRunning && !backedUpBeforeTheWrite) {
             controllers = session->State().Config;
             backedUpBeforeTheWrite = std::filesystem::exists(BackupPath())
-                                     && zortest::ReadFileBytes(BackupPath()) == zortest::RecordBytes(controllers);
+                && zortest::ReadFileBytes(BackupPath()) == zortest::RecordBytes(controllers);
         }
     };
     session->Command(UserCommand::Connect);
@@ -541,4 +543,4 @@ TEST_F(PortalSession, AForcedUpdateBacksUpAndFlashesTheDownloadedFileNotTheOneCh
     EXPECT_TRUE(std::filesystem::exists(before)) << "a picked file stays";
 }
 
-} // namespace
+}  // namespace

@@ -41,7 +41,7 @@ protected:
     void PickImage(const FW_Header_t& h)
     {
         image = Image(h.FW_Size);
-        picked = home.file("Firmware für 4711.zfw"); // the run opens it by its UTF-8 name
+        picked = home.file("Firmware für 4711.zfw");  // the run opens it by its UTF-8 name
         zortest::WriteUpdateFile(picked, h, image);
         Pick(picked);
         ASSERT_TRUE(win.view.updateEnabled);
@@ -58,7 +58,8 @@ protected:
             started = true;
             if (gauge.empty() || gauge.back() != v.gauge)
                 gauge.push_back(v.gauge);
-            if (readBacksShown == 0 && zortest::RecordBytes(session->State().Config) != zortest::RecordBytes(controllers))
+            if (readBacksShown == 0
+                && zortest::RecordBytes(session->State().Config) != zortest::RecordBytes(controllers))
                 configChangedEarly = true;
         };
         watched.onShowRecord = [this] { readBacksShown += started; };
@@ -254,8 +255,8 @@ TEST_F(UpdateE2E, UnpluggedHalfwayTheLinkIsLostAndNoFileChanges)
     sim.SetFaults(faults);
 
     prompts.Clear();
-    prompts.answers.push_back(PromptAnswer::Yes); // restore
-    prompts.answers.push_back(PromptAnswer::Ok);  // the lost link
+    prompts.answers.push_back(PromptAnswer::Yes);  // restore
+    prompts.answers.push_back(PromptAnswer::Ok);   // the lost link
     UpdateAndWait();
     EXPECT_EQ(prompts.Captions(), (std::vector<std::string>{"Restoring parameters", "Fehler!!!"}));
     const std::string shown = Log() + win.view.status.text;
@@ -308,4 +309,4 @@ TEST(RestoreReadBack, ADifferenceIsNotedOnceAndAnAgreementNotAtAll)
     }
 }
 
-} // namespace
+}  // namespace
