@@ -32,12 +32,16 @@ wxString Utf8(const std::string& s)
 }
 
 // A text field's content: replaced, or extended when the new text only adds
-// to what it showed (`before`, null when unknown): the status text and the
-// update log grow line by line.
-void ShowText(wxTextCtrl* ctrl, const std::string* before, const std::string& text)
+// to what it shows (the status text and the update log grow line by line).
+// What it shows is read from the control: the layout's own text (a greeting,
+// "unbekannt") is there until the session first writes the field.
+void ShowText(wxTextCtrl* ctrl, const std::string& text)
 {
-    if (before && text.size() > before->size() && text.compare(0, before->size(), *before) == 0) {
-        ctrl->AppendText(Utf8(text.substr(before->size())));
+    const std::string shown = ctrl->GetValue().utf8_string();
+    if (shown == text)
+        return;
+    if (text.size() > shown.size() && text.compare(0, shown.size(), shown) == 0) {
+        ctrl->AppendText(Utf8(text.substr(shown.size())));
         return;
     }
     ctrl->Clear();
@@ -150,13 +154,13 @@ void ZOR_ConfigMainFrame::ApplyView(const SessionView& v)
         if (first || now.background != before.background)
             SetTextBackground(w, ToColour(now.background));
         if (first ? !now.text.empty() : now.text != before.text)
-            ShowText(w, first ? nullptr : &before.text, now.text);
+            ShowText(w, now.text);
         if (now.background && (first || now.text != before.text))
             SetTextBackground(w, ToColour(now.background));
     };
     auto plain = [&](wxTextCtrl* w, const std::string& now, const std::string& before) {
         if (first ? !now.empty() : now != before)
-            ShowText(w, first ? nullptr : &before, now);
+            ShowText(w, now);
     };
 
     // Left panel.
@@ -189,7 +193,7 @@ void ZOR_ConfigMainFrame::ApplyView(const SessionView& v)
     if (first || v.status.background != a.status.background)
         SetTextBackground(m_textCtrlStatus, ToColour(v.status.background));
     if (!first && v.status.text != a.status.text) {
-        ShowText(m_textCtrlStatus, &a.status.text, v.status.text);
+        ShowText(m_textCtrlStatus, v.status.text);
         if (v.status.background)
             SetTextBackground(m_textCtrlStatus, ToColour(v.status.background));
     }
@@ -204,7 +208,7 @@ void ZOR_ConfigMainFrame::ApplyView(const SessionView& v)
     plain(m_textCtrlFwType, v.fwType, a.fwType);
     plain(m_textCtrlVersionActual, v.versionActual, first ? std::string("unbekannt") : a.versionActual);
     if (first ? v.versionAvail.text != "nicht vorh." : v.versionAvail.text != a.versionAvail.text)
-        ShowText(m_textCtrlVersionAvail, first ? nullptr : &a.versionAvail.text, v.versionAvail.text);
+        ShowText(m_textCtrlVersionAvail, v.versionAvail.text);
     if (first || v.versionAvail.background != a.versionAvail.background || v.versionAvail.text != a.versionAvail.text)
         SetTextBackground(m_textCtrlVersionAvail, ToColour(v.versionAvail.background));
     if (first || v.file != a.file)

@@ -1,9 +1,10 @@
 // Helpers for the tests of parameter files and the firmware update in the
-// real main window: a frame that also reaches the handlers of the worker's
-// update events, update files laid out as the download expects them, and
-// the window's state that a refused file must leave alone.
+// real main window: a frame that also reaches the current limit's spin,
+// update files laid out as the download expects them, the file menu, and the
+// offline portal for the window's news request.
 #pragma once
 
+#include "OfflinePortal.h"
 #include "RecordBytes.h"
 #include "SessionTestSupport.h"
 #include "TestUpdateFile.h"
@@ -13,10 +14,10 @@
 #include "ParameterFile.h"
 #include "UpdateFile.h"
 
-#include <wx/hyperlink.h>
+#include <wx/menu.h>
 #include <wx/spinctrl.h>
 
-#include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,6 @@ using namespace sessiontest;
 class FilesFrame : public SessionFrame {
 public:
     using MainFrame::m_spinCtrlCurLimit;
-    using ZOR_ConfigMainFrame::OnConfig2WidgetsEvent;
-    using ZOR_ConfigMainFrame::OnThreadEvent;
-    using ZOR_ConfigMainFrame::ReadControls;
 };
 
 using zortest::RecordBytes;
@@ -55,53 +53,32 @@ inline FW_Header_t FileHeader(std::uint32_t version, std::size_t imageSize, std:
     return h;
 }
 
-using zortest::UpdateFileBytes;
-using zortest::WriteUpdateFile;
-
-// What a refused parameter file must leave as it was.
-struct WindowState {
-    std::string config;
-    ControlValues controls;
-    std::string status, type, fwVersion, serial;
-    bool writeEnabled = false;
-    bool operator==(const WindowState&) const = default;
-};
-
-inline WindowState StateOf(FilesFrame* f)
-{
-    WindowState s;
-    s.config = RecordBytes(f->Config);
-    s.controls = f->ReadControls();
-    s.status = Text(f->m_textCtrlStatus);
-    s.type = Text(f->m_textCtrlType);
-    s.fwVersion = Text(f->m_textCtrlFWVersion);
-    s.serial = Text(f->m_textCtrlSerialNr);
-    s.writeEnabled = f->m_buttonWrite->IsEnabled();
-    return s;
-}
-
 class FilesTest : public SessionTest {
 protected:
-    // The window; with `openSim` its first run opens the simulator's port.
-    FilesFrame* BuildFiles(bool openSim = true)
+    void SetUp() override
     {
-        if (openSim)
-            PointAt(sim);
-        prompts.answers.push_back(PromptAnswer::Ok);  // "Offline-Modus!" of the news probe
-        ff = new FilesFrame;
-        f = ff;
-        EXPECT_TRUE(WaitHandled());
-        prompts.Clear();
-        return ff;
+        SessionTest::SetUp();
+        // The news request fails at once, on this machine.
+        m_savedPortal = ZOR_ConfigMainFrame::TestPortal();
+        ZOR_ConfigMainFrame::TestPortal() = zortest::OfflinePortalClient();
+    }
+    void TearDown() override
+    {
+        SessionTest::TearDown();  // the window goes first
+        ZOR_ConfigMainFrame::TestPortal() = m_savedPortal;
     }
 
-    // Connected through the button, the keep-alive cycle held.
-    bool ConnectAndHold()
+    // The window; its first run opens the simulator's port.
+    FilesFrame* BuildFiles()
     {
-        if (!Connect())
-            return false;
-        f->m_timer->Stop();
-        return WaitHandled();
+        PointAt(sim);
+        prompts.answers.push_back(PromptAnswer::Ok);  // "Offline-Modus!" of the news request
+        ff = new FilesFrame;
+        f = ff;
+        EXPECT_TRUE(PumpUntil([this] { return f->GetSession().Idle(); }));
+        EXPECT_TRUE(f->GetSession().HasSessionObject());
+        prompts.Clear();
+        return ff;
     }
 
     // "Lade lokale Update-Datei" with `path` picked (nothing: cancelled).
@@ -111,6 +88,28 @@ protected:
         Click(f->m_buttonLoadFileManual);
     }
 
+    // The file menu's entry at `position`: 0 "Laden", 1 "Speichern".
+    void Menu(std::size_t position)
+    {
+        ZorSendEvent(f, nullptr, wxEVT_COMMAND_MENU_SELECTED, f->m_menuFile->FindItemByPosition(position)->GetId());
+    }
+    void Load(const std::optional<std::string>& path)
+    {
+        prompts.files.push_back(path);
+        Menu(0);
+    }
+    void Save(const std::optional<std::string>& path)
+    {
+        prompts.files.push_back(path);
+        Menu(1);
+    }
+
+    // No run is under way, so that a command starts its run at once.
+    bool NoRun()
+    {
+        return PumpUntil([this] { return !f->GetSession().RunActive(); });
+    }
+
     std::string BackupPath(bool earlier = false) const
     {
         const Boot_Header_t hw = zorsim::DefaultHwHeader();
@@ -118,6 +117,9 @@ protected:
     }
 
     FilesFrame* ff = nullptr;
+
+private:
+    std::optional<PortalClient> m_savedPortal;
 };
 
 }  // namespace filestest

@@ -541,9 +541,11 @@ void Session::Execute(const Step& step)
             } else if constexpr (std::is_same_v<T, step::Login>) {
                 StartLogin();
             } else if constexpr (std::is_same_v<T, step::Logout>) {
+                // The decision has forgotten the device by now: the step
+                // carries its key and serial number.
                 const PortalClient* portal = &m_Setup.portal;
-                const std::string key = m_State.m_AccessKey;
-                const std::uint32_t serial = m_State.m_HW_Fileheader.HW_SerialNumber;
+                const std::string key = s.accessKey;
+                const std::uint32_t serial = s.serial;
                 m_Requests->Post([portal, key, serial](StopRequestSource& stop) {
                     ::ProductLogout(*portal, true, key, serial, &stop);
                 });

@@ -259,7 +259,7 @@ void Flow::ConnectionLost(const RunEnd* end)
 {
     Do(step::CloseSession{});
     if (s.m_OnlineConnectActive)
-        Do(step::Logout{});
+        Do(step::Logout{s.m_AccessKey, s.m_HW_Fileheader.HW_SerialNumber});
     DisplayConnectLost();
     InvalidateConnectStatus();
     // Without a link there is nothing to read, write or flash.
@@ -542,8 +542,10 @@ Decision RecordReadBack(const SessionState& state, const SessionView& view, cons
     if (f.s.m_TransferParameters && !f.s.readBackNoted) {
         // Written with the installed firmware's record length, read back with
         // the new one's; the restore is offered only when both agree.
-        const std::uint16_t eesize =
-            std::min(f.s.m_FW_FileheaderTarget.FW_EESize, f.s.m_FW_FileheaderFile.FW_EESize);
+        // (Copied out first: the headers' fields are packed.)
+        const std::uint16_t installed = f.s.m_FW_FileheaderTarget.FW_EESize;
+        const std::uint16_t flashed = f.s.m_FW_FileheaderFile.FW_EESize;
+        const std::uint16_t eesize = std::min(installed, flashed);
         const std::string note = RestoreReadBackNote(f.s.m_RestoreRecord, f.s.Config, eesize);
         if (!note.empty()) {
             f.v.info.text += note;

@@ -96,7 +96,10 @@ struct Report {                              // the pending status text := text 
     bool show = true;
 };
 struct Login {};                             // the device login, off the GUI thread
-struct Logout {};
+struct Logout {                              // with the key and serial number of the device
+    std::string accessKey;                   // as they were when the link was lost
+    std::uint32_t serial = 0;
+};
 struct ReportUpdateDone {};
 struct ReplaceDownloadClient {};
 struct Box { PromptMessage message; bool windowIsParent = true; };

@@ -355,7 +355,7 @@ Decision UpdateFilePicked(const SessionState& state, const SessionView& view, co
         } else if (!check.suits) {
             // A refused file changes nothing but the log line that says why:
             // an earlier good choice stays.
-            f.v.info.text += check.reason;
+            f.v.info.text += LookOfChosenFile(check, f.s.m_FW_FileheaderTarget.FW_Version).log;
         } else {
             f.ApplyChosenFile(path, check);
             if (f.s.m_connect_status) {
