@@ -74,10 +74,10 @@ private:
 
 TEST_F(PortalLinks, EachLinkWithoutAProgramGivesOurGermanBoxAndNoToolkitLog)
 {
-    const PortalSettings& settings = f->Portal().Settings();
+    const PortalSettings& settings = f->GetSession().Portal().Settings();
     const std::string mail = MailTarget(settings, 4711, 0x00135001, 103600, "Tetra 80");
-    f->m_AccessKey = wxString::FromUTF8("ABCDEFGHIJKLMNOPQRST");
-    f->m_StringSerial = wxString::FromUTF8("4711");
+    f->GetSession().EditState().m_AccessKey = "ABCDEFGHIJKLMNOPQRST";
+    f->GetSession().EditState().m_StringSerial = "4711";
 
     auto* registerButton = dynamic_cast<wxButton*>(f->Window("m_buttonRegisterUpdateOnline"));
     auto* toolButton = dynamic_cast<wxButton*>(f->Window("m_buttonPCToolUpdate"));
@@ -110,7 +110,7 @@ TEST_F(PortalLinks, EachLinkWithoutAProgramGivesOurGermanBoxAndNoToolkitLog)
         launcher.opened.clear();
         log.messages.clear();
         m_fx.prompts().Clear();
-        f->m_DoOnlineSearchCyclic = false;
+        f->GetSession().EditState().m_DoOnlineSearchCyclic = false;
 
         r.click();
         ZorPumpEvents();
@@ -127,7 +127,7 @@ TEST_F(PortalLinks, EachLinkWithoutAProgramGivesOurGermanBoxAndNoToolkitLog)
         EXPECT_TRUE(log.messages.empty()) << log.messages.front();
         // The register button switches the update search on again, opened
         // or not.
-        EXPECT_EQ(f->m_DoOnlineSearchCyclic, r.address == registerAddress);
+        EXPECT_EQ(f->GetSession().State().m_DoOnlineSearchCyclic, r.address == registerAddress);
     }
 }
 
@@ -143,14 +143,14 @@ TEST_F(PortalLinks, ALinkThatOpensShowsNoBox)
         std::vector<std::string> opened;
     } opening;
     SetBrowserLauncher(&opening);
-    const std::string mail = MailTarget(f->Portal().Settings(), 4711, 7, 103600, "Tetra 80");
+    const std::string mail = MailTarget(f->GetSession().Portal().Settings(), 4711, 7, 103600, "Tetra 80");
     auto* mailLink = dynamic_cast<wxHyperlinkCtrl*>(f->Window("m_hyperlinkMailTo"));
     ASSERT_NE(mailLink, nullptr);
     mailLink->SetURL(wxString::FromUTF8(mail));
     ZorFireCommand(f->Window("m_buttonPCToolUpdate"), wxEVT_BUTTON);
     mailLink->SendEvent();
     ZorPumpEvents();
-    EXPECT_EQ(opening.opened, (std::vector<std::string>{ToolUpdateAddress(f->Portal().Settings()), mail}));
+    EXPECT_EQ(opening.opened, (std::vector<std::string>{ToolUpdateAddress(f->GetSession().Portal().Settings()), mail}));
     EXPECT_TRUE(m_fx.prompts().Messages().empty());
     EXPECT_TRUE(log.messages.empty());
 }

@@ -265,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConnectGateRow{"Dsv10", 10, 103600, EE_SIGNATURE_VALID, "zu alt, bitte nutzen sie das neueste Tool"},
         ConnectGateRow{"Firmware103228", 7, 103228, EE_SIGNATURE_VALID, "Bitte updaten sie Ihre Geräte-Firmware"},
         ConnectGateRow{"Signature", 7, 103600, 0x1234, "Bitte updaten sie Ihre Geräte-Firmware"}),
-    [](const ::testing::TestParamInfo<ConnectGateRow>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ConnectGateRow>& instance) { return std::string(instance.param.name); });
 
 struct ReadGateRow {
     const char* name;
@@ -331,7 +331,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   std::nullopt},
                       // Inconsistent: no version test, "Fehler" on yellow, no write.
                       ReadGateRow{"Inconsistent", 20, 100, nullptr, "Fehler", kInconsistentText, false, kYellow}),
-    [](const ::testing::TestParamInfo<ReadGateRow>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ReadGateRow>& instance) { return std::string(instance.param.name); });
 
 // ---------------------------------------------------------------------------
 // Results of runs the user started

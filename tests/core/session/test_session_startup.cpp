@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NewsRow{"TwoCharactersWithTheMark", true, "a<", true, "Info", ""},
                       NewsRow{"TextWithoutTheMark", true, "HttpSendRequest failed", false, "Info_", kOfflineText},
                       NewsRow{"RequestFailed", false, "HttpSendRequest failed", false, "Info_", kOfflineText}),
-    [](const ::testing::TestParamInfo<NewsRow>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<NewsRow>& instance) { return std::string(instance.param.name); });
 
 // ---------------------------------------------------------------------------
 // No port configured, or one that cannot be opened
@@ -179,8 +179,8 @@ TEST_P(NoCommConfig, TheConsentThenOnePortDialogWhoseCancelStartsNothing)
 
 INSTANTIATE_TEST_SUITE_P(StartUp, NoCommConfig,
                          ::testing::Values(PortConfigRow{"Online", true}, PortConfigRow{"Offline", false}),
-                         [](const ::testing::TestParamInfo<PortConfigRow>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<PortConfigRow>& instance) {
+                             return std::string(instance.param.name);
                          });
 
 TEST_F(StartUp, AMissingDeviceGivesThePortBoxAndAFailedConnect)
