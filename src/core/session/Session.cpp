@@ -16,6 +16,13 @@
 
 namespace {
 
+// The runs of the keep-alive cycle and the update request after a connect:
+// a user's command may overtake them.
+bool IsKeepAliveCommand(ComCommand_t c)
+{
+    return c == LINK_CHECK || c == TRY_ONLINE_UPDATE || c == TRY_ONLINE_CONNECT;
+}
+
 // Whether the device exists. Looked at, never opened: opening would raise
 // the modem lines and take the port's lock.
 bool IsComPortAvailable(const std::string& name)
@@ -325,6 +332,7 @@ void Session::Shutdown()
         return;
     m_ShutDown = true;
     m_Ended = true;
+    m_PendingStarts.clear();
     m_Stop.flag = true;
     if (m_Run) {
         {
@@ -699,17 +707,27 @@ void Session::StartRun(ComCommand_t command)
 {
     if (m_Ended)
         return;
+    // What the window shows from now on, also while the command waits.
+    Apply(flow::RunStarted(m_State, m_View, command));
     if (m_Run) {
         // One run at a time: this one starts once the run under way has
         // ended. A keep-alive run is asked to stop, so that the user's
         // command does not wait for a portal that is slow to answer.
-        m_PendingStart = command;
-        const ComCommand_t running = m_Run->state.command;
-        if (running == LINK_CHECK || running == TRY_ONLINE_UPDATE || running == TRY_ONLINE_CONNECT)
+        m_PendingStarts.push_back(command);
+        if (IsKeepAliveCommand(m_Run->state.command))
             StopRun();
         return;
     }
     Launch(command);
+}
+
+void Session::LaunchPending()
+{
+    if (m_Run || m_PendingStarts.empty() || m_Ended)
+        return;
+    const ComCommand_t next = m_PendingStarts.front();
+    m_PendingStarts.pop_front();
+    Launch(next);
 }
 
 void Session::StopRun()
@@ -725,13 +743,13 @@ void Session::StopRun()
 
 void Session::Launch(ComCommand_t command)
 {
-    Apply(flow::RunStarted(m_State, m_View, command));
-
+    m_State.m_Command = command;
     auto run = std::make_unique<Run>();
     run->id = ++m_RunCounter;
     m_LatestCommand = command;
     RunState& st = run->state;
     FillRunInputs(st, m_State);
+    st.command = command;
     st.configPath = m_Setup.configPath;
     st.updatePath = m_Setup.portal.UpdateFilePath();
     st.timing = m_Setup.timing;
@@ -766,13 +784,12 @@ void Session::RunEndedEvent(std::uint64_t id)
         m_Com = std::move(st.session);
     m_State.m_Command = DONE;
 
-    if (m_PendingStart) {
-        // The user's command overtook this run: its end changes nothing more.
-        const ComCommand_t next = *m_PendingStart;
-        m_PendingStart.reset();
+    if (!m_PendingStarts.empty() && IsKeepAliveCommand(st.command)) {
+        // A user's command overtook this keep-alive run: its end changes
+        // nothing more.
         if (st.portFailed)
             CloseSession();
-        Launch(next);
+        LaunchPending();
         return;
     }
 
@@ -793,6 +810,9 @@ void Session::RunEndedEvent(std::uint64_t id)
         end.downloadedCheck = CheckUpdateFile(end.downloadedPath, m_State.m_HW_Fileheader);
     }
     Apply(flow::RunEnded(m_State, m_View, end, m_Listener.Facts(), Context()));
+    // A command that waited for this run goes now, unless the reaction
+    // started a run of its own first.
+    LaunchPending();
 }
 
 void Session::ReleaseNotice(Run& run)

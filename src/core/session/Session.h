@@ -153,6 +153,7 @@ private:
 
     void StartRun(ComCommand_t command);
     void Launch(ComCommand_t command);
+    void LaunchPending();
     void RunEndedEvent(std::uint64_t id);
     void ReleaseNotice(Run& run);
     void CloseSession();
@@ -177,7 +178,9 @@ private:
     std::atomic<bool> m_FilePathSelected{false};
 
     std::unique_ptr<Run> m_Run;          // the run started last, until its end is handled
-    std::optional<ComCommand_t> m_PendingStart; // starts once that run's end is handled
+    // Commands started while a run was under way, in order: each starts once
+    // the run before it has ended and its end has been handled.
+    std::deque<ComCommand_t> m_PendingStarts;
     std::uint64_t m_RunCounter = 0;
     std::atomic<std::uint64_t> m_CurrentRun{0}; // the id of the run under way
     ComCommand_t m_LatestCommand = DONE;

@@ -297,6 +297,37 @@ TEST_F(Scenario, ADownloadCutOffSaysTheFirmwareIsIncomplete)
     EXPECT_TRUE(BoxShown(kLostBox)());
 }
 
+TEST_F(Scenario, CommandsClickedDuringAKeepAliveRunTakeTheirTurns)
+{
+    ConnectAndTick();
+    // The controller answers the link checks late, so that the user's clicks
+    // come while one is under way.
+    zorsim::Faults slow;
+    slow.freeze_on_command = COM_LOGIN;
+    slow.freeze_ms = 400;
+    slow.command_fault_occurrence = 1;
+    sim.SetFaults(slow);
+    ASSERT_TRUE(PumpUntil(Running(LINK_CHECK)));
+    session->Command(UserCommand::Read);
+    session->Command(UserCommand::Write);
+    Check(Expect().Read(false).Write(false).Running(true));
+    ASSERT_TRUE(PumpUntil(Ended(WRITE_EEPROM)));
+    Check(Expect().Read(true).Write(true).Small("OK").Status("Neue Parameter zum Regler zurückgeschrieben"));
+    EXPECT_EQ(CountCommand(COM_CMD_READ_EE), 1u + 2u) << "the connect's two reads and the user's";
+    EXPECT_EQ(sim.LastWrite().size(), sizeof(EEConfig));
+
+    // An update that waits for a keep-alive run blocks what would replace it.
+    sim.SetFaults(slow);
+    PickUpdateFile(WriteUpdateFile());
+    ASSERT_TRUE(PumpUntil(Running(LINK_CHECK)));
+    session->Command(UserCommand::Update);
+    Check(Expect().Download(true).Read(false).Write(false));
+    session->Command(UserCommand::Read);
+    ASSERT_TRUE(PumpUntil(Ended(WRITE_FILE), 30000));
+    EXPECT_EQ(FlashedImage(), image);
+    EXPECT_NE(win.view.statusSmall.text, "read...");
+}
+
 TEST_F(Scenario, ClosingTheWindowDuringADownloadIsRefused)
 {
     timing.link.recv_timeout_ms = 500;
