@@ -180,7 +180,7 @@ bool Flow::IsSpeedcontroller()
     return a.speedcontroller;
 }
 
-void Flow::DisplayConnectSuccess()
+void Flow::DisplayConnectSuccess(bool showText)
 {
     v.status.background = kColourGreen;
     v.info.background = kColourGreen;
@@ -204,13 +204,13 @@ void Flow::DisplayConnectSuccess()
     const FW_Header_t& fw = s.m_FW_FileheaderTarget;
     if (recovery) {
         v.fwType.clear();
-        Report(connected, warned);
+        Do(step::Report{connected, warned, showText});
     } else if (FirmwareMatchesHardware(fw, hw)) {
         v.type = TypeString(fw.FW_Type, fw.FW_Variant & 0x8000FFFFu);
         s.m_FW_ValidForHW = true;
         v.preserveEnabled = true;
         v.versionU = {FirmwareVersionText(fw.FW_Version), kColourWhite};
-        Report(connected, warned);
+        Do(step::Report{connected, warned, showText});
     } else {
         v.fwType = TypeStringHw(hw.HW_Type, hw.HW_Variant, hw.HW_Version);
         s.m_FW_ValidForHW = false;
@@ -747,7 +747,9 @@ Decision RunEnded(const SessionState& state, const SessionView& view, const RunE
                 f.v.statusSmall.text = "OK";
                 f.v.status.text = "Parameter vom Regler gelesen\n";
                 f.v.writeEnabled = true;
-                f.DisplayConnectSuccess();
+                // The connection is displayed once more below, after the
+                // device login when one is due: its text is shown then, once.
+                f.DisplayConnectSuccess(!f.s.m_AccessKey.empty());
                 if (f.v.preserveChecked)
                     f.Do(step::SaveBackup{"Abspeichern der Parameter als Backup...\nErledigt\n",
                                           "Fehler beim Parameter speichern in Backup-Datei!\n"});

@@ -470,6 +470,9 @@ Decision LoginAnswered(const SessionState& state, const SessionView& view, const
         f.StartRun(TRY_ONLINE_CONNECT);
         break;
     case AfterLogin::TimedRun:
+        // The login showed the mail link again: a visited one stays disabled.
+        if (facts.mailLinkVisited)
+            f.v.mailEnabled = false;
         // A command of the user may have started a run meanwhile: its end
         // goes on with the cycle.
         if (!runActive)

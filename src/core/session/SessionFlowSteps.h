@@ -35,7 +35,9 @@ struct Flow {
     void ErrorDisplay();
     void EnableAllPanels(bool enable);
     void InvalidateConnectStatus();
-    void DisplayConnectSuccess();
+    // `showText` false: "Verbindung hergestellt" waits in the pending text
+    // for the next display, which replaces and shows it.
+    void DisplayConnectSuccess(bool showText = true);
     void DisplayConnectLost();
     void FailedConnect(const std::string& text, bool initEE);
     void ConnectionLost(const RunEnd* end);
