@@ -145,17 +145,20 @@ void ZOR_ConfigMainFrame::ApplyView(const SessionView& v)
         if (first || now != before)
             w->Enable(now);
     };
+    // What a text field shows before this apply: at the first, the layout's
+    // text ("????", "unbekannt", ...), which a new text replaces.
+    auto shown = [&](wxTextCtrl* w, const std::string& before) { return first ? w->GetValue().utf8_string() : before; };
     auto text = [&](wxTextCtrl* w, const TextView& now, const TextView& before) {
         if (first || now.background != before.background)
             SetTextBackground(w, ToColour(now.background));
         if (first ? !now.text.empty() : now.text != before.text)
-            ShowText(w, first ? std::string() : before.text, now.text);
+            ShowText(w, shown(w, before.text), now.text);
         if (now.background && (first || now.text != before.text))
             SetTextBackground(w, ToColour(now.background));
     };
     auto plain = [&](wxTextCtrl* w, const std::string& now, const std::string& before) {
         if (first ? !now.empty() : now != before)
-            ShowText(w, first ? std::string() : before, now);
+            ShowText(w, shown(w, before), now);
     };
 
     // Left panel.
@@ -203,7 +206,7 @@ void ZOR_ConfigMainFrame::ApplyView(const SessionView& v)
     plain(m_textCtrlFwType, v.fwType, a.fwType);
     plain(m_textCtrlVersionActual, v.versionActual, first ? std::string("unbekannt") : a.versionActual);
     if (first ? v.versionAvail.text != "nicht vorh." : v.versionAvail.text != a.versionAvail.text)
-        ShowText(m_textCtrlVersionAvail, first ? std::string() : a.versionAvail.text, v.versionAvail.text);
+        ShowText(m_textCtrlVersionAvail, shown(m_textCtrlVersionAvail, a.versionAvail.text), v.versionAvail.text);
     if (first || v.versionAvail.background != a.versionAvail.background || v.versionAvail.text != a.versionAvail.text)
         SetTextBackground(m_textCtrlVersionAvail, ToColour(v.versionAvail.background));
     if (first || v.file != a.file)

@@ -421,6 +421,50 @@ const ConsentRow kConsentRows[] = {
     {"Datenschutz Info, no comm.cfg, Nein", Place::DataProtection, false, false, PromptAnswer::No, true, 1, false, {}},
 };
 
+// The result of a run that found no port configured, by what stands at
+// comm.cfg's place (the user may change it while the run goes on).
+TEST(ComPortResult, AsksTheConsentOnlyWhereItIsMissing)
+{
+    struct Row {
+        const char* name;
+        bool exists;
+        const char* problem;
+        bool box, asked, dialog;
+    };
+    const Row rows[] = {
+        {"no comm.cfg", false, "", false, true, false},
+        {"comm.cfg", true, "", false, false, true},
+        {"a folder in its place", false, "comm.cfg ist ein Ordner", true, false, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        SessionState s;
+        s.connectSequence = true;
+        SessionView v;
+        v.connect = {true, "Abbruch"};
+        RunEnd end;
+        end.command = LOGIN_TARGET;
+        end.result = LOGIN_TARGET_ERROR_COMPORT;
+        flow::CommandContext c;
+        c.commConfigExists = r.exists;
+        c.commConfigProblem = r.problem;
+        const Decision d = flow::RunEnded(s, v, end, ViewFacts{}, c);
+        EXPECT_EQ(d.Has<step::Box>(), r.box);
+        const std::vector<step::Ask> asks = d.StepsOf<step::Ask>();
+        ASSERT_EQ(asks.size(), r.asked ? 1u : 0u);
+        if (r.asked) {
+            EXPECT_EQ(asks[0].question, Question::Consent);
+            EXPECT_EQ(asks[0].place, ConsentPlace::ComPortResult);
+        }
+        EXPECT_EQ(d.Has<step::PortDialog>(), r.dialog);
+        EXPECT_FALSE(d.Has<step::StartRun>());
+        EXPECT_FALSE(d.state.connectSequence);
+        if (r.box) {
+            EXPECT_EQ(d.view.connect.label, "Verbinden");
+        }
+    }
+}
+
 class ConsentPlaces : public CommandsTest, public ::testing::WithParamInterface<ConsentRow> {};
 
 TEST_P(ConsentPlaces, AskWhereTheConsentIsMissing)
