@@ -665,10 +665,12 @@ void Session::Ask(Question question, ConsentPlace place)
 void Session::RefuseConsent(int exitCode)
 {
     // The consent record goes, and so does the program. A firmware download
-    // is never under way here (the places that ask are blocked while one
-    // runs); any other run is stopped and waited for before the port closes.
-    // Only a file (or a link) is the record; a folder or pipe of that name
-    // is not the program's to delete.
+    // under way ("USB-Verbindung" asks while one runs) is never cut off: it
+    // runs to its end first. Any other run is stopped and waited for before
+    // the port closes. Only a file (or a link) is the record; a folder or
+    // pipe of that name is not the program's to delete.
+    if (m_Run && m_Run->state.command == WRITE_FILE && m_Run->thread.joinable())
+        m_Run->thread.join();
     std::error_code ec;
     const std::filesystem::file_status st = std::filesystem::symlink_status(m_Setup.configPath, ec);
     if (!ec && (std::filesystem::is_regular_file(st) || std::filesystem::is_symlink(st)))

@@ -384,6 +384,9 @@ void Flow::ContinueAfterLogin(AfterLogin after)
         StartRun(TRY_ONLINE_CONNECT);
         break;
     case AfterLogin::TimedRun:
+        // The login showed the mail link again: a visited one stays disabled.
+        if (facts.mailLinkVisited)
+            v.mailEnabled = false;
         // A command of the user may have started a run meanwhile: its end
         // goes on with the cycle.
         if (!runActive)
