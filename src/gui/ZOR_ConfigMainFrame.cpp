@@ -150,9 +150,6 @@ void ZOR_ConfigMainFrame::ApplyView(const SessionView& v)
         if (first || now != before)
             w->Enable(now);
     };
-    // What a text field shows before this apply: at the first, the layout's
-    // text ("????", "unbekannt", ...), which a new text replaces.
-    auto shown = [&](wxTextCtrl* w, const std::string& before) { return first ? w->GetValue().utf8_string() : before; };
     auto text = [&](wxTextCtrl* w, const TextView& now, const TextView& before) {
         if (first || now.background != before.background)
             SetTextBackground(w, ToColour(now.background));

@@ -21,13 +21,19 @@ struct StartEnvironment {
     StartEnvironment()
     {
         env.SetHome(home.path());
-        prompts.answers.push_back(PromptAnswer::Ok);   // the offline notice
-        prompts.answers.push_back(PromptAnswer::Yes);  // the consent before the port dialog
+        // The offline notice and the consent before the port dialog: which
+        // comes first depends on whether the news request or the first run
+        // ends first.
+        prompts.onMessage = [this](const PromptMessage& m) {
+            ++answered;
+            return m.buttons == PromptButtons::YesNo ? PromptAnswer::Yes : PromptAnswer::Ok;
+        };
     }
     zortest::TempDir home{"zor_startup_home"};
     zortest::EnvGuard env;
     zortest::ScriptedPrompts prompts;
     zortest::ScopedPrompts scope{prompts};
+    int answered = 0;
 };
 
 StartEnvironment* g_start = nullptr;
@@ -92,5 +98,5 @@ TEST(StartUp, TheWindowComesFirstThenTheOfflineNoticeAndTheFirstRunsEnd)
     EXPECT_EQ(prompts.Dialogs(), std::vector<std::string>{"ConfigDialogComm"});
     EXPECT_TRUE(std::filesystem::exists(g_start->home.file("comm.cfg")));
     EXPECT_TRUE(prompts.exitCodes.empty());
-    EXPECT_EQ(prompts.unscripted, 0);
+    EXPECT_EQ(g_start->answered, 2);
 }

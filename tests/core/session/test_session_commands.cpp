@@ -49,6 +49,7 @@ TEST(KeepAliveExpiry, DecisionTable)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         SessionState s;
+        s.m_OnlineConnectActive = true; // offline, nothing would be sent
         s.m_connect_status = r.connected;
         s.m_AccessKey = std::string(r.keyLength, 'K');
         s.m_OnlineUpdateActive = r.onlineBefore;
@@ -544,7 +545,7 @@ protected:
     void Run(UserCommand menu)
     {
         PickerProbe probe;
-        zortest::ScopedPrompts scope(probe);
+        zortest::ScopedPrompts probeScope(probe);
         probe.atPicker = [&] {
             ++pickers;
             onlineAtPicker = session->State().m_OnlineUpdateActive;

@@ -60,6 +60,9 @@ struct AtConnectEnd {
         s.m_Command = READ_EEPROM_INITIAL;
         s.connectSequence = true;
         s.m_StringSW_Version = FirmwareVersionText(fw.FW_Version);
+        // Online: the device login of the connect end comes between its two
+        // displays of the connection.
+        s.m_OnlineConnectActive = true;
         v.preserveChecked = true;
         v.preserveEnabled = true;
     }
@@ -254,7 +257,9 @@ TEST(SessionModels, TheLoginAfterTheHardwareHeaderUnticksWhereTheHardwareLookupS
             at.s.m_Command = READ_TARGET_HW_INFO;
             at.s.m_OnlineConnectActive = online;
             const Decision d = at.End(READ_TARGET_HW_INFO, READ_TARGET_HW_INFO_DONE);
-            EXPECT_TRUE(d.Has<step::Login>());
+            // Offline nothing is sent: the firmware header is read at once.
+            EXPECT_EQ(d.Has<step::Login>(), online);
+            EXPECT_EQ(!d.StepsOf<step::StartRun>().empty(), !online);
             EXPECT_EQ(d.view.preserveChecked, !(online && r.untick));
             EXPECT_TRUE(ModelsOf(d).empty());
         }
