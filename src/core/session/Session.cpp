@@ -170,7 +170,7 @@ public:
     {
         const LoginResult r = ::ProductLogin(
             m_s.m_Setup.portal, LoginInputFor(state.onlineConnectActive, state.hwHeader(), state.fwTarget()),
-            &m_s.m_Stop);
+            &m_s.m_PortalStop);
         if (!r.sent)
             return;
         state.accessKey.Set(r.access_key);
@@ -179,15 +179,16 @@ public:
     }
     std::string PostDeviceInfoToPortal(RunState& state) override
     {
-        return ::PostDeviceInfoToPortal(m_s.m_Setup.portal, PortalDeviceValuesOf(state), &m_s.m_Stop);
+        return ::PostDeviceInfoToPortal(m_s.m_Setup.portal, PortalDeviceValuesOf(state), &m_s.m_PortalStop);
     }
     bool TryOnlineUpdate(const std::string& form, RunState& state) override
     {
-        return ::TryOnlineUpdate(m_s.m_Setup.portal, form, state.downloadSuccess(), m_portalEvents, &m_s.m_Stop);
+        return ::TryOnlineUpdate(m_s.m_Setup.portal, form, state.downloadSuccess(), m_portalEvents,
+                                 &m_s.m_PortalStop);
     }
     bool PostEE_Data(const std::string& form, RunState&) override
     {
-        return ::PostEE_Data(m_run.http.get(), form, m_s.m_FilePathSelected, m_portalEvents, &m_s.m_Stop);
+        return ::PostEE_Data(m_run.http.get(), form, m_s.m_FilePathSelected, m_portalEvents, &m_s.m_PortalStop);
     }
 
 private:
@@ -716,8 +717,11 @@ void Session::StartRun(ComCommand_t command)
         // ended. A keep-alive run is asked to stop, so that the user's
         // command does not wait for a portal that is slow to answer.
         m_PendingStarts.push_back(command);
+        // A keep-alive run gives up its portal requests for it; its talk with
+        // the controller (a link check, at most 600 ms) is never cut short,
+        // so that no late answer meets the next command.
         if (IsKeepAliveCommand(m_Run->state.command))
-            StopRun();
+            m_PortalStop.superseded = true;
         return;
     }
     Launch(command);
@@ -761,6 +765,7 @@ void Session::Launch(ComCommand_t command)
         p_http = std::make_shared<PortalDownloadClient>(m_Setup.portal);
     run->http = p_http;
     m_Stop.flag = false;
+    m_PortalStop.superseded = false;
     m_CurrentRun = run->id;
 
     Run* r = run.get();

@@ -192,6 +192,18 @@ private:
         std::atomic<bool> flag{false};
     };
     StopFlag m_Stop;
+    // The stop request of a run's portal requests: the run's, or a user's
+    // command that overtakes a keep-alive run.
+    class PortalStopFlag : public StopRequestSource {
+    public:
+        explicit PortalStopFlag(const StopFlag& run) : m_run(run) {}
+        bool TestDestroy() override { return superseded.load() || m_run.flag.load(); }
+        std::atomic<bool> superseded{false};
+
+    private:
+        const StopFlag& m_run;
+    };
+    PortalStopFlag m_PortalStop{m_Stop};
 
     // The pending status text, written by both threads under its lock.
     std::mutex m_MessageLock;

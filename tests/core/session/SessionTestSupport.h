@@ -45,6 +45,8 @@ public:
     }
     void ApplyView(const SessionView& v) override
     {
+        if (connectLabels.empty() || connectLabels.back() != v.connect.label)
+            connectLabels.push_back(v.connect.label);
         view = v;
         ++applied;
     }
@@ -86,6 +88,8 @@ public:
 
     SessionView view;
     int applied = 0;
+    // The connect button's labels in the order they were shown.
+    std::vector<std::string> connectLabels;
     std::optional<int> timerMs;
     std::vector<int> armedIntervals;
     int timerStops = 0;

@@ -6,6 +6,7 @@
 #include "BootProtocol.h"
 #include "TestUpdateFile.h"
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace sessiontest;
@@ -175,9 +176,13 @@ TEST_F(Scenario, AbbruchDuringTheHeaderReadsEndsTheConnectAndStartsNoOther)
         {"Abbruch",
          [&] {
              logins = Logins();
+             win.connectLabels.clear();
              session->Command(UserCommand::Connect);
-             // At once, before the run has ended.
-             EXPECT_EQ(win.view.connect.label, "Verbinden");
+             // At once, before the run's end (which may follow quickly).
+             const std::vector<std::string>& l = win.connectLabels;
+             const auto at = std::find(l.begin(), l.end(), "Verbinden");
+             ASSERT_NE(at, l.end());
+             EXPECT_EQ(std::find(l.begin(), at, "neu verbinden"), at);
              EXPECT_TRUE(win.view.connect.enabled);
          },
          nullptr, Expect().Read(false).Write(false)},
@@ -270,6 +275,7 @@ TEST_F(Scenario, AbortYesStopsTheDownloadAndSaysTheFirmwareIsIncomplete)
     sim.SetPaced(false);
     sim.SetFaults({});
     ASSERT_TRUE(zorsim::ControllerSim::WaitUntil([&] { return !sim.Downloading(); }, 5000));
+    sim.SetBaud(9600);
     sim.SetLoginState(zorsim::LoginState::Waiting);
     ASSERT_TRUE(Connect());
     PickUpdateFile(WriteUpdateFile());
@@ -299,12 +305,13 @@ TEST_F(Scenario, ADownloadCutOffSaysTheFirmwareIsIncomplete)
 
 TEST_F(Scenario, CommandsClickedDuringAKeepAliveRunTakeTheirTurns)
 {
+    // The controller answers the link checks late (but within their wait),
+    // so that the user's clicks come while one is under way.
+    timing.link.link_check_timeout_ms = 300;
     ConnectAndTick();
-    // The controller answers the link checks late, so that the user's clicks
-    // come while one is under way.
     zorsim::Faults slow;
     slow.freeze_on_command = COM_LOGIN;
-    slow.freeze_ms = 400;
+    slow.freeze_ms = 200;
     slow.command_fault_occurrence = 1;
     sim.SetFaults(slow);
     ASSERT_TRUE(PumpUntil(Running(LINK_CHECK)));
