@@ -9,6 +9,7 @@
 #include "ControllerTypes.h"
 #include "TestUpdateFile.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -516,9 +517,14 @@ TEST_F(Overtaken, AnAbortWhileTheNoticeWaitsDropsTheNoticeAndEndsTheLogin)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const std::vector<uint8_t> commands = sim.Commands();
     const auto t0 = Clock::now();
+    win.connectLabels.clear();
     session->Command(UserCommand::Connect);  // "Abbruch"
     Check(Expect().Connect(true).Read(false).Write(false));
-    EXPECT_EQ(win.view.connect.label, "Verbinden");
+    // "Verbinden" at once, before the run's end (which may follow quickly).
+    const std::vector<std::string>& labels = win.connectLabels;
+    const auto verbinden = std::find(labels.begin(), labels.end(), "Verbinden");
+    EXPECT_NE(verbinden, labels.end());
+    EXPECT_EQ(std::find(labels.begin(), verbinden, "neu verbinden"), verbinden);
     ASSERT_TRUE(PumpUntil([&] { return !session->RunActive(); }));
     EXPECT_LT(Clock::now() - t0, std::chrono::milliseconds(2000));
     PumpFor(50);
