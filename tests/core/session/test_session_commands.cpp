@@ -7,6 +7,7 @@
 #include "ParameterFile.h"
 #include "PlausibleRecord.h"
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace commandtest;
@@ -307,9 +308,13 @@ TEST_F(ConnectButton, AbbruchBeforeTheControllerAnswers)
         {"Abbruch",
          [&] {
              session->EditState().m_Baud = 115200;  // what the login would have agreed
+             win.connectLabels.clear();
              session->Command(UserCommand::Connect);
-             // At once, before the run has ended.
-             EXPECT_EQ(win.view.connect.label, "Verbinden");
+             // At once, before the run's end (which may follow quickly).
+             const std::vector<std::string>& l = win.connectLabels;
+             const auto at = std::find(l.begin(), l.end(), "Verbinden");
+             EXPECT_NE(at, l.end());
+             EXPECT_EQ(std::find(l.begin(), at, "neu verbinden"), at);
              EXPECT_TRUE(win.view.connect.enabled);
              EXPECT_EQ(session->State().m_Baud, BAUD_LOGIN);
          },
