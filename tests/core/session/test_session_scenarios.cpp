@@ -7,7 +7,10 @@
 #include "TestUpdateFile.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 
 using namespace sessiontest;
 
@@ -271,13 +274,37 @@ TEST_F(Scenario, AbortYesStopsTheDownloadAndSaysTheFirmwareIsIncomplete)
     EXPECT_NE(FlashedImage(), image);
     EXPECT_NE(win.view.info.text.find("Recovery-Modus"), std::string::npos);
     // After the battery was taken off and put back, a new connect and a new
-    // update work.
+    // update work. Off, the controller takes in and drops what the old
+    // session had already sent; then it starts anew.
     sim.SetPaced(false);
+    sim.SetLoginState(zorsim::LoginState::Off);
+    std::size_t received = sim.ReceivedCount() + sim.GarbledCount();
+    ASSERT_TRUE(zorsim::ControllerSim::WaitUntil(
+        [&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            const std::size_t now = sim.ReceivedCount() + sim.GarbledCount();
+            const bool quiet = now == received;
+            received = now;
+            return quiet;
+        },
+        10000));
     sim.SetFaults({});
-    ASSERT_TRUE(zorsim::ControllerSim::WaitUntil([&] { return !sim.Downloading(); }, 5000));
     sim.SetBaud(9600);
     sim.SetLoginState(zorsim::LoginState::Waiting);
-    ASSERT_TRUE(Connect());
+    std::vector<std::string> simLog;
+    std::mutex simLogLock;
+    sim.SetLogger([&](const std::string& line) {
+        std::lock_guard<std::mutex> g(simLogLock);
+        simLog.push_back(line);
+    });
+    const bool connected = Connect();
+    sim.SetLogger(nullptr);
+    std::string seen;
+    for (const std::string& line : simLog)
+        seen += line + "\n";
+    ASSERT_TRUE(connected) << "run " << session->LatestCommand() << " active " << session->RunActive() << " status ["
+                           << win.view.status.text << "] simulator: " << static_cast<int>(sim.GetLoginState())
+                           << " at " << sim.Baud() << "\n" << seen;
     PickUpdateFile(WriteUpdateFile());
     session->Command(UserCommand::Update);
     ASSERT_TRUE(PumpUntil(Ended(WRITE_FILE), 30000));
