@@ -161,7 +161,7 @@ public:
         // The controller of the "Abbruch" case answers the login and then
         // nothing more: its hardware header never comes.
         zorsim::Faults silent;
-        silent.silent_from_command = COM_CMD_HW_INFO;
+        silent.silent_from_command = kComCmdHwInfo;
         m_simAbort.SetFaults(silent);
 
         BuildSteps();
@@ -356,7 +356,7 @@ private:
         m_steps.push_back({"connect to the controller that falls silent", [&] { Click(m_frame->m_buttonConnect); },
                            [&] {
                                const std::vector<uint8_t> commands = m_simAbort.Commands();
-                               return std::find(commands.begin(), commands.end(), COM_CMD_HW_INFO) != commands.end();
+                               return std::find(commands.begin(), commands.end(), kComCmdHwInfo) != commands.end();
                            }});
         m_steps.push_back({"Abbruch",
                            [&] {

@@ -55,7 +55,7 @@ int ConfigDialogComm::GetComPorts()
 
     int j = 0;
     for (const std::string& port : *found) {
-        const std::string name = CutUtf8(port, COMM_CFG_MAX_NAME_BYTES);
+        const std::string name = CutUtf8(port, kCommCfgMaxNameBytes);
         ComPortArray.push_back(name);
         if (j < kListEntries)
             m_choiceComPort->SetString(j, ToWx(name));

@@ -251,7 +251,7 @@ void ZOR_ConfigMainFrame::StopTimer()
 ViewFacts ZOR_ConfigMainFrame::Facts()
 {
     ViewFacts f;
-    f.updatePageShown = m_notebook->GetSelection() == UPDATE_PAGE;
+    f.updatePageShown = m_notebook->GetSelection() == kUpdatePage;
     f.mailLinkVisited = m_hyperlinkMailTo->GetVisited();
     return f;
 }

@@ -79,7 +79,7 @@ public:
     static void InstallBrowserLauncher();
 
     // The notebook's index of the "Update" page.
-    static constexpr int UPDATE_PAGE = 4;
+    static constexpr int kUpdatePage = 4;
 
     // The session behind the window.
     Session& GetSession() { return m_Session; }
@@ -250,7 +250,7 @@ public:
     void OpenSpinUpCalculator();
 
     // Per-step increments of the latest run-up evaluation.
-    std::uint16_t m_spinup_step[SPINUP_MAX_STEPS]{};
+    std::uint16_t m_spinup_step[kSpinupMaxSteps]{};
 
 private:
     void SetTextByRule(wxTextCtrl* text, const std::string& utf8);

@@ -32,7 +32,7 @@ template <class Open> void OpenLink(wxWindow* parent, Open open)
         r = open();
     }
     if (!r.opened)
-        PromptBox(r.failure, LINK_FAILED_CAPTION, PromptButtons::Ok, PromptIcon::Warning, parent);
+        PromptBox(r.failure, kLinkFailedCaption, PromptButtons::Ok, PromptIcon::Warning, parent);
 }
 
 } // namespace

@@ -48,7 +48,7 @@ protected:
 private:
     void DrawCurve(wxDC& dc, int limit);
 
-    std::uint16_t m_spinup_step[SPINUP_MAX_STEPS] = {};
+    std::uint16_t m_spinup_step[kSpinupMaxSteps] = {};
     wxString m_runUpText;
     wxString m_operationText;
 };

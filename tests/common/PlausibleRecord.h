@@ -12,9 +12,9 @@ namespace zortest {
 inline EEConfig PlausibleRecord()
 {
     EEConfig c{};
-    c.Id = EE_ID_VALID;
-    c.Signature = EE_SIGNATURE_VALID;
-    c.Crc = EE_CRC_MARKER_VALID;
+    c.Id = kEeIdValid;
+    c.Signature = kEeSignatureValid;
+    c.Crc = kEeCrcMarkerValid;
     c.DataSetVersion = 7;
     c.ProgrammedMode = 'r';
     c.PpmPeriod = 20000;

@@ -206,7 +206,7 @@ protected:
         ASSERT_TRUE(zorsim::ControllerSim::WaitUntil(
             [&] {
                 for (uint8_t b : sim.Received())
-                    if (b == COM_LOGIN)
+                    if (b == kComLogin)
                         return true;
                 return false;
             },

@@ -216,7 +216,7 @@ TEST_F(Commands, EachControlAndMenuItemReachesTheSessionAndTheControlsShowItsVie
         {"the \"Update\" page, then the timer",
          [&] {
              runs = s.RunsStarted();
-             f->m_notebook->SetSelection(ZOR_ConfigMainFrame::UPDATE_PAGE);
+             f->m_notebook->SetSelection(ZOR_ConfigMainFrame::kUpdatePage);
              TimerFires();
          },
          [&] { return (s.State().loginInFlight || s.RunsStarted() > runs) && s.State().m_OnlineUpdateActive; },
@@ -348,13 +348,13 @@ TEST_F(Commands, AWriteTheToolDoesNotSuitStartsNothing)
     prompts.Clear();
     prompts.answers.push_back(PromptAnswer::Ok);  // CheckCompat tells why
     const std::uint64_t runs = f->GetSession().RunsStarted();
-    const std::size_t writes = CountCommand(COM_CMD_WRITE_EE);
+    const std::size_t writes = CountCommand(kComCmdWriteEe);
     Click(f->m_buttonWrite);
     EXPECT_EQ(f->GetSession().RunsStarted(), runs);
     EXPECT_EQ(prompts.Captions(), std::vector<std::string>{"Bitte PC-Tool Aktualisieren!"});
     EXPECT_TRUE(f->m_buttonWrite->IsEnabled());
     PumpFor(50);
-    EXPECT_EQ(CountCommand(COM_CMD_WRITE_EE), writes);
+    EXPECT_EQ(CountCommand(kComCmdWriteEe), writes);
 }
 
 TEST_F(Commands, SavingWithoutAConnectionWarnsOfTheInvalidRecordFirst)

@@ -118,7 +118,7 @@ TEST_F(PortalLinks, EachLinkWithoutAProgramGivesOurGermanBoxAndNoToolkitLog)
         EXPECT_EQ(launcher.opened, std::vector<std::string>{r.address});
         const std::vector<PromptMessage> boxes = m_fx.prompts().Messages();
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].caption, LINK_FAILED_CAPTION);
+        EXPECT_EQ(boxes[0].caption, kLinkFailedCaption);
         EXPECT_EQ(boxes[0].text, r.text);
         EXPECT_NE(boxes[0].text.find(r.what == std::string("mail link") ? "update@" : r.address), std::string::npos);
         EXPECT_EQ(boxes[0].buttons, PromptButtons::Ok);

@@ -71,9 +71,9 @@ TEST_F(StartUp, TheControlsAfterTheStartAndTheOfflineNoticeOverTheWindow)
 
     // The record on the pages is the session's, marked as none.
     EXPECT_EQ(&f->Config, &f->GetSession().State().Config);
-    EXPECT_EQ(f->Config.Id, EE_ID_INVALID);
-    EXPECT_EQ(static_cast<std::uint16_t>(f->Config.Signature), EE_SIGNATURE_INVALID);
-    EXPECT_EQ(static_cast<std::uint16_t>(f->Config.Crc), EE_CRC_MARKER_INVALID);
+    EXPECT_EQ(f->Config.Id, kEeIdInvalid);
+    EXPECT_EQ(static_cast<std::uint16_t>(f->Config.Signature), kEeSignatureInvalid);
+    EXPECT_EQ(static_cast<std::uint16_t>(f->Config.Crc), kEeCrcMarkerInvalid);
     EXPECT_EQ(f->m_CurLimitFakt, 1);
     EXPECT_EQ(f->SpinUpChoicesCompare[HELI_MIDDLE_IDX].SpinUpRun, 20);
     EXPECT_EQ(f->GovernorSetP[9].Pt1Gain, 150);
@@ -133,10 +133,10 @@ TEST_F(ConnectInTheWindow, TheControlsShowTheControllerAndTheTimerKeepsTheLinkAl
     // The window's timer starts the next link check by itself.
     const Session& s = f->GetSession();
     const std::uint64_t runs = s.RunsStarted();
-    const std::size_t checks = CountCommand(COM_LOGIN);
+    const std::size_t checks = CountCommand(kComLogin);
     ASSERT_TRUE(PumpUntil([&] { return s.RunsStarted() > runs && !s.RunActive(); }, 6000));
     EXPECT_EQ(s.LatestCommand(), LINK_CHECK);
-    EXPECT_EQ(CountCommand(COM_LOGIN), checks + 1);
+    EXPECT_EQ(CountCommand(kComLogin), checks + 1);
     EXPECT_FALSE(f->m_buttonConnect->IsEnabled()) << "the polling cycle keeps it disabled";
     EXPECT_TRUE(prompts.records.empty());
 }

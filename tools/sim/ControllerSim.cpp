@@ -29,9 +29,9 @@ using Clock = std::chrono::steady_clock;
 using std::chrono::microseconds;
 using std::chrono::milliseconds;
 
-constexpr auto WRITE_DATA_IDLE = milliseconds(300); // a 'W' that stalls is abandoned
-constexpr auto DOWNLOAD_IDLE = milliseconds(1000);  // a download that stalls is abandoned
-constexpr auto MAX_SLEEP = milliseconds(10);        // the PC side's rate is sampled this often
+constexpr auto kWriteDataIdle = milliseconds(300); // a 'W' that stalls is abandoned
+constexpr auto kDownloadIdle = milliseconds(1000);  // a download that stalls is abandoned
+constexpr auto kMaxSleep = milliseconds(10);        // the PC side's rate is sampled this often
 
 struct SpeedPair {
     speed_t speed;
@@ -113,7 +113,7 @@ FW_Header_t DefaultFwHeader()
 EEConfig DefaultRecord()
 {
     EEConfig c{};
-    c.Id = EE_ID_VALID;
+    c.Id = kEeIdValid;
     c.PpmPeriod = 20000;
     c.StickRange = 700;
     c.StickZero = 1100;
@@ -140,8 +140,8 @@ EEConfig DefaultRecord()
     c.ProgrammedMode = 'r';
     for (std::size_t i = 0; i < std::size(c.Reserve2); ++i)
         c.Reserve2[i] = static_cast<uint16_t>(0x5A00 + i); // carried bytes must survive
-    c.Signature = EE_SIGNATURE_VALID;
-    c.Crc = EE_CRC_MARKER_VALID;
+    c.Signature = kEeSignatureValid;
+    c.Crc = kEeCrcMarkerValid;
     return c;
 }
 
@@ -188,7 +188,7 @@ struct ControllerSim::Impl {
     Boot_Header_t hw = DefaultHwHeader();
     FW_Header_t fw = DefaultFwHeader();
     std::vector<uint8_t> area;
-    std::vector<uint8_t> flash = std::vector<uint8_t>(FLASH_SIZE, 0xFF);
+    std::vector<uint8_t> flash = std::vector<uint8_t>(kFlashSize, 0xFF);
 
     // Line and state.
     bool paced = false;
@@ -200,7 +200,7 @@ struct ControllerSim::Impl {
     Clock::time_point next_beacon{};
     Clock::time_point announce_until{}; // deaf and sending '@' until then
     Clock::time_point next_announce{};
-    int init_answer = COM_ANS_INIT_EE;
+    int init_answer = kComAnsInitEe;
     Faults faults;
     int login_wrong_left = 0;
     int repeats_left = 0;
@@ -274,7 +274,7 @@ struct ControllerSim::Impl {
         return BaudOf(cfgetospeed(&t));
     }
 
-    bool RequiresUnlock() const { return (hw.HW_Version & 0xFFFF) >= BOOT_UNLOCK_FROM_VERSION; }
+    bool RequiresUnlock() const { return (hw.HW_Version & 0xFFFF) >= kBootUnlockFromVersion; }
 
     uint32_t StartAddress() const
     {
@@ -398,28 +398,28 @@ struct ControllerSim::Impl {
         case LoginState::Off:
             return;
         case LoginState::Waiting:
-            if (b == COM_LOGIN && Ignores(b)) {
+            if (b == kComLogin && Ignores(b)) {
                 Log("ignores 0x%02X", b);
                 return;
             }
-            if (b == COM_LOGIN) {
+            if (b == kComLogin) {
                 for (int i = 0; i <= faults.login_first_answer_repeats; ++i)
                     Emit(faults.login_first_answer, now);
-                if (faults.login_first_answer == COM_LOGIN_READY || faults.login_first_answer == COM_LOGIN_ACK)
+                if (faults.login_first_answer == kComLoginReady || faults.login_first_answer == kComLoginAck)
                     login = LoginState::Announced;
             }
             return;
         case LoginState::Announced:
-            if (b == COM_LOGIN && Ignores(b)) {
+            if (b == kComLogin && Ignores(b)) {
                 Log("ignores 0x%02X", b);
                 return;
             }
-            if (b == COM_LOGIN) {
+            if (b == kComLogin) {
                 if (login_wrong_left > 0) {
                     --login_wrong_left;
                     Emit(faults.login_wrong_byte, now);
                 } else {
-                    Emit(COM_LOGIN_ACK, now);
+                    Emit(kComLoginAck, now);
                     login = LoginState::LoggedIn;
                     Log("logged in at %u baud", baud);
                 }
@@ -430,20 +430,20 @@ struct ControllerSim::Impl {
         }
 
         // The unlock sequence.
-        if (b == BOOT_UNLOCK_SEQUENCE[unlock_matched]) {
-            if (++unlock_matched == static_cast<int>(sizeof BOOT_UNLOCK_SEQUENCE)) {
+        if (b == kBootUnlockSequence[unlock_matched]) {
+            if (++unlock_matched == static_cast<int>(sizeof kBootUnlockSequence)) {
                 unlock_matched = 0;
                 unlocked = true;
                 Log("flash unlocked");
                 if (!faults.no_unlock_answer) {
                     for (int i = 0; i < faults.unlock_answer_garbage; ++i)
                         Emit('?', now);
-                    Emit(BOOT_UNLOCK_ANSWER, now);
+                    Emit(kBootUnlockAnswer, now);
                 }
             }
             return;
         }
-        unlock_matched = (b == BOOT_UNLOCK_SEQUENCE[0]) ? 1 : 0;
+        unlock_matched = (b == kBootUnlockSequence[0]) ? 1 : 0;
         if (unlock_matched)
             return;
 
@@ -466,17 +466,17 @@ struct ControllerSim::Impl {
             return;
         }
         switch (b) {
-        case COM_LOGIN:
-            Emit(COM_LOGIN_ACK, now);
+        case kComLogin:
+            Emit(kComLoginAck, now);
             break;
-        case COM_CMD_BAUD_QUERY: {
+        case kComCmdBaudQuery: {
             const uint32_t rate = faults.baud_answer >= 0 ? static_cast<uint32_t>(faults.baud_answer) : max_baud;
             std::vector<uint8_t> bytes = {static_cast<uint8_t>(rate), static_cast<uint8_t>(rate >> 8),
                                           static_cast<uint8_t>(rate >> 16), static_cast<uint8_t>(rate >> 24)};
             EmitBytes(bytes, faults.baud_answer_bytes, now);
             break;
         }
-        case COM_CMD_BAUD_SWITCH: {
+        case kComCmdBaudSwitch: {
             const uint32_t rate = faults.baud_answer >= 0 ? static_cast<uint32_t>(faults.baud_answer) : max_baud;
             speed_t s;
             if (!faults.ignore_baud_switch && SpeedOf(rate, &s)) {
@@ -485,25 +485,25 @@ struct ControllerSim::Impl {
             }
             break;
         }
-        case COM_CMD_HW_INFO:
+        case kComCmdHwInfo:
             EmitBytes(BytesOf(hw), faults.hw_header_bytes, now);
             break;
-        case COM_CMD_FW_INFO:
+        case kComCmdFwInfo:
             EmitBytes(BytesOf(fw), faults.fw_header_bytes, now);
             break;
-        case COM_CMD_INIT_EE:
+        case kComCmdInitEe:
             if (init_answer >= 0)
                 Emit(static_cast<uint8_t>(init_answer), now);
             break;
-        case COM_CMD_READ_EE:
-            Emit(COM_ANS_READ_EE, now);
+        case kComCmdReadEe:
+            Emit(kComAnsReadEe, now);
             EmitBytes(area, faults.record_bytes, now);
             Log("record read: %zu bytes", area.size());
             break;
-        case COM_CMD_WRITE_EE: {
+        case kComCmdWriteEe: {
             write_count = faults.write_count >= 0 ? static_cast<unsigned>(faults.write_count)
                                                   : static_cast<unsigned>(area.size());
-            Emit(COM_ANS_WRITE_EE, now);
+            Emit(kComAnsWriteEe, now);
             Emit(static_cast<uint8_t>(write_count & 0xFF), now);
             Emit(static_cast<uint8_t>(write_count >> 8), now);
             write_buf.clear();
@@ -511,14 +511,14 @@ struct ControllerSim::Impl {
                 mode = Mode::WriteData;
             break;
         }
-        case COM_CMD_START:
+        case kComCmdStart:
             if (RequiresUnlock() && !unlocked) {
                 Log("start refused: flash locked");
                 break;
             }
             for (int i = 0; i < faults.start_answer_garbage; ++i)
                 Emit('?', now);
-            Emit(COM_ANS_START, now);
+            Emit(kComAnsStart, now);
             if (faults.stray_after_start >= 0)
                 Emit(static_cast<uint8_t>(faults.stray_after_start), now);
             mode = Mode::Download;
@@ -557,39 +557,39 @@ struct ControllerSim::Impl {
         uint8_t answer;
         bool take = false;
         if (k == faults.error_at_frame) {
-            answer = COM_REC_ERROR;
+            answer = kComRecError;
         } else if (k == faults.unknown_answer_at_frame) {
             answer = faults.unknown_answer;
         } else if (k == faults.early_done_at_frame) {
-            answer = COM_REC_DONE;
+            answer = kComRecDone;
             take = true;
         } else if (k == faults.repeat_at_frame) {
-            answer = COM_REC_REPEAT;
+            answer = kComRecRepeat;
         } else if (repeats_left > 0 && !(faults.repeat_spread && last_was_repeat)) {
             --repeats_left;
-            answer = COM_REC_REPEAT;
+            answer = kComRecRepeat;
         } else if (!f.crc_ok) {
-            answer = COM_REC_REPEAT;
-        } else if (len == 0 || len > RECORD_MAX_BLOCK || f.DestAddr != (expect_addr & 0xFFFF)) {
-            answer = COM_REC_ERROR;
+            answer = kComRecRepeat;
+        } else if (len == 0 || len > kRecordMaxBlock || f.DestAddr != (expect_addr & 0xFFFF)) {
+            answer = kComRecError;
         } else {
             take = true;
-            answer = RecordDataType(f.LenType) == RECORD_TYPE_LAST ? COM_REC_DONE : COM_REC_NEXT;
+            answer = RecordDataType(f.LenType) == kRecordTypeLast ? kComRecDone : kComRecNext;
         }
         if (take) {
             for (uint16_t i = 0; i < len; ++i)
                 flash[(f.DestAddr + i) & 0xFFFF] = f.data[i];
             expect_addr += len;
         }
-        last_was_repeat = answer == COM_REC_REPEAT;
-        const bool completed = take && answer == COM_REC_DONE && RecordDataType(f.LenType) == RECORD_TYPE_LAST;
+        last_was_repeat = answer == kComRecRepeat;
+        const bool completed = take && answer == kComRecDone && RecordDataType(f.LenType) == kRecordTypeLast;
         f.answer = answer;
         frames.push_back(std::move(f));
         Emit(answer, now);
         if (std::find(faults.stray_after_frames.begin(), faults.stray_after_frames.end(), k)
             != faults.stray_after_frames.end())
             Emit(faults.stray_byte, now);
-        if (answer == COM_REC_ERROR || answer == COM_REC_DONE) {
+        if (answer == kComRecError || answer == kComRecDone) {
             mode = Mode::Command;
             Log("download ended with '%c' after %d records", answer, frames_seen);
         }
@@ -617,13 +617,13 @@ struct ControllerSim::Impl {
         if (Announcing(now)) {
             // One '@' after the other, as fast as the line takes them.
             if (out.empty() && !silent && now >= next_announce) {
-                out.push_back({COM_LOGIN_READY, now});
+                out.push_back({kComLoginReady, now});
                 next_announce = now + std::max<Clock::duration>(ByteTime(baud), milliseconds(1));
             }
             next_beacon = announce_until + milliseconds(beacon_ms);
         } else if ((login == LoginState::Waiting || login == LoginState::Announced) && beacon_ms > 0
                    && now >= next_beacon) {
-            Emit(COM_LOGIN_READY, now);
+            Emit(kComLoginReady, now);
             login = LoginState::Announced;
             next_beacon = now + milliseconds(beacon_ms);
         }
@@ -636,19 +636,19 @@ struct ControllerSim::Impl {
             in.pop_front();
             HandleByte(b, now);
             if (hung_up)
-                return MAX_SLEEP;
+                return kMaxSleep;
         }
-        if (mode == Mode::WriteData && now - last_input > WRITE_DATA_IDLE) {
+        if (mode == Mode::WriteData && now - last_input > kWriteDataIdle) {
             Log("record write abandoned after %zu bytes", write_buf.size());
             mode = Mode::Command;
         }
-        if (mode == Mode::Download && now - last_input > DOWNLOAD_IDLE) {
+        if (mode == Mode::Download && now - last_input > kDownloadIdle) {
             Log("download abandoned");
             mode = Mode::Command;
             frame_buf.clear();
         }
         if (Frozen(now))  // a command froze it: its answer waits
-            return std::min<Clock::duration>(frozen_until - now, MAX_SLEEP);
+            return std::min<Clock::duration>(frozen_until - now, kMaxSleep);
 
         // Output that is due.
         uint8_t buf[4096];
@@ -669,7 +669,7 @@ struct ControllerSim::Impl {
         }
         pc_prev = pc;
 
-        Clock::time_point next = now + MAX_SLEEP;
+        Clock::time_point next = now + kMaxSleep;
         if (!in.empty())
             next = std::min(next, in.front().when);
         if (Announcing(now) && out.empty())
@@ -718,7 +718,7 @@ struct ControllerSim::Impl {
                     sleep = milliseconds(100);
                 } else if (Frozen(now)) {
                     // Standing still: the line is not even read.
-                    sleep = std::min<Clock::duration>(frozen_until - now, MAX_SLEEP);
+                    sleep = std::min<Clock::duration>(frozen_until - now, kMaxSleep);
                     fd = -1;
                 } else {
                     LeaveFreeze(now);
@@ -864,7 +864,7 @@ void ControllerSim::SetRecord(const EEConfig& record, uint16_t eesize)
 void ControllerSim::SetFlash(std::vector<uint8_t> flash)
 {
     std::lock_guard<std::mutex> lock(d->mu);
-    flash.resize(FLASH_SIZE, 0xFF);
+    flash.resize(kFlashSize, 0xFF);
     d->flash = std::move(flash);
 }
 
@@ -917,7 +917,7 @@ void ControllerSim::PowerOn(int announce_ms)
         if (d->login != LoginState::Off && d->login != LoginState::Waiting)
             return;
         const auto now = Clock::now();
-        d->Emit(COM_LOGIN_READY, now);
+        d->Emit(kComLoginReady, now);
         d->login = LoginState::Announced;
         d->announce_until = now + milliseconds(std::max(0, announce_ms));
         d->next_beacon = d->announce_until + milliseconds(d->beacon_ms);

@@ -147,7 +147,7 @@ EEConfig FactoryRecord();
 // filled with 0xFF past the record's 386 bytes).
 std::vector<uint8_t> FactoryArea(uint16_t eesize);
 
-constexpr std::size_t FLASH_SIZE = 0x10000;
+constexpr std::size_t kFlashSize = 0x10000;
 
 class ControllerSim {
 public:
@@ -173,7 +173,7 @@ public:
     std::vector<uint8_t> ConfigArea() const;
     // Area := the record's first eesize bytes, and FW_EESize := eesize.
     void SetRecord(const EEConfig& record, uint16_t eesize = sizeof(EEConfig));
-    // The flash, FLASH_SIZE bytes (erased: 0xFF).
+    // The flash, kFlashSize bytes (erased: 0xFF).
     void SetFlash(std::vector<uint8_t> flash);
     std::vector<uint8_t> Flash() const;
 

@@ -14,5 +14,5 @@ std::size_t EncodeRecordFrame(const Record_t& rec, uint8_t* out)
     const uint16_t crc = CalcCrc16f(rec.DataStream, len, 0);
     out[4 + len] = static_cast<uint8_t>(crc & 0xFF);
     out[5 + len] = static_cast<uint8_t>(crc >> 8);
-    return len + RECORD_FRAME_OVERHEAD;
+    return len + kRecordFrameOverhead;
 }

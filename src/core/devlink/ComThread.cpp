@@ -62,10 +62,10 @@ private:
     long m_saved;
 };
 
-constexpr uint32_t LOWEST_SWITCH_RATE = 9600;
-constexpr uint32_t HIGHEST_SWITCH_RATE = 115200;
-constexpr int REPEAT_LIMIT = 20; // 'l' answers a download may get
-constexpr uint32_t ADDRESS_SPACE = 0x10000;
+constexpr uint32_t kLowestSwitchRate = 9600;
+constexpr uint32_t kHighestSwitchRate = 115200;
+constexpr int kRepeatLimit = 20; // 'l' answers a download may get
+constexpr uint32_t kAddressSpace = 0x10000;
 
 long ScaleMs(long ms, double factor)
 {
@@ -154,9 +154,9 @@ int ComThread::Failed(int result)
 
 int ComThread::Line(int result)
 {
-    if (result == SER_FAILED)
+    if (result == kSerFailed)
         Failed(result);
-    else if (result == SER_STOPPED)
+    else if (result == kSerStopped)
         m_stopped = true;
     return result;
 }
@@ -175,12 +175,12 @@ bool ComThread::LoginDrain()
     if (m_stopped)
         return false;
     const int r = Line(serdev->drain(&UniFd));
-    return r == 0 || r == SER_BABBLE;
+    return r == 0 || r == kSerBabble;
 }
 
 int ComThread::Discard()
 {
-    return m_stopped ? SER_STOPPED : Line(serdev->discard(&UniFd));
+    return m_stopped ? kSerStopped : Line(serdev->discard(&UniFd));
 }
 
 bool ComThread::Pause(long ms)
@@ -193,7 +193,7 @@ bool ComThread::Pause(long ms)
         const auto now = Clock::now();
         if (now >= end)
             return true;
-        std::this_thread::sleep_for(std::min<Clock::duration>(end - now, std::chrono::milliseconds(SER_STOP_POLL_MS)));
+        std::this_thread::sleep_for(std::min<Clock::duration>(end - now, std::chrono::milliseconds(kSerStopPollMs)));
     }
 }
 
@@ -212,7 +212,7 @@ int ComThread::SendByte(uint8_t b)
 
 int ComThread::SendBytes(const uint8_t* data, std::size_t n)
 {
-    return m_stopped ? SER_STOPPED : Line(serdev->send(&UniFd, data, n));
+    return m_stopped ? kSerStopped : Line(serdev->send(&UniFd, data, n));
 }
 
 int ComThread::RecvByte(uint8_t* b)
@@ -225,7 +225,7 @@ int ComThread::Recv(uint8_t* buf, std::size_t n, std::size_t* got)
     if (m_stopped) {
         if (got)
             *got = 0;
-        return SER_STOPPED;
+        return kSerStopped;
     }
     return Line(serdev->recv(&UniFd, buf, n, got));
 }
@@ -265,25 +265,25 @@ int ComThread::Login()
 int ComThread::LoginExchange()
 {
     ComPostMessage(WindowHandle, 0x53, 0, "Warte auf LOGIN ...");
-    if (!LoginDrain() || StopRequested() || SendByte(COM_LOGIN) != 0)
+    if (!LoginDrain() || StopRequested() || SendByte(kComLogin) != 0)
         return LOGIN_TARGET_ERROR;
 
     for (;;) {
         uint8_t answer = 0;
         int r = RecvByte(&answer);
-        if (StopRequested() || r == SER_FAILED)
+        if (StopRequested() || r == kSerFailed)
             return LOGIN_TARGET_ERROR;
-        if (r != 0 || (answer != COM_LOGIN_READY && answer != COM_LOGIN_ACK))
+        if (r != 0 || (answer != kComLoginReady && answer != kComLoginAck))
             continue; // nothing is sent while waiting
 
         // Announcements that are still pending would be taken for the
         // answer to this 0xEA, and the drain after it would swallow the '#'.
-        if (Discard() != 0 || SendByte(COM_LOGIN) != 0)
+        if (Discard() != 0 || SendByte(kComLogin) != 0)
             return LOGIN_TARGET_ERROR;
         r = RecvByte(&answer); // keeps the earlier byte when nothing arrives
-        if (r == SER_FAILED || r == SER_STOPPED || !LoginDrain())
+        if (r == kSerFailed || r == kSerStopped || !LoginDrain())
             return LOGIN_TARGET_ERROR;
-        if (r == 0 && answer == COM_LOGIN_ACK) {
+        if (r == 0 && answer == kComLoginAck) {
             ComPostMessage(WindowHandle, 0x53, 0, "Verbindungsaufbau...");
             return LOGIN_TARGET_DONE;
         }
@@ -310,10 +310,10 @@ int ComThread::CheckLink()
 {
     LineTimingScope line(m_timing, m_worker_thread);
     RecvTimeoutGuard timeout(m_timing.link_check_timeout_ms);
-    if (!Begin() || !Drain() || SendByte(COM_LOGIN) != 0)
+    if (!Begin() || !Drain() || SendByte(kComLogin) != 0)
         return LINK_CHECK_ERROR;
     uint8_t answer = 0;
-    if (RecvByte(&answer) == 0 && answer == COM_LOGIN_ACK)
+    if (RecvByte(&answer) == 0 && answer == kComLoginAck)
         return LINK_CHECK_DONE;
     return LINK_CHECK_ERROR;
 }
@@ -324,16 +324,16 @@ int ComThread::CheckFirmwareInitEE()
     if (!Begin() || !Drain())
         return CHECK_FIRMWARE_INIT_EE_ERROR;
     RecvTimeoutGuard timeout(m_timing.init_ee_timeout_ms);
-    if (SendByte(COM_CMD_INIT_EE) != 0)
+    if (SendByte(kComCmdInitEe) != 0)
         return CHECK_FIRMWARE_INIT_EE_ERROR;
     uint8_t answer = 0;
     const int r = RecvByte(&answer);
-    if (r == SER_STOPPED)
+    if (r == kSerStopped)
         return CHECK_FIRMWARE_INIT_EE_ERROR;
     const bool drained = Drain();
     // 'i' is the answer of an initialised area; any other byte but '-'
     // counts the same.
-    if (r != 0 || answer == COM_ANS_INIT_EE_FAIL || !drained)
+    if (r != 0 || answer == kComAnsInitEeFail || !drained)
         return CHECK_FIRMWARE_INIT_EE_ERROR;
     return CHECK_FIRMWARE_INIT_EE_DONE;
 }
@@ -346,7 +346,7 @@ bool ComThread::ReadHeader(uint8_t command, void* header, std::size_t size)
     std::array<uint8_t, 64> buf{};
     std::size_t got = 0;
     const int r = Recv(buf.data(), size, &got);
-    if (r == SER_FAILED || r == SER_STOPPED)
+    if (r == kSerFailed || r == kSerStopped)
         return false;
     const bool drained = Drain();
     if (r != 0 || got != size || !drained)
@@ -358,21 +358,21 @@ bool ComThread::ReadHeader(uint8_t command, void* header, std::size_t size)
 int ComThread::ReadFwInfo(FW_Header_t* header)
 {
     static_assert(sizeof(FW_Header_t) <= 64);
-    return ReadHeader(COM_CMD_FW_INFO, header, sizeof(FW_Header_t)) ? READ_TARGET_FW_INFO_DONE
+    return ReadHeader(kComCmdFwInfo, header, sizeof(FW_Header_t)) ? READ_TARGET_FW_INFO_DONE
                                                                      : READ_TARGET_FW_INFO_ERROR;
 }
 
 int ComThread::ReadHwInfo(Boot_Header_t* header)
 {
     static_assert(sizeof(Boot_Header_t) <= 64);
-    return ReadHeader(COM_CMD_HW_INFO, header, sizeof(Boot_Header_t)) ? READ_TARGET_HW_INFO_DONE
+    return ReadHeader(kComCmdHwInfo, header, sizeof(Boot_Header_t)) ? READ_TARGET_HW_INFO_DONE
                                                                        : READ_TARGET_HW_INFO_ERROR;
 }
 
 int ComThread::ChangeBaudTarget()
 {
     LineTimingScope line(m_timing, m_worker_thread);
-    if (!Begin() || SendByte(COM_CMD_BAUD_QUERY) != 0)
+    if (!Begin() || SendByte(kComCmdBaudQuery) != 0)
         return -1;
     uint8_t raw[4] = {};
     std::size_t got = 0;
@@ -381,15 +381,15 @@ int ComThread::ChangeBaudTarget()
     uint32_t rate = static_cast<uint32_t>(raw[0]) | static_cast<uint32_t>(raw[1]) << 8
         | static_cast<uint32_t>(raw[2]) << 16 | static_cast<uint32_t>(raw[3]) << 24;
 
-    if (rate >= LOWEST_SWITCH_RATE && rate <= HIGHEST_SWITCH_RATE) {
+    if (rate >= kLowestSwitchRate && rate <= kHighestSwitchRate) {
         // A rate the port cannot be set to is not taken: the controller
         // would switch to a rate we cannot follow.
         if (!serial_baud_supported(static_cast<long>(rate)))
             return -1;
-        if (SendByte(COM_CMD_BAUD_SWITCH) != 0)
+        if (SendByte(kComCmdBaudSwitch) != 0)
             return -1;
     } else {
-        rate = LOWEST_SWITCH_RATE; // not offered to the controller: it stays
+        rate = kLowestSwitchRate; // not offered to the controller: it stays
     }
     // A stop in this pause leaves the PC side at its rate, also when the
     // controller has switched: the next connect's link check at the high
@@ -415,22 +415,22 @@ int ComThread::ReadEeprom(void* record, unsigned short max_bytes)
     };
     if (!Begin())
         return fail(false);
-    if (record == nullptr || max_bytes == 0 || max_bytes >= EE_RECEIVE_BUFFER_SIZE)
+    if (record == nullptr || max_bytes == 0 || max_bytes >= kEeReceiveBufferSize)
         return fail(false); // nothing sent
-    if (!Drain() || SendByte(COM_CMD_READ_EE) != 0)
+    if (!Drain() || SendByte(kComCmdReadEe) != 0)
         return fail(false);
     uint8_t answer = 0;
     int r = RecvByte(&answer);
-    if (r == SER_FAILED || r == SER_STOPPED)
+    if (r == kSerFailed || r == kSerStopped)
         return fail(false);
-    if (r != 0 || answer != COM_ANS_READ_EE)
+    if (r != 0 || answer != kComAnsReadEe)
         return fail(true);
 
-    std::array<uint8_t, EE_RECEIVE_BUFFER_SIZE> buf{};
+    std::array<uint8_t, kEeReceiveBufferSize> buf{};
     std::size_t pos = 0;
     while (pos < static_cast<std::size_t>(max_bytes) + 1) {
         r = RecvByte(&buf[pos]);
-        if (r == SER_FAILED || r == SER_STOPPED)
+        if (r == kSerFailed || r == kSerStopped)
             return fail(false);
         if (r != 0)
             break;
@@ -441,7 +441,7 @@ int ComThread::ReadEeprom(void* record, unsigned short max_bytes)
         return fail(false);
     if (pos < max_bytes)
         return fail(false); // a short record: the caller's copy stays as it was
-    std::memcpy(record, buf.data(), std::min<std::size_t>(max_bytes, EE_RECORD_SIZE));
+    std::memcpy(record, buf.data(), std::min<std::size_t>(max_bytes, kEeRecordSize));
     Progress(100);
     return READ_EEPROM_DONE;
 }
@@ -453,7 +453,7 @@ int ComThread::WriteEeprom(const void* record, unsigned short max_bytes)
     if (!Begin())
         return WRITE_EEPROM_ERROR;
     // Only bytes of the record are ever sent.
-    if (record == nullptr || max_bytes == 0 || max_bytes > EE_RECORD_SIZE)
+    if (record == nullptr || max_bytes == 0 || max_bytes > kEeRecordSize)
         return UNKNOW_RESULT;
     auto fail = [this](bool drain) {
         Progress(0);
@@ -461,20 +461,20 @@ int ComThread::WriteEeprom(const void* record, unsigned short max_bytes)
             Drain();
         return WRITE_EEPROM_ERROR;
     };
-    if (!Drain() || SendByte(COM_CMD_WRITE_EE) != 0)
+    if (!Drain() || SendByte(kComCmdWriteEe) != 0)
         return fail(false);
     uint8_t answer = 0;
     int r = RecvByte(&answer);
-    if (r == SER_FAILED || r == SER_STOPPED)
+    if (r == kSerFailed || r == kSerStopped)
         return fail(false);
-    if (r != 0 || answer != COM_ANS_WRITE_EE)
+    if (r != 0 || answer != kComAnsWriteEe)
         return fail(true);
     uint8_t lo = 0;
     uint8_t hi = 0;
     r = RecvByte(&lo);
     if (r == 0)
         r = RecvByte(&hi);
-    if (r == SER_FAILED || r == SER_STOPPED)
+    if (r == kSerFailed || r == kSerStopped)
         return fail(false);
     if (r != 0)
         return fail(true);
@@ -482,7 +482,7 @@ int ComThread::WriteEeprom(const void* record, unsigned short max_bytes)
     if (count != max_bytes)
         return UNKNOW_RESULT; // the controller's area is another length: send nothing
 
-    std::array<uint8_t, EE_RECORD_SIZE> tx{};
+    std::array<uint8_t, kEeRecordSize> tx{};
     std::memcpy(tx.data(), record, max_bytes);
     unsigned i = 0;
     for (; i < count; ++i) {
@@ -518,8 +518,8 @@ int ComThread::Download(uint32_t start, int32_t remaining, int32_t headersize, i
         return UNKNOW_RESULT;
     if (noHeader)
         headersize = 0;
-    if (File.file == nullptr || headersize < 0 || headersize > FILE_HEADER_BUFFER_SIZE || blocksize < 1
-        || blocksize > RECORD_MAX_BLOCK)
+    if (File.file == nullptr || headersize < 0 || headersize > kFileHeaderBufferSize || blocksize < 1
+        || blocksize > kRecordMaxBlock)
         return WRITE_FILE_ERROR;
     const long length = File.Length();
     if (length < 0)
@@ -527,10 +527,10 @@ int ComThread::Download(uint32_t start, int32_t remaining, int32_t headersize, i
     // Nothing is sent for a file that holds no image, an image larger than
     // the area, or one that would run past the 16-bit address space.
     if (length <= headersize)
-        return WRITE_FILE_DOES_NOT_FIT;
+        return kWriteFileDoesNotFit;
     const int64_t image = static_cast<int64_t>(length) - headersize;
-    if (image > remaining || static_cast<int64_t>(start) + image > static_cast<int64_t>(ADDRESS_SPACE))
-        return WRITE_FILE_DOES_NOT_FIT;
+    if (image > remaining || static_cast<int64_t>(start) + image > static_cast<int64_t>(kAddressSpace))
+        return kWriteFileDoesNotFit;
 
     if (!Drain())
         return WRITE_FILE_ERROR;
@@ -538,20 +538,20 @@ int ComThread::Download(uint32_t start, int32_t remaining, int32_t headersize, i
     int errors = 0;
     uint8_t answer = 0;
 
-    if (BootloaderVersion >= BOOT_UNLOCK_FROM_VERSION) {
+    if (BootloaderVersion >= kBootUnlockFromVersion) {
         {
             RecvTimeoutGuard timeout(m_timing.unlock_timeout_ms);
-            if (SendBytes(BOOT_UNLOCK_SEQUENCE, sizeof BOOT_UNLOCK_SEQUENCE) != 0)
+            if (SendBytes(kBootUnlockSequence, sizeof kBootUnlockSequence) != 0)
                 return WRITE_FILE_ERROR;
             for (;;) {
                 const int r = RecvByte(&answer);
-                if (StopRequested() || r == SER_FAILED)
+                if (StopRequested() || r == kSerFailed)
                     return WRITE_FILE_ERROR;
                 ++tryes;
                 // A missing answer leaves tryes above the budget: 'S' is
                 // still sent below, and its wait ends after one receive with
                 // WRITE_FILE_ERROR, whatever that receive gets.
-                if (tryes > m_timing.start_wait_receives || (r == 0 && answer == BOOT_UNLOCK_ANSWER))
+                if (tryes > m_timing.start_wait_receives || (r == 0 && answer == kBootUnlockAnswer))
                     break;
             }
         }
@@ -563,21 +563,21 @@ int ComThread::Download(uint32_t start, int32_t remaining, int32_t headersize, i
     // stray byte (an answer sent twice) would otherwise be read as the
     // answer to what comes next, and every later answer for the wrong
     // record.
-    if (Discard() != 0 || SendByte(COM_CMD_START) != 0)
+    if (Discard() != 0 || SendByte(kComCmdStart) != 0)
         return WRITE_FILE_ERROR;
     for (;;) {
         const int r = RecvByte(&answer);
-        if (StopRequested() || r == SER_FAILED)
+        if (StopRequested() || r == kSerFailed)
             return WRITE_FILE_ERROR;
         ++tryes;
         if (tryes > m_timing.start_wait_receives)
             return WRITE_FILE_ERROR;
-        if (r == 0 && answer == COM_ANS_START)
+        if (r == 0 && answer == kComAnsStart)
             break;
     }
 
     // The header is read past, not sent; the image follows it.
-    std::array<uint8_t, FILE_HEADER_BUFFER_SIZE> header{};
+    std::array<uint8_t, kFileHeaderBufferSize> header{};
     if (File.Seek(0, SEEK_SET) != 0 || File.Read(header.data(), headersize) != headersize)
         return WRITE_FILE_ERROR;
 
@@ -585,7 +585,7 @@ int ComThread::Download(uint32_t start, int32_t remaining, int32_t headersize, i
     int64_t left = image;
     int64_t pos = 0;
     Record_t rec{};
-    std::array<uint8_t, RECORD_DATA_SIZE + RECORD_FRAME_OVERHEAD> frame{};
+    std::array<uint8_t, kRecordDataSize + kRecordFrameOverhead> frame{};
 
     while (left > 0) {
         const int want = static_cast<int>(std::min<int64_t>(blocksize, left));
@@ -594,19 +594,19 @@ int ComThread::Download(uint32_t start, int32_t remaining, int32_t headersize, i
             return WRITE_FILE_ERROR; // the file ended before the image did
         const bool last = left - n <= 0;
         rec.DestAddr = static_cast<uint16_t>((start + pos) & 0xFFFF);
-        rec.LenType = MakeLenType(static_cast<uint16_t>(n), last ? RECORD_TYPE_LAST : RECORD_TYPE_DATA);
+        rec.LenType = MakeLenType(static_cast<uint16_t>(n), last ? kRecordTypeLast : kRecordTypeData);
         const std::size_t frame_len = EncodeRecordFrame(rec, frame.data());
 
         for (;;) {
             if (Discard() != 0 || SendBytes(frame.data(), frame_len) != 0)
                 return WRITE_FILE_ERROR;
             const int r = RecvByte(&answer);
-            if (StopRequested() || r == SER_FAILED)
+            if (StopRequested() || r == kSerFailed)
                 return WRITE_FILE_ERROR;
             if (r != 0) // silence after the last 16-byte record counts as done
-                answer = (last && blocksize == 16) ? COM_REC_DONE : COM_REC_ERROR;
+                answer = (last && blocksize == 16) ? kComRecDone : kComRecError;
 
-            if (answer == COM_REC_NEXT || (answer == COM_REC_DONE && last)) {
+            if (answer == kComRecNext || (answer == kComRecDone && last)) {
                 pos += n;
                 left -= n;
                 Progress(static_cast<int>((size - left) * 100 / size));
@@ -614,8 +614,8 @@ int ComThread::Download(uint32_t start, int32_t remaining, int32_t headersize, i
                     return WRITE_FILE_ERROR;
                 break;
             }
-            if (answer == COM_REC_REPEAT) {
-                if (++errors > REPEAT_LIMIT)
+            if (answer == kComRecRepeat) {
+                if (++errors > kRepeatLimit)
                     return WRITE_FILE_ERROR;
                 continue; // the same record again, same address and data
             }

@@ -12,7 +12,7 @@
 // the length of each operation only.
 //
 // The stop request (the StopRequestSource given at construction) ends every
-// operation within about SER_STOP_POLL_MS (50 ms), in whichever receive,
+// operation within about kSerStopPollMs (50 ms), in whichever receive,
 // drain, stalled send or pause it comes: the operation returns at that point
 // with its own error result (the login LOGIN_TARGET_ABORT, the download
 // UNKNOW_RESULT), sends nothing more, and LastOperationStopped() is true. A
@@ -34,12 +34,12 @@
 // WriteMemory's result for an image that does not fit (larger than the
 // area, empty, past the 16-bit address space, or a file shorter than its
 // header). Nothing has been sent when it is returned.
-constexpr int WRITE_FILE_DOES_NOT_FIT = -20;
+constexpr int kWriteFileDoesNotFit = -20;
 
 // Size of the record receive buffer: ReadEeprom takes at most 2047 bytes.
-constexpr std::size_t EE_RECEIVE_BUFFER_SIZE = 2048;
+constexpr std::size_t kEeReceiveBufferSize = 2048;
 // Size of the file header buffer of the download.
-constexpr int FILE_HEADER_BUFFER_SIZE = 4096;
+constexpr int kFileHeaderBufferSize = 4096;
 
 // The time-outs and waits of one session, in milliseconds. The defaults are
 // the values the controller's bootloader is built for, and the program
@@ -49,7 +49,7 @@ struct ComTiming {
     // T: the receive time-out of every exchange without one of its own
     // (login, headers, rate answer, record read and write, download answers);
     // a one-byte receive waits up to 2 * T.
-    long recv_timeout_ms = SER_RECV_TIMEOUT_MS;
+    long recv_timeout_ms = kSerRecvTimeoutMs;
     // The link check's receive time-out (CheckLink waits up to twice this).
     long link_check_timeout_ms = 300;
     // The configuration-area check's receive time-out.
@@ -63,10 +63,10 @@ struct ComTiming {
     long baud_switch_wait_ms = 90;
     // The drain: a silence of twice drain_timeout_ms ends it; input that
     // keeps arriving for drain_limit_ms ends it as babble.
-    long drain_timeout_ms = SER_DRAIN_TIMEOUT_MS;
-    long drain_limit_ms = SER_DRAIN_LIMIT_MS;
+    long drain_timeout_ms = kSerDrainTimeoutMs;
+    long drain_limit_ms = kSerDrainLimitMs;
     // A send that cannot hand a byte to the port for this long fails.
-    long send_stall_ms = SER_SEND_STALL_MS;
+    long send_stall_ms = kSerSendStallMs;
 
     // Every time multiplied by factor (rounded, at least 1 ms); counts stay.
     ComTiming Scaled(double factor) const;
@@ -120,9 +120,9 @@ public:
     // The rate now set on both sides, or -1.
     int ChangeBaudTarget();
     // Reads max_bytes (1..2047) record bytes; at most the record's
-    // EE_RECORD_SIZE (386) are stored. READ_EEPROM_DONE, or READ_EEPROM_ERROR with the record untouched.
+    // kEeRecordSize (386) are stored. READ_EEPROM_DONE, or READ_EEPROM_ERROR with the record untouched.
     int ReadEeprom(void* record, unsigned short max_bytes);
-    // Writes the first max_bytes (1..EE_RECORD_SIZE) record bytes with per-byte echo.
+    // Writes the first max_bytes (1..kEeRecordSize) record bytes with per-byte echo.
     // WRITE_EEPROM_DONE / WRITE_EEPROM_ERROR, or UNKNOW_RESULT (-1) without
     // sending a record byte when max_bytes is out of range or differs from
     // the controller's area length.
@@ -130,7 +130,7 @@ public:
     void SetBootloaderVersion(unsigned int ver);
     // Downloads the image in File (after headersize header bytes) to the
     // flash at start. WRITE_FILE_DONE, WRITE_FILE_ERROR, UNKNOW_RESULT (stop
-    // request, negative remaining) or WRITE_FILE_DOES_NOT_FIT.
+    // request, negative remaining) or kWriteFileDoesNotFit.
     int WriteMemory(uint32_t start, int32_t remaining, int32_t headersize, int blocksize);
 
     // True when the stop request ended the last operation (from Login to
@@ -170,14 +170,14 @@ private:
     // Starts an operation: forgets the last one's stop; false when the stop
     // request is already set.
     bool Begin();
-    // Waits ms, looking at the stop request every SER_STOP_POLL_MS; false
+    // Waits ms, looking at the stop request every kSerStopPollMs; false
     // when it ended the wait.
     bool Pause(long ms);
     int LoginExchange();
     int Download(uint32_t start, int32_t remaining, int32_t headersize, int blocksize);
     // The serial layer's calls; a failing port leaves its reason in
-    // m_last_error, SER_STOPPED marks the operation as stopped. Once it is,
-    // they return SER_STOPPED (false) at once without touching the port.
+    // m_last_error, kSerStopped marks the operation as stopped. Once it is,
+    // they return kSerStopped (false) at once without touching the port.
     int Failed(int result);
     int Line(int result);
     bool Drain();

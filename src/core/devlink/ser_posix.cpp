@@ -59,10 +59,10 @@ int Handle(const union filedescriptor* fd)
 int Fail(int err)
 {
     ser_set_last_error(err);
-    return SER_FAILED;
+    return kSerFailed;
 }
 
-constexpr int POLL_STOPPED = -2;
+constexpr int kPollStopped = -2;
 
 bool StopAsked()
 {
@@ -70,9 +70,9 @@ bool StopAsked()
 }
 
 // Waits up to timeout_ms (negative: without limit) for the events; returns
-// the revents, 0 on time-out, -1 on failure (errno kept), POLL_STOPPED when
+// the revents, 0 on time-out, -1 on failure (errno kept), kPollStopped when
 // the thread's stop hook asked to stop. EINTR restarts the wait with the
-// time left. With a stop hook the wait runs in slices of SER_STOP_POLL_MS,
+// time left. With a stop hook the wait runs in slices of kSerStopPollMs,
 // and the hook is asked before each one.
 int PollFor(int h, short events, std::int64_t timeout_ms)
 {
@@ -80,15 +80,15 @@ int PollFor(int h, short events, std::int64_t timeout_ms)
     for (;;) {
         const bool sliced = serial_stop_source != nullptr;
         if (sliced && StopAsked())
-            return POLL_STOPPED;
+            return kPollStopped;
         std::int64_t wait = -1;
         if (timeout_ms >= 0) {
             wait = timeout_ms - ElapsedMs(start);
             if (wait < 0)
                 wait = 0;
         }
-        if (sliced && (wait < 0 || wait > SER_STOP_POLL_MS))
-            wait = SER_STOP_POLL_MS;
+        if (sliced && (wait < 0 || wait > kSerStopPollMs))
+            wait = kSerStopPollMs;
         struct pollfd p = {h, events, 0};
         int r = poll(&p, 1, static_cast<int>(wait > INT32_MAX ? INT32_MAX : wait));
         if (r > 0)
@@ -106,7 +106,7 @@ int PollFor(int h, short events, std::int64_t timeout_ms)
 
 // Reads what is there into buf (at most len bytes) after poll reported
 // events. Returns the count (> 0), 0 when nothing could be read yet, or
-// SER_FAILED when the port failed or hung up.
+// kSerFailed when the port failed or hung up.
 long ReadAvailable(int h, int revents, unsigned char* buf, std::size_t len)
 {
     if (revents & POLLNVAL)
@@ -302,8 +302,8 @@ int ser_send(union filedescriptor* fd, const unsigned char* buf, std::size_t buf
         if (n < 0 && errno != EAGAIN)
             return Fail(errno);
         const int ev = PollFor(h, POLLOUT, serial_send_stall);
-        if (ev == POLL_STOPPED)
-            return SER_STOPPED;
+        if (ev == kPollStopped)
+            return kSerStopped;
         if (ev < 0)
             return Fail(errno);
         if (ev == 0)
@@ -322,7 +322,7 @@ int ser_recv(union filedescriptor* fd, unsigned char* buf, std::size_t buflen, s
     if (h < 0)
         return Fail(EBADF);
     if (buflen == 0)
-        return SER_TIMEOUT;
+        return kSerTimeout;
 
     const std::int64_t t = serial_recv_timeout;
     const auto start = Clock::now();
@@ -348,18 +348,18 @@ int ser_recv(union filedescriptor* fd, unsigned char* buf, std::size_t buflen, s
         if (ev < 0) {
             if (received)
                 *received = got;
-            if (ev == POLL_STOPPED)
-                return SER_STOPPED;
+            if (ev == kPollStopped)
+                return kSerStopped;
             Fail(errno);
-            return SER_FAILED;
+            return kSerFailed;
         }
         if (ev == 0)
             continue; // the limits are checked at the top
         const long n = ReadAvailable(h, ev, buf + got, buflen - got);
-        if (n == SER_FAILED) {
+        if (n == kSerFailed) {
             if (received)
                 *received = got;
-            return SER_FAILED;
+            return kSerFailed;
         }
         if (n > 0) {
             got += static_cast<std::size_t>(n);
@@ -368,7 +368,7 @@ int ser_recv(union filedescriptor* fd, unsigned char* buf, std::size_t buflen, s
     }
     if (received)
         *received = got;
-    return got > 0 ? 0 : SER_TIMEOUT;
+    return got > 0 ? 0 : kSerTimeout;
 }
 
 int ser_flush_rx(union filedescriptor* fd)
@@ -380,17 +380,17 @@ int ser_flush_rx(union filedescriptor* fd)
     unsigned char sink[256];
     for (;;) {
         const int ev = PollFor(h, POLLIN, 2 * serial_drain_timeout);
-        if (ev == POLL_STOPPED)
-            return SER_STOPPED;
+        if (ev == kPollStopped)
+            return kSerStopped;
         if (ev < 0)
             return Fail(errno);
         if (ev == 0)
             return 0;
         const long n = ReadAvailable(h, ev, sink, sizeof sink);
-        if (n == SER_FAILED)
-            return SER_FAILED;
+        if (n == kSerFailed)
+            return kSerFailed;
         if (n > 0 && ElapsedMs(start) >= serial_drain_limit)
-            return SER_BABBLE;
+            return kSerBabble;
     }
 }
 

@@ -22,7 +22,7 @@ void ser_close(union filedescriptor* fd);
 int ser_send(union filedescriptor* fd, const unsigned char* buf, std::size_t buflen);
 int ser_recv(union filedescriptor* fd, unsigned char* buf, std::size_t buflen, std::size_t* received);
 // Discards input until the line has been silent for 2 * serial_drain_timeout
-// ms (500 ms), or gives up with SER_BABBLE after serial_drain_limit ms of
+// ms (500 ms), or gives up with kSerBabble after serial_drain_limit ms of
 // input (the table's drain).
 int ser_flush_rx(union filedescriptor* fd);
 // Drops output not yet sent (the table's flush).

@@ -6,10 +6,10 @@
 
 struct serial_device* serdev = &serial_serdev;
 
-constinit thread_local long serial_recv_timeout = SER_RECV_TIMEOUT_MS;
-constinit thread_local long serial_drain_timeout = SER_DRAIN_TIMEOUT_MS;
-constinit thread_local long serial_drain_limit = SER_DRAIN_LIMIT_MS;
-constinit thread_local long serial_send_stall = SER_SEND_STALL_MS;
+constinit thread_local long serial_recv_timeout = kSerRecvTimeoutMs;
+constinit thread_local long serial_drain_timeout = kSerDrainTimeoutMs;
+constinit thread_local long serial_drain_limit = kSerDrainLimitMs;
+constinit thread_local long serial_send_stall = kSerSendStallMs;
 constinit thread_local StopRequestSource* serial_stop_source = nullptr;
 
 namespace {

@@ -4,19 +4,19 @@
 // Results of the operations:
 //   open      1 open, -1 failed (the handle stays -1; ser_last_error() tells why)
 //   setspeed  0 set and confirmed by the port, -1 refused or failed
-//   send      0 all bytes written, SER_FAILED when the port failed
-//   recv      0 at least one byte arrived, SER_TIMEOUT nothing arrived within
-//             the time-out, SER_FAILED when the port failed (adapter gone);
+//   send      0 all bytes written, kSerFailed when the port failed
+//   recv      0 at least one byte arrived, kSerTimeout nothing arrived within
+//             the time-out, kSerFailed when the port failed (adapter gone);
 //             *received (when given) gets the number of bytes that arrived
-//   drain     0 the line fell silent, SER_BABBLE when input kept arriving for
-//             serial_drain_limit ms, SER_FAILED when the port failed
-//   flush     0, SER_FAILED when the port failed
+//   drain     0 the line fell silent, kSerBabble when input kept arriving for
+//             serial_drain_limit ms, kSerFailed when the port failed
+//   flush     0, kSerFailed when the port failed
 //   discard   0 input already received was dropped (without waiting for
-//             more), SER_FAILED when the port failed
+//             more), kSerFailed when the port failed
 // recv, drain and a send that has to wait for room also end with
-// SER_STOPPED when the calling thread's stop hook (serial_stop_source) asks
+// kSerStopped when the calling thread's stop hook (serial_stop_source) asks
 // them to stop. No operation ever ends the process; a failing port is reported as
-// SER_FAILED and the system's reason (an errno value) is kept for
+// kSerFailed and the system's reason (an errno value) is kept for
 // ser_last_error().
 #pragma once
 
@@ -35,10 +35,10 @@ union filedescriptor {
     } usb;
 };
 
-constexpr int SER_TIMEOUT = -1;
-constexpr int SER_FAILED = -2;
-constexpr int SER_BABBLE = -3;
-constexpr int SER_STOPPED = -4;
+constexpr int kSerTimeout = -1;
+constexpr int kSerFailed = -2;
+constexpr int kSerBabble = -3;
+constexpr int kSerStopped = -4;
 
 struct serial_device {
     int (*open)(const char* port, long baud, union filedescriptor* fdp);
@@ -64,28 +64,28 @@ extern struct serial_device* serdev;
 // applies: a receive of n bytes returns after at most T * n + T ms in all,
 // and earlier once more than T ms pass between two bytes after the first
 // one. Operations save, set and restore it around single exchanges.
-constexpr long SER_RECV_TIMEOUT_MS = 1000;
+constexpr long kSerRecvTimeoutMs = 1000;
 extern thread_local constinit long serial_recv_timeout;
 // The drain: each wait for a byte lasts up to two times serial_drain_timeout;
 // input that keeps arriving for serial_drain_limit ms ends the drain with
-// SER_BABBLE.
-constexpr long SER_DRAIN_TIMEOUT_MS = 250;
-constexpr long SER_DRAIN_LIMIT_MS = 2000;
+// kSerBabble.
+constexpr long kSerDrainTimeoutMs = 250;
+constexpr long kSerDrainLimitMs = 2000;
 extern thread_local constinit long serial_drain_timeout;
 extern thread_local constinit long serial_drain_limit;
 // A send that cannot hand a byte to the port for this long fails.
-constexpr long SER_SEND_STALL_MS = 5000;
+constexpr long kSerSendStallMs = 5000;
 extern thread_local constinit long serial_send_stall;
 
 // The stop hook of the calling thread; null (the start value): none. While
 // one is set, every wait of recv, drain and of a send that finds no room is
-// cut into slices of at most SER_STOP_POLL_MS ms and the hook is asked before
+// cut into slices of at most kSerStopPollMs ms and the hook is asked before
 // each slice, the first included; once its TestDestroy() is true the call
-// ends with SER_STOPPED (nothing more is read or written, and no error is
+// ends with kSerStopped (nothing more is read or written, and no error is
 // kept for ser_last_error). Without a stop every time-out is the same as
 // without a hook. ComThread sets it to its stop request for the length of
 // each operation.
-constexpr long SER_STOP_POLL_MS = 50;
+constexpr long kSerStopPollMs = 50;
 extern thread_local constinit StopRequestSource* serial_stop_source;
 
 // True for the line rates the port can be set to (1200 to 115200, the rates

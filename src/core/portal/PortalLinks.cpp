@@ -84,7 +84,7 @@ std::string WithoutCarriageReturns(const std::string& text)
 
 std::string PercentEncode(const std::string& text)
 {
-    static constexpr char DIGITS[] = "0123456789ABCDEF";
+    static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(text.size() * 3);
     for (char ch : text) {
@@ -93,8 +93,8 @@ std::string PercentEncode(const std::string& text)
             out += ch;
         } else {
             out += '%';
-            out += DIGITS[c >> 4];
-            out += DIGITS[c & 0x0F];
+            out += kDigits[c >> 4];
+            out += kDigits[c & 0x0F];
         }
     }
     return out;

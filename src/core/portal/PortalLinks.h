@@ -46,7 +46,7 @@ void SetBrowserLauncher(BrowserLauncher* launcher);
 BrowserLauncher* GetBrowserLauncher();
 
 // The caption of the box that tells the user a link did not open (UTF-8).
-inline constexpr char LINK_FAILED_CAPTION[] = "Link nicht geöffnet";
+inline constexpr char kLinkFailedCaption[] = "Link nicht geöffnet";
 
 // What a click on a link came to.
 struct LinkOpening {

@@ -41,20 +41,20 @@ std::string DeviceKey(std::uint32_t serial, std::uint32_t hw_id)
 std::string MakeAccessKey(const PortalSettings& settings, const std::string& received_key, std::uint32_t serial,
                           std::uint32_t hw_id)
 {
-    if (settings.alphabet.size() != PORTAL_ALPHABET_LENGTH || settings.private_key.size() != PORTAL_KEY_LENGTH)
+    if (settings.alphabet.size() != kPortalAlphabetLength || settings.private_key.size() != kPortalKeyLength)
         return std::string();  // no valid settings: no key
     const TextCrypt crypt(settings.alphabet);
     const std::string device_key = DeviceKey(serial, hw_id);
 
     // Working fields of 30 characters and a terminator, cleared.
-    char input[TextCrypt::FIELD_SIZE + 1] = {};
-    std::strncpy(input, received_key.c_str(), PORTAL_KEY_LENGTH);
-    char random_database_key[TextCrypt::FIELD_SIZE + 1] = {};
-    crypt.LightASCIIDeCrypt(input, device_key.c_str(), random_database_key, PORTAL_KEY_LENGTH);
+    char input[TextCrypt::kFieldSize + 1] = {};
+    std::strncpy(input, received_key.c_str(), kPortalKeyLength);
+    char random_database_key[TextCrypt::kFieldSize + 1] = {};
+    crypt.LightASCIIDeCrypt(input, device_key.c_str(), random_database_key, kPortalKeyLength);
     for (const auto& [a, b] : settings.swap_pairs)
         TextCrypt::SwapDigits(random_database_key, a, b);
-    char result[TextCrypt::FIELD_SIZE + 1] = {};
-    crypt.LightASCIICrypt(random_database_key, settings.private_key.c_str(), result, PORTAL_KEY_LENGTH);
+    char result[TextCrypt::kFieldSize + 1] = {};
+    crypt.LightASCIICrypt(random_database_key, settings.private_key.c_str(), result, kPortalKeyLength);
     return result;
 }
 
@@ -72,7 +72,7 @@ LoginInput LoginInputFor(bool online_connect_active, const Boot_Header_t& hw, co
 RegisterButtonAction RegisterButtonFor(const std::string& status_word, bool lock_the_portal_button,
                                        const std::string& access_key)
 {
-    if (status_word == PORTAL_STATUS_ACCESS_KEY && !access_key.empty())
+    if (status_word == kPortalStatusAccessKey && !access_key.empty())
         return RegisterButtonAction::Enable;
     return lock_the_portal_button ? RegisterButtonAction::Disable : RegisterButtonAction::Keep;
 }
@@ -86,7 +86,7 @@ LoginResult ProductLogin(const PortalClient& client, const LoginInput& input, St
 
     const std::string form = FormatC("dev_login=%u", static_cast<unsigned>(input.serial));
     const PortalPostResult answer =
-        client.DoPostRequest(PortalScript("product_login"), form, PORTAL_SHORT_TIMEOUT_MS, stop);
+        client.DoPostRequest(PortalScript("product_login"), form, kPortalShortTimeoutMs, stop);
 
     std::string received_key;
     if (answer.ok) {
@@ -95,7 +95,7 @@ LoginResult ProductLogin(const PortalClient& client, const LoginInput& input, St
         received_key = fields.size() > 1 ? fields[1] : std::string();
         r.latest_version = fields.size() > 2 ? fields[2] : std::string();
     }
-    r.lock_the_portal_button = received_key.size() != PORTAL_KEY_LENGTH;
+    r.lock_the_portal_button = received_key.size() != kPortalKeyLength;
     r.access_key = MakeAccessKey(client.Settings(), received_key, input.serial, input.hw_id);
     r.mail_target = MailTarget(client.Settings(), input.serial, input.hw_id, input.fw_version, input.type_name);
     r.button = RegisterButtonFor(r.status_word, r.lock_the_portal_button, r.access_key);
@@ -109,6 +109,6 @@ bool ProductLogout(const PortalClient& client, bool online_connect_active, const
         return false;
     client.DoPostRequest(PortalScript("product_logout"),
                          "dev_logout=" + access_key + "&dev_serial=" + FormatC("%u", static_cast<unsigned>(serial)),
-                         PORTAL_SHORT_TIMEOUT_MS, stop);
+                         kPortalShortTimeoutMs, stop);
     return true;
 }

@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <string>
 
-inline constexpr char PORTAL_STATUS_ACCESS_KEY[] = "ACCESS_KEY";
+inline constexpr char kPortalStatusAccessKey[] = "ACCESS_KEY";
 
 struct LoginInput {
     bool online_connect_active = false;  // m_OnlineConnectActive

@@ -62,12 +62,12 @@ std::string DropCharacters(const std::string& s, std::size_t count)
 
 std::string GetHexString(const void* addr, const std::string& buf, int len)
 {
-    static constexpr char DIGITS[] = "0123456789ABCDEF";
+    static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string out = buf;
     const unsigned char* p = static_cast<const unsigned char*>(addr);
     for (int i = 0; i < len; ++i) {
-        out += DIGITS[p[i] >> 4];
-        out += DIGITS[p[i] & 0x0F];
+        out += kDigits[p[i] >> 4];
+        out += kDigits[p[i] & 0x0F];
     }
     return out;
 }
@@ -78,19 +78,19 @@ bool HasFullAccessKey(const std::string& access_key)
     std::size_t characters = 0;
     for (const char c : access_key)
         characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return characters == PORTAL_KEY_LENGTH;
+    return characters == kPortalKeyLength;
 }
 
 bool RecordConditionHolds(const PortalDeviceValues& device)
 {
-    return device.config_gotten && device.record.Signature == EE_SIGNATURE_VALID &&
+    return device.config_gotten && device.record.Signature == kEeSignatureValid &&
            HasFullAccessKey(device.access_key);
 }
 
 std::string NewsForm()
 {
-    return std::string("get_news=startup_info_de&tool_version=") + PORTAL_TOOL_VERSION + "&tool_variant=" +
-           PORTAL_TOOL_VARIANT;
+    return std::string("get_news=startup_info_de&tool_version=") + kPortalToolVersion + "&tool_variant=" +
+           kPortalToolVariant;
 }
 
 std::optional<std::string> UpdateForm(UpdateFormKind kind, const PortalDeviceValues& device)
@@ -107,10 +107,10 @@ std::optional<std::string> UpdateForm(UpdateFormKind kind, const PortalDeviceVal
     form += kind == UpdateFormKind::Connect ? hw_variant + fw_variant : fw_variant + hw_variant;
     form += "&hw_type=" + FormatC("%8.8X", static_cast<unsigned>(device.hw.HW_Type));
     form += "&fw_type=" + FormatC("%8.8X", static_cast<unsigned>(device.fw.FW_Type));
-    form += std::string("&tool_version=") + PORTAL_TOOL_VERSION;
+    form += std::string("&tool_version=") + kPortalToolVersion;
     if (RecordConditionHolds(device))
         form += "&ee_data=" + GetHexString(&device.record, std::string(), static_cast<int>(sizeof(EEConfig)));
-    form += std::string("&tool_variant=") + PORTAL_TOOL_VARIANT;
+    form += std::string("&tool_variant=") + kPortalToolVariant;
     return form;
 }
 
@@ -124,7 +124,7 @@ std::string UpdateDoneForm(const std::string& access_key, std::uint32_t serial, 
 
 NewsDecision DecideNews(const PortalPostResult& answer)
 {
-    static constexpr char OFFLINE[] = "Offline-Modus!\nKeine Internet-Verbindung";
+    static constexpr char kOffline[] = "Offline-Modus!\nKeine Internet-Verbindung";
     NewsDecision d;
     const std::string& text = answer.text;
     if (answer.ok && text == "<no news>") {
@@ -133,7 +133,7 @@ NewsDecision DecideNews(const PortalPostResult& answer)
     } else if (answer.ok && text.empty()) {
         d.show_notice = true;
         d.caption = "Info";
-        d.text = OFFLINE;
+        d.text = kOffline;
     } else if (answer.ok && IsValidUtf8(text) && text.find('<') != std::string::npos) {
         d.show_notice = true;
         d.caption = "Info";
@@ -143,14 +143,14 @@ NewsDecision DecideNews(const PortalPostResult& answer)
     } else {
         d.show_notice = true;
         d.caption = "Info_";
-        d.text = OFFLINE;
+        d.text = kOffline;
     }
     return d;
 }
 
 PortalPostResult GetOnlineNews(const PortalClient& client, StopRequestSource* stop)
 {
-    return client.DoPostRequest(PortalScript("product_get_news_message"), NewsForm(), PORTAL_SHORT_TIMEOUT_MS, stop);
+    return client.DoPostRequest(PortalScript("product_get_news_message"), NewsForm(), kPortalShortTimeoutMs, stop);
 }
 
 bool TryOnlineUpdate(const PortalClient& client, const std::string& post_cmd, bool download_success,
@@ -158,9 +158,9 @@ bool TryOnlineUpdate(const PortalClient& client, const std::string& post_cmd, bo
 {
     if (!download_success) {
         events.SetMessage("Suche nach Update...\n");
-        events.AppendMessage(PORTAL_MSG_NO_UPDATE);
+        events.AppendMessage(kPortalMsgNoUpdate);
     }
-    return client.DoPostRequestBin(PortalScript("product_get_update_file"), post_cmd, PORTAL_REPORT_TIMEOUT_MS,
+    return client.DoPostRequestBin(PortalScript("product_get_update_file"), post_cmd, kPortalReportTimeoutMs,
                                    download_success, events, stop);
 }
 
@@ -170,13 +170,13 @@ std::string PostDeviceInfoToPortal(const PortalClient& client, const PortalDevic
     const std::optional<std::string> form = UpdateForm(UpdateFormKind::DeviceInfo, device);
     if (!form)
         return std::string();
-    return client.DoPostRequest(PortalScript("product_get_update_file"), *form, PORTAL_REPORT_TIMEOUT_MS, stop).text;
+    return client.DoPostRequest(PortalScript("product_get_update_file"), *form, kPortalReportTimeoutMs, stop).text;
 }
 
 PortalPostResult PostUpdateDone(const PortalClient& client, const std::string& access_key, std::uint32_t serial,
                                 std::uint32_t fw_version, std::uint32_t fw_variant, StopRequestSource* stop)
 {
     return client.DoPostRequest(PortalScript("product_update_done"),
-                                UpdateDoneForm(access_key, serial, fw_version, fw_variant), PORTAL_SHORT_TIMEOUT_MS,
+                                UpdateDoneForm(access_key, serial, fw_version, fw_variant), kPortalShortTimeoutMs,
                                 stop);
 }

@@ -12,12 +12,12 @@
 #include <optional>
 #include <string>
 
-inline constexpr char PORTAL_TOOL_VERSION[] = "1.0015";
-inline constexpr char PORTAL_TOOL_VARIANT[] = "PortalWindows_de";
+inline constexpr char kPortalToolVersion[] = "1.0015";
+inline constexpr char kPortalToolVariant[] = "PortalWindows_de";
 
 // Time-outs of the requests, in ms.
-inline constexpr std::uint32_t PORTAL_SHORT_TIMEOUT_MS = 2000;  // news, login, logout, update done
-inline constexpr std::uint32_t PORTAL_REPORT_TIMEOUT_MS = 4000; // device information, update poll
+inline constexpr std::uint32_t kPortalShortTimeoutMs = 2000;  // news, login, logout, update done
+inline constexpr std::uint32_t kPortalReportTimeoutMs = 4000; // device information, update poll
 
 // `buf` followed by two upper-case hexadecimal digits per byte at `addr`,
 // in memory order, no separators. The record gives 772 characters.

@@ -76,8 +76,8 @@ bool ParseSwapPairs(std::string_view text, std::array<std::pair<unsigned, unsign
             return false;
         unsigned long a = 0;
         unsigned long b = 0;
-        if (!ParseUnsigned(item.substr(0, colon), PORTAL_KEY_LENGTH - 1, a) ||
-            !ParseUnsigned(item.substr(colon + 1), PORTAL_KEY_LENGTH - 1, b))
+        if (!ParseUnsigned(item.substr(0, colon), kPortalKeyLength - 1, a) ||
+            !ParseUnsigned(item.substr(colon + 1), kPortalKeyLength - 1, b))
             return false;
         pairs[n++] = {static_cast<unsigned>(a), static_cast<unsigned>(b)};
     }
@@ -155,7 +155,7 @@ bool ParsePortalSettings(std::string_view text, PortalSettings& out, std::string
 {
     PortalSettings s;
     std::set<std::string> seen;
-    static constexpr const char* NAMES[] = {"online_upd_server_name", "update_mail_address", "private_key",
+    static constexpr const char* kSettingNames[] = {"online_upd_server_name", "update_mail_address", "private_key",
                                             "alphabet", "swap_pairs"};
     unsigned line_no = 0;
     while (!text.empty()) {
@@ -173,7 +173,7 @@ bool ParsePortalSettings(std::string_view text, PortalSettings& out, std::string
         const std::string name(Trim(line.substr(0, eq)));
         const std::string_view value = Trim(line.substr(eq + 1));
         bool known = false;
-        for (const char* n : NAMES)
+        for (const char* n : kSettingNames)
             known = known || name == n;
         if (!known) {
             SetError(error, "line " + std::to_string(line_no) + ": unknown setting");
@@ -204,7 +204,7 @@ bool ParsePortalSettings(std::string_view text, PortalSettings& out, std::string
             return false;
         }
     }
-    for (const char* n : NAMES) {
+    for (const char* n : kSettingNames) {
         if (!seen.count(n)) {
             SetError(error, std::string(n) + " is missing");
             return false;
@@ -212,14 +212,14 @@ bool ParsePortalSettings(std::string_view text, PortalSettings& out, std::string
     }
     // The alphabet: the 26 letters and 10 digits, each exactly once.
     std::set<char> letters;
-    bool alphabet_ok = s.alphabet.size() == PORTAL_ALPHABET_LENGTH;
+    bool alphabet_ok = s.alphabet.size() == kPortalAlphabetLength;
     for (char c : s.alphabet)
         alphabet_ok = alphabet_ok && IsUpperAlnum(c) && letters.insert(c).second;
     if (!alphabet_ok) {
         SetError(error, "alphabet must hold A-Z and 0-9, each once");
         return false;
     }
-    bool key_ok = s.private_key.size() == PORTAL_KEY_LENGTH;
+    bool key_ok = s.private_key.size() == kPortalKeyLength;
     for (char c : s.private_key)
         key_ok = key_ok && IsUpperAlnum(c);
     if (!key_ok) {

@@ -22,8 +22,8 @@
 #include <utility>
 #include <vector>
 
-inline constexpr std::size_t PORTAL_KEY_LENGTH = 20;
-inline constexpr std::size_t PORTAL_ALPHABET_LENGTH = 36;
+inline constexpr std::size_t kPortalKeyLength = 20;
+inline constexpr std::size_t kPortalAlphabetLength = 36;
 
 struct PortalSettings {
     std::string online_upd_server_name;

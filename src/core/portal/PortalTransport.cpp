@@ -23,7 +23,7 @@ using Clock = std::chrono::steady_clock;
 // the connection, well inside 100 ms. The exchange does not rely on libcurl's
 // progress callback for this: libcurl calls it only about once a second
 // while nothing moves (during a silent connect, for instance).
-constexpr int POLL_INTERVAL_MS = 20;
+constexpr int kPollIntervalMs = 20;
 
 void ReportFailure(const std::string& script, const std::string& reason)
 {
@@ -50,7 +50,7 @@ bool Wait(std::uint32_t ms, StopRequestSource* stop, const std::atomic<bool>* un
         if (now >= end)
             return true;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now);
-        std::this_thread::sleep_for(std::min<std::chrono::milliseconds>(left, std::chrono::milliseconds(POLL_INTERVAL_MS)));
+        std::this_thread::sleep_for(std::min<std::chrono::milliseconds>(left, std::chrono::milliseconds(kPollIntervalMs)));
     }
 }
 
@@ -110,7 +110,7 @@ bool ApplyTestOptions(CURL* easy, const PortalTestOptions& test, curl_slist*& re
     return true;
 }
 
-// One HTTPS exchange, driven in steps of at most POLL_INTERVAL_MS so that a
+// One HTTPS exchange, driven in steps of at most kPollIntervalMs so that a
 // stop request and the time limits take effect at once.
 class Exchange {
 public:
@@ -164,7 +164,7 @@ public:
             }
             if (finished || running == 0 || CheckAbort())
                 break;
-            curl_multi_poll(multi, nullptr, 0, POLL_INTERVAL_MS, nullptr);
+            curl_multi_poll(multi, nullptr, 0, kPollIntervalMs, nullptr);
         }
         UpdateConnected();
 
@@ -375,7 +375,7 @@ bool IsUrlCharacter(char c)
 std::string CheckUrl(const std::string& host, const std::string& script, const std::string& url)
 {
     if (host.empty())
-        return PORTAL_FAIL_OPEN;
+        return kPortalFailOpen;
     bool ok = host.size() <= 255 && IsValidPortalHost(host) && !script.empty() && script[0] == '/' &&
               script.size() <= 1023;
     for (char c : script)
@@ -383,11 +383,11 @@ std::string CheckUrl(const std::string& host, const std::string& script, const s
     if (ok) {
         CURLU* u = curl_url();
         if (!u)
-            return PORTAL_FAIL_OPEN;
+            return kPortalFailOpen;
         ok = curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
         curl_url_cleanup(u);
     }
-    return ok ? std::string() : std::string(PORTAL_FAIL_URL) + url;
+    return ok ? std::string() : std::string(kPortalFailUrl) + url;
 }
 
 // The answer of a direct request: a 200 answer of at most `cap` bytes.
@@ -450,12 +450,12 @@ public:
             mode = Mode::Skip;
             return false;
         }
-        if (*length >= PORTAL_DOWNLOAD_IMAGE_MIN && *length <= PORTAL_DOWNLOAD_IMAGE_MAX) {
+        if (*length >= kPortalDownloadImageMin && *length <= kPortalDownloadImageMax) {
             mode = Mode::Image;
             body.reserve(static_cast<std::size_t>(*length));
             return true;
         }
-        if (*length < PORTAL_DOWNLOAD_SHORT_LIMIT) {
+        if (*length < kPortalDownloadShortLimit) {
             mode = Mode::Short;
             return true;
         }
@@ -512,12 +512,12 @@ PortalPostResult PortalClient::DoPostRequest(const std::string& script, const st
     const std::string url = "https://" + m_Settings.online_upd_server_name + script;
     const std::string bad = CheckUrl(m_Settings.online_upd_server_name, script, url);
     if (!bad.empty()) {
-        ReportFailure(script, bad == PORTAL_FAIL_OPEN ? "no portal host" : "invalid URL");
+        ReportFailure(script, bad == kPortalFailOpen ? "no portal host" : "invalid URL");
         result.text = bad;
         return result;
     }
 
-    CappedReceiver receiver(PORTAL_TEXT_CAP);
+    CappedReceiver receiver(kPortalTextCap);
     ExchangeSpec spec;
     spec.url = url;
     spec.body = &postBuffer;
@@ -536,7 +536,7 @@ PortalPostResult PortalClient::DoPostRequest(const std::string& script, const st
         return result;
     }
     ReportFailure(script, receiver.FailureReason(out.reason));
-    result.text = out.end == ExchangeEnd::SetupFailed ? PORTAL_FAIL_OPEN : PORTAL_FAIL_SEND;
+    result.text = out.end == ExchangeEnd::SetupFailed ? kPortalFailOpen : kPortalFailSend;
     return result;
 }
 
@@ -550,7 +550,7 @@ bool PortalClient::DoPostRequestBin(const std::string& script, const std::string
         return false;
     }
 
-    CappedReceiver receiver(PORTAL_POLL_CAP);
+    CappedReceiver receiver(kPortalPollCap);
     ExchangeSpec spec;
     spec.url = url;
     spec.body = &postBuffer;
@@ -575,15 +575,15 @@ bool PortalClient::DoPostRequestBin(const std::string& script, const std::string
         break;
     }
 
-    if (out.end == ExchangeEnd::Complete && receiver.status == 200 && receiver.body.size() > PORTAL_POLL_IMAGE_MIN) {
+    if (out.end == ExchangeEnd::Complete && receiver.status == 200 && receiver.body.size() > kPortalPollImageMin) {
         std::string error;
         if (AtomicWriteFile(UpdateFilePath(), receiver.body.data(), receiver.body.size(), &error)) {
-            events.AppendMessage(PORTAL_MSG_UPDATE_FOUND);
+            events.AppendMessage(kPortalMsgUpdateFound);
             events.PostThreadEvent();
             return true;
         }
         ReportFailure(script, "update not saved: " + error);
-        events.AppendMessage(PORTAL_MSG_SAVE_FAILED);
+        events.AppendMessage(kPortalMsgSaveFailed);
         events.PostThreadMsgEvent();
         return false;
     }
@@ -591,7 +591,7 @@ bool PortalClient::DoPostRequestBin(const std::string& script, const std::string
     if (out.end != ExchangeEnd::Complete || receiver.status != 200)
         ReportFailure(script, receiver.FailureReason(out.reason));
     if (!download_success)
-        events.AppendMessage(PORTAL_MSG_NO_UPDATE);
+        events.AppendMessage(kPortalMsgNoUpdate);
     events.PostThreadMsgEvent();
     return false;
 }
@@ -664,7 +664,7 @@ PortalDownloadClient::Attempt PortalDownloadClient::Request(const std::string& s
     case DownloadReceiver::Mode::Image:
         if (!whole) {
             ReportFailure(script, "update not read whole: " + out.reason);
-            events.LogError(PORTAL_MSG_READ_ERROR_FILE);
+            events.LogError(kPortalMsgReadErrorFile);
             return Attempt::NotSaved;
         } else {
             std::string error;
@@ -676,7 +676,7 @@ PortalDownloadClient::Attempt PortalDownloadClient::Request(const std::string& s
     case DownloadReceiver::Mode::Short:
         if (!whole) {
             ReportFailure(script, "answer not read whole: " + out.reason);
-            events.LogError(PORTAL_MSG_READ_ERROR_SHORT);
+            events.LogError(kPortalMsgReadErrorShort);
         }
         return Attempt::NotSaved;
     default:
@@ -686,7 +686,7 @@ PortalDownloadClient::Attempt PortalDownloadClient::Request(const std::string& s
 
 std::chrono::milliseconds DownloadConnectPhase(const PortalClientOptions& options)
 {
-    return std::chrono::milliseconds(static_cast<std::int64_t>(PORTAL_DOWNLOAD_CONNECT_ATTEMPTS)
+    return std::chrono::milliseconds(static_cast<std::int64_t>(kPortalDownloadConnectAttempts)
                                      * options.download_connect_wait_ms);
 }
 
@@ -712,7 +712,7 @@ bool PostEE_Data(PortalDownloadClient* p_http, const std::string& post_cmd,
         return left > 0 ? static_cast<std::uint32_t>(std::min<std::int64_t>(left, UINT32_MAX)) : 0;
     };
     bool connected = p_http->Connect(stop, left_ms());
-    for (int attempt = 1; !connected && attempt < PORTAL_DOWNLOAD_CONNECT_ATTEMPTS && !file_path_selected.load();
+    for (int attempt = 1; !connected && attempt < kPortalDownloadConnectAttempts && !file_path_selected.load();
          ++attempt) {
         if (StopRequested(stop) || left_ms() <= wait_ms)
             break;

@@ -30,30 +30,30 @@
 #include <vector>
 
 // The texts DoPostRequest gives in place of an answer.
-inline constexpr char PORTAL_FAIL_OPEN[] = "InternetOpen failed";
-inline constexpr char PORTAL_FAIL_URL[] = "Invalid URL:";  // followed by the URL
-inline constexpr char PORTAL_FAIL_SEND[] = "HttpSendRequest failed";
+inline constexpr char kPortalFailOpen[] = "InternetOpen failed";
+inline constexpr char kPortalFailUrl[] = "Invalid URL:";  // followed by the URL
+inline constexpr char kPortalFailSend[] = "HttpSendRequest failed";
 
 // Caps of what is kept of an answer.
-inline constexpr std::size_t PORTAL_TEXT_CAP = 64 * 1024;
-inline constexpr std::size_t PORTAL_POLL_CAP = 131072;
+inline constexpr std::size_t kPortalTextCap = 64 * 1024;
+inline constexpr std::size_t kPortalPollCap = 131072;
 // A poll body longer than this is an update image.
-inline constexpr std::size_t PORTAL_POLL_IMAGE_MIN = 63000;
+inline constexpr std::size_t kPortalPollImageMin = 63000;
 // The download saves an answer announced with a size in this window.
-inline constexpr std::uint64_t PORTAL_DOWNLOAD_IMAGE_MIN = 32769;
-inline constexpr std::uint64_t PORTAL_DOWNLOAD_IMAGE_MAX = 135168;
+inline constexpr std::uint64_t kPortalDownloadImageMin = 32769;
+inline constexpr std::uint64_t kPortalDownloadImageMax = 135168;
 // The download reads and drops an answer announced below this size.
-inline constexpr std::uint64_t PORTAL_DOWNLOAD_SHORT_LIMIT = 1024;
+inline constexpr std::uint64_t kPortalDownloadShortLimit = 1024;
 // Connect attempts of the download at most.
-inline constexpr int PORTAL_DOWNLOAD_CONNECT_ATTEMPTS = 11;
+inline constexpr int kPortalDownloadConnectAttempts = 11;
 
 // Texts of the update transports (UTF-8).
-inline constexpr char PORTAL_MSG_UPDATE_FOUND[] = "Passendes Update gefunden!\n";
-inline constexpr char PORTAL_MSG_NO_UPDATE[] = "Kein Update freigeschaltet\n";
-inline constexpr char PORTAL_MSG_SAVE_FAILED[] = "Kein Online-Update verfügbar oder Übertragungsfehler\n";
-inline constexpr char PORTAL_MSG_READ_ERROR_FILE[] =
+inline constexpr char kPortalMsgUpdateFound[] = "Passendes Update gefunden!\n";
+inline constexpr char kPortalMsgNoUpdate[] = "Kein Update freigeschaltet\n";
+inline constexpr char kPortalMsgSaveFailed[] = "Kein Online-Update verfügbar oder Übertragungsfehler\n";
+inline constexpr char kPortalMsgReadErrorFile[] =
     "Read error, file found but not correctly read\nplease contact ZOR if error persists!";
-inline constexpr char PORTAL_MSG_READ_ERROR_SHORT[] =
+inline constexpr char kPortalMsgReadErrorShort[] =
     "Read error, server answers but not correct!\nplease contact ZOR if error persists!";
 
 // How the portal client reaches the window. The window implements it: the
@@ -92,7 +92,7 @@ struct PortalClientOptions {
     std::uint32_t download_timeout_ms = 4000;
     // Waits of the download client: between connect attempts, and before
     // and after each request attempt. The connect attempts all end within
-    // PORTAL_DOWNLOAD_CONNECT_ATTEMPTS connect waits (DownloadConnectPhase).
+    // kPortalDownloadConnectAttempts connect waits (DownloadConnectPhase).
     std::uint32_t download_connect_wait_ms = 2000;
     std::uint32_t download_request_wait_ms = 100;
     PortalTestOptions test;
@@ -121,26 +121,26 @@ public:
     std::string UpdateFilePath() const;
 
     // POSTs the form to the script. Connects within timeout_ms; silence of
-    // timeout_ms, 2 x timeout_ms in all, an answer over PORTAL_TEXT_CAP,
+    // timeout_ms, 2 x timeout_ms in all, an answer over kPortalTextCap,
     // a status other than 200, a cut answer or a stop end it as a failure.
-    // Failure texts: PORTAL_FAIL_OPEN (the client cannot be set up, no
-    // valid host), PORTAL_FAIL_URL + URL (the URL does not parse, its host
-    // is over 255 or its script over 1023 characters), PORTAL_FAIL_SEND
+    // Failure texts: kPortalFailOpen (the client cannot be set up, no
+    // valid host), kPortalFailUrl + URL (the URL does not parse, its host
+    // is over 255 or its script over 1023 characters), kPortalFailSend
     // (everything that fails in the exchange, a refused certificate too).
     PortalPostResult DoPostRequest(const std::string& script, const std::string& postBuffer,
                                    std::uint32_t timeout_ms, StopRequestSource* stop = nullptr) const;
 
     // The update poll: connects within timeout_ms, ends after timeout_ms
     // without data or after update_total_ms in all. An answer of status 200
-    // whose body is longer than PORTAL_POLL_IMAGE_MIN (and at most
-    // PORTAL_POLL_CAP) is saved as the update file (a new file renamed over
+    // whose body is longer than kPortalPollImageMin (and at most
+    // kPortalPollCap) is saved as the update file (a new file renamed over
     // the old one), then
-    // PORTAL_MSG_UPDATE_FOUND is appended and ThreadEvent posted: true.
+    // kPortalMsgUpdateFound is appended and ThreadEvent posted: true.
     // A failure before the connection stands (name, TCP, TLS): false and
     // nothing else. A stop: false and nothing else. A failed save:
-    // PORTAL_MSG_SAVE_FAILED is appended, ThreadMsgEvent posted, false; the
+    // kPortalMsgSaveFailed is appended, ThreadMsgEvent posted, false; the
     // old file stays. Every other answer: while `download_success` is false
-    // PORTAL_MSG_NO_UPDATE is appended; ThreadMsgEvent is posted; false.
+    // kPortalMsgNoUpdate is appended; ThreadMsgEvent is posted; false.
     bool DoPostRequestBin(const std::string& script, const std::string& postBuffer, std::uint32_t timeout_ms,
                           bool download_success, PortalEvents& events, StopRequestSource* stop = nullptr) const;
 
@@ -190,7 +190,7 @@ private:
 };
 
 // How long the connect attempts of PostEE_Data may take in all: what
-// PORTAL_DOWNLOAD_CONNECT_ATTEMPTS attempts a connect wait apart take when
+// kPortalDownloadConnectAttempts attempts a connect wait apart take when
 // each fails at once (22 s at the default options).
 std::chrono::milliseconds DownloadConnectPhase(const PortalClientOptions& options);
 
@@ -209,8 +209,8 @@ std::chrono::milliseconds DownloadConnectPhase(const PortalClientOptions& option
 //   - The answer's announced size decides: 32769 to 135168 bytes are read
 //     whole and saved as the update file (true when saved); 1 to 1023 are
 //     read and dropped; any other size, none announced, is not read. A read
-//     that fails or is cut reports PORTAL_MSG_READ_ERROR_FILE (image) or
-//     PORTAL_MSG_READ_ERROR_SHORT (short answer) through events.LogError.
+//     that fails or is cut reports kPortalMsgReadErrorFile (image) or
+//     kPortalMsgReadErrorShort (short answer) through events.LogError.
 // No event is posted and no message text written.
 bool PostEE_Data(PortalDownloadClient* p_http, const std::string& post_cmd, const std::atomic<bool>& file_path_selected,
                  PortalEvents& events, StopRequestSource* stop = nullptr);

@@ -51,19 +51,19 @@ char* TextCrypt::LightASCIIDeCrypt(const char* input_key, const char* private_ke
 
 char* TextCrypt::SwapDigits(char* input_output, unsigned posA, unsigned posB)
 {
-    if (posA > FIELD_SIZE - 1)
-        posA = FIELD_SIZE - 1;
-    if (posB > FIELD_SIZE - 1)
-        posB = FIELD_SIZE - 1;
-    char text[FIELD_SIZE] = {};
-    const std::size_t len = ::strnlen(input_output, FIELD_SIZE);
+    if (posA > kFieldSize - 1)
+        posA = kFieldSize - 1;
+    if (posB > kFieldSize - 1)
+        posB = kFieldSize - 1;
+    char text[kFieldSize] = {};
+    const std::size_t len = ::strnlen(input_output, kFieldSize);
     std::memcpy(text, input_output, len);
-    char field[FIELD_SIZE] = {};
+    char field[kFieldSize] = {};
     std::memcpy(field, text, len);
     field[posB] = text[posA];
     field[posA] = text[posB];
-    const std::size_t new_len = ::strnlen(field, FIELD_SIZE);
-    std::memset(input_output, 0, FIELD_SIZE);
+    const std::size_t new_len = ::strnlen(field, kFieldSize);
+    std::memset(input_output, 0, kFieldSize);
     std::memcpy(input_output, field, new_len);
     return input_output;
 }

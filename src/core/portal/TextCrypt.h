@@ -8,7 +8,7 @@
 class TextCrypt {
 public:
     // Size of the working character fields (without their terminator).
-    static constexpr unsigned FIELD_SIZE = 30;
+    static constexpr unsigned kFieldSize = 30;
 
     // `alphabet`: the 36 characters in their order (checked by the settings
     // loader); it must outlive the object.
@@ -29,7 +29,7 @@ public:
     char* LightASCIIDeCrypt(const char* input_key, const char* private_key, char* result_buf, unsigned cnt) const;
 
     // Exchanges the characters at posA and posB (above 29 count as 29) of
-    // the text in a field of FIELD_SIZE characters (zero padded). A position
+    // the text in a field of kFieldSize characters (zero padded). A position
     // at or past the text's end brings a zero in, so the text ends there.
     // Returns input_output.
     static char* SwapDigits(char* input_output, unsigned posA, unsigned posB);

@@ -2,13 +2,13 @@
 
 bool IsValidStoredConfig(const EEConfig& config)
 {
-    return config.Id == EE_ID_VALID && config.Signature == EE_SIGNATURE_VALID
-        && config.Crc == EE_CRC_MARKER_VALID;
+    return config.Id == kEeIdValid && config.Signature == kEeSignatureValid
+        && config.Crc == kEeCrcMarkerValid;
 }
 
 void MarkConfigInvalid(EEConfig& config)
 {
-    config.Id = EE_ID_INVALID;
-    config.Signature = EE_SIGNATURE_INVALID;
-    config.Crc = EE_CRC_MARKER_INVALID;
+    config.Id = kEeIdInvalid;
+    config.Signature = kEeSignatureInvalid;
+    config.Crc = kEeCrcMarkerInvalid;
 }

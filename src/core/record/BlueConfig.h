@@ -155,12 +155,12 @@ typedef struct EEConfig_tag {
 #pragma pack(pop)
 
 // Size of the record in bytes.
-constexpr std::size_t EECONFIG_SIZE = 386;
+constexpr std::size_t kEeconfigSize = 386;
 
 static_assert(sizeof(peak_values_t) == 36);
-static_assert(sizeof(EEConfig) == EECONFIG_SIZE);
-// The device link moves the record as EE_RECORD_SIZE raw bytes.
-static_assert(EECONFIG_SIZE == EE_RECORD_SIZE);
+static_assert(sizeof(EEConfig) == kEeconfigSize);
+// The device link moves the record as kEeRecordSize raw bytes.
+static_assert(kEeconfigSize == kEeRecordSize);
 
 static_assert(offsetof(peak_values_t, VoltageBattMinDigits) == 0);
 static_assert(offsetof(peak_values_t, VoltageBattMaxDigits) == 2);
@@ -301,14 +301,14 @@ static_assert(offsetof(EEConfig, Crc) == 384);
 
 // A valid record, as the controller writes it and as parameter files and
 // backups must hold it.
-constexpr uint8_t EE_ID_VALID = 0xFA;
-constexpr uint16_t EE_SIGNATURE_VALID = 0xFAB1;
-constexpr uint16_t EE_CRC_MARKER_VALID = 0xC0C0;
+constexpr uint8_t kEeIdValid = 0xFA;
+constexpr uint16_t kEeSignatureValid = 0xFAB1;
+constexpr uint16_t kEeCrcMarkerValid = 0xC0C0;
 
 // The window's copy marked as holding no valid record.
-constexpr uint8_t EE_ID_INVALID = 0x11;
-constexpr uint16_t EE_SIGNATURE_INVALID = 0xAFFE;
-constexpr uint16_t EE_CRC_MARKER_INVALID = 0xAAAA;
+constexpr uint8_t kEeIdInvalid = 0x11;
+constexpr uint16_t kEeSignatureInvalid = 0xAFFE;
+constexpr uint16_t kEeCrcMarkerInvalid = 0xAAAA;
 
 // True when the record carries the three markers of a valid record (the test
 // for parameter files and backups; no checksum is computed).

@@ -1440,7 +1440,7 @@ WriteBackResult ControlsToRecord(const EEConfig& record, const ControlValues& sh
     ReadSpecial(rd);
     ReadAdvanced(rd);
     ReadLog(rd);
-    r.markerWarning = r.record.Crc != EE_CRC_MARKER_VALID || r.record.Signature != EE_SIGNATURE_VALID;
+    r.markerWarning = r.record.Crc != kEeCrcMarkerValid || r.record.Signature != kEeSignatureValid;
     return r;
 }
 

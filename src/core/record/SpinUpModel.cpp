@@ -40,7 +40,7 @@ int EvaluateSpinUp(int start, int run, int expo, int stick_range, float period,
                 SoftIncUp = static_cast<std::uint16_t>(SoftIncUp + 1);
         }
         SmoothedStick += SoftIncUp;
-        if (n < SPINUP_MAX_STEPS)
+        if (n < kSpinupMaxSteps)
             steps[static_cast<std::size_t>(n)] = SoftIncUp;
         if (SmoothedStick >= target)
             break;
@@ -53,7 +53,7 @@ int EvaluateSpinUp(int start, int run, int expo, int stick_range, float period,
 
 int SpinUpDrawableSteps(int limit)
 {
-    return std::clamp(limit, 0, SPINUP_MAX_STEPS);
+    return std::clamp(limit, 0, kSpinupMaxSteps);
 }
 
 std::string FormatSpinUpTime(double seconds)

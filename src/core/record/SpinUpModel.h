@@ -11,9 +11,9 @@
 #include <string>
 
 // Entries of a spin-up step array (stick ranges up to 1500 fit completely).
-inline constexpr int SPINUP_MAX_STEPS = 3000;
+inline constexpr int kSpinupMaxSteps = 3000;
 
-using SpinUpStepArray = std::span<std::uint16_t, SPINUP_MAX_STEPS>;
+using SpinUpStepArray = std::span<std::uint16_t, kSpinupMaxSteps>;
 
 // Runs the spin-up model.
 //   start        increment at the first step; 0 counts as 1 with the period
@@ -29,12 +29,12 @@ using SpinUpStepArray = std::span<std::uint16_t, SPINUP_MAX_STEPS>;
 // stick range (0 for a stick range of 0 or below). Entries after that step
 // keep what they held. The array is never written beyond its end: a stick
 // range above 1500 still gives the full count and time, but only the first
-// SPINUP_MAX_STEPS increments are recorded.
+// kSpinupMaxSteps increments are recorded.
 int EvaluateSpinUp(int start, int run, int expo, int stick_range, float period,
                    double& time, SpinUpStepArray steps);
 
 // The number of entries of `steps` that an evaluation returning `limit` has
-// filled and that a curve may read: min(limit, SPINUP_MAX_STEPS), never
+// filled and that a curve may read: min(limit, kSpinupMaxSteps), never
 // negative.
 int SpinUpDrawableSteps(int limit);
 

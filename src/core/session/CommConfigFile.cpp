@@ -123,7 +123,7 @@ CommConfigRead ReadCommConfigFile(const std::string& path)
     }
     // Read a little more than the limit, so that a name of exactly the
     // limit's length still shows its line end, and a longer one is cut.
-    char buf[COMM_CFG_MAX_NAME_BYTES + 8];
+    char buf[kCommCfgMaxNameBytes + 8];
     const ssize_t got = ReadUpTo(fd, buf, sizeof buf, err);
     ::close(fd);
     if (got < 0)
@@ -131,7 +131,7 @@ CommConfigRead ReadCommConfigFile(const std::string& path)
 
     CommConfigRead r;
     r.kind = CommConfigKind::File;
-    r.name = CutUtf8(FirstLine(std::string(buf, static_cast<std::size_t>(got))), COMM_CFG_MAX_NAME_BYTES);
+    r.name = CutUtf8(FirstLine(std::string(buf, static_cast<std::size_t>(got))), kCommCfgMaxNameBytes);
     return r;
 }
 
@@ -209,5 +209,5 @@ bool WriteCommConfig(const std::string& path, const std::string& name, std::stri
             return refuse(st.st_mode);
         }
     }
-    return AtomicWriteFile(target, CutUtf8(FirstLine(name), COMM_CFG_MAX_NAME_BYTES), error);
+    return AtomicWriteFile(target, CutUtf8(FirstLine(name), kCommCfgMaxNameBytes), error);
 }

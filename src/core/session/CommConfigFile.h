@@ -14,7 +14,7 @@
 
 // Longest device name kept, in bytes of UTF-8 (long enough for the
 // /dev/serial/by-id/... names of USB adapters).
-inline constexpr std::size_t COMM_CFG_MAX_NAME_BYTES = 255;
+inline constexpr std::size_t kCommCfgMaxNameBytes = 255;
 
 // `text` cut to at most `max_bytes` bytes, never inside a UTF-8 character:
 // a multi-byte character that does not fit whole is dropped whole.
@@ -40,7 +40,7 @@ struct CommConfigRead {
 };
 
 // Reads the device name from the file at `path`: its first line, without the
-// line end, cut to COMM_CFG_MAX_NAME_BYTES. Only a regular file is opened,
+// line end, cut to kCommCfgMaxNameBytes. Only a regular file is opened,
 // and without waiting; everything else gives its kind at once.
 CommConfigRead ReadCommConfigFile(const std::string& path);
 
@@ -57,7 +57,7 @@ std::optional<std::string> ReadCommConfig(const std::string& path);
 // socket, and when that cannot be found out.
 bool CommConfigExists(const std::string& path);
 
-// Writes `name` (its first line, cut to COMM_CFG_MAX_NAME_BYTES) as the whole
+// Writes `name` (its first line, cut to kCommCfgMaxNameBytes) as the whole
 // content of the file at `path`, without a line end. The content goes to a
 // new file beside it which then replaces the old one, so a failed write
 // leaves the old file as it was and no half-written file. When `path` is a

@@ -102,9 +102,9 @@ void ShowRefusal(const RecordFileRead& r, const std::string& path, void* parent,
 
 bool RecordBytesValid(const std::uint8_t* bytes)
 {
-    return bytes[offsetof(EEConfig, Id)] == EE_ID_VALID
-        && Le16(bytes + offsetof(EEConfig, Signature)) == EE_SIGNATURE_VALID
-        && Le16(bytes + offsetof(EEConfig, Crc)) == EE_CRC_MARKER_VALID;
+    return bytes[offsetof(EEConfig, Id)] == kEeIdValid
+        && Le16(bytes + offsetof(EEConfig, Signature)) == kEeSignatureValid
+        && Le16(bytes + offsetof(EEConfig, Crc)) == kEeCrcMarkerValid;
 }
 
 RecordFileRead ReadRecordFile(const std::string& path)

@@ -15,12 +15,12 @@
 
 namespace {
 
-constexpr std::uint32_t BAUD_STILL_LOGGED_IN = 115200;
-constexpr int UPDATE_FILE_HEADER = static_cast<int>(kUpdateImageOffset);
-constexpr unsigned OLDEST_BIG_BLOCK_BOOTLOADER = 4; // 0..3 take records of 16 bytes
-constexpr unsigned NEWEST_KNOWN_BOOTLOADER = 14;
-constexpr int SMALL_BLOCK = 16;
-constexpr int BIG_BLOCK = 2048;
+constexpr std::uint32_t kBaudStillLoggedIn = 115200;
+constexpr int kUpdateFileHeader = static_cast<int>(kUpdateImageOffset);
+constexpr unsigned kOldestBigBlockBootloader = 4; // 0..3 take records of 16 bytes
+constexpr unsigned kNewestKnownBootloader = 14;
+constexpr int kSmallBlock = 16;
+constexpr int kBigBlock = 2048;
 
 // Waits `ms`, or less when the run is asked to stop.
 void PauseUnlessStopped(RunHost& host, int ms)
@@ -51,12 +51,12 @@ int LoginTarget(RunState& s, RunHost& host, ComThread& com)
     MarkConfigInvalid(s.config.value);
     s.config.Touch();
 
-    com.SetBaudHostOnly(static_cast<int>(BAUD_STILL_LOGGED_IN));
+    com.SetBaudHostOnly(static_cast<int>(kBaudStillLoggedIn));
     int r = com.CheckLink();
     if (r == LINK_CHECK_DONE) {
         r = LOGIN_TARGET_DONE; // still logged in: no new login
     } else {
-        com.SetBaudHostOnly(static_cast<int>(BAUD_LOGIN));
+        com.SetBaudHostOnly(static_cast<int>(kBaudLogin));
         Report(host, "Warte auf Reaktion vom Regler, bitte korrekten Akku polungsrichtig anschließen\n");
         // A stop ends the login without sending anything more.
         r = host.StopRequested() ? LOGIN_TARGET_ABORT : com.Login();
@@ -129,7 +129,7 @@ int LinkCheck(RunState& s, RunHost& host, ComThread& com)
             return LINK_CHECK_ERROR;
         }
         Report(host, "Verbindung zum Gerät verloren\nBitte Verbindung prüfen und erneut versuchen\n");
-        s.baud.Set(BAUD_LOGIN);
+        s.baud.Set(kBaudLogin);
         s.linkStatus.Set(LINK_LOST);
         s.doOnlineSearchCyclic.Set(false);
         result = LINK_CHECK_ERROR;
@@ -176,7 +176,7 @@ int WriteFile(RunState& s, RunHost& host, ComThread& com)
     if (com.File.Open(s.firmwareFile.c_str()) != 1) {
         Report(host, "Update konnte nicht aus temp-Puffer geladen werden: File-I/O-Error!");
         RemoveDownloadedFile(s);
-        return WRITE_FILE_NOT_OPENED; // a result of its own: the window restores its buttons
+        return kWriteFileNotOpened; // a result of its own: the window restores its buttons
     }
 
     Report(host, "Programmiere neue Firmware!\nBitte um etwas Geduld\n");
@@ -189,14 +189,14 @@ int WriteFile(RunState& s, RunHost& host, ComThread& com)
     com.SetBootloaderVersion(bootloader);
 
     bool ok = false;
-    if (bootloader > NEWEST_KNOWN_BOOTLOADER) {
+    if (bootloader > kNewestKnownBootloader) {
         Report(host, "Dieses PC-Tool ist zu alt für die vorliegende Hardware bitte Updaten!\n");
     } else if (limit >= 1) {
-        const int block = bootloader < OLDEST_BIG_BLOCK_BOOTLOADER ? SMALL_BLOCK : BIG_BLOCK;
-        const int written = com.WriteMemory(start, limit, UPDATE_FILE_HEADER, block);
+        const int block = bootloader < kOldestBigBlockBootloader ? kSmallBlock : kBigBlock;
+        const int written = com.WriteMemory(start, limit, kUpdateFileHeader, block);
         ok = written == WRITE_FILE_DONE;
         // An image refused before it was sent leaves the firmware as it was.
-        s.firmwareIncomplete = !ok && written != WRITE_FILE_DOES_NOT_FIT;
+        s.firmwareIncomplete = !ok && written != kWriteFileDoesNotFit;
         PauseUnlessStopped(host, s.timing.pauseAfterDownloadMs);
     }
     host.PostProgress(100);

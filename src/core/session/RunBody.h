@@ -11,7 +11,7 @@
 #include <string>
 
 // Runs the prologue and the command in state.command; returns the result
-// (a ComResult_t value, or WRITE_FILE_NOT_OPENED).
+// (a ComResult_t value, or kWriteFileNotOpened).
 int RunCommand(RunState& state, RunHost& host);
 
 // The values the portal's update forms send, copied from the run's inputs

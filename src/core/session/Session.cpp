@@ -858,7 +858,7 @@ void Session::CloseSession()
         m_Com->ComClose();
         m_Com.reset();
     }
-    m_State.m_Baud = BAUD_LOGIN;
+    m_State.m_Baud = kBaudLogin;
 }
 
 // ---------------------------------------------------------------------------

@@ -31,10 +31,10 @@ const char* const kDownloadCancelled =
     "wiederholen.\n";
 
 // The data set versions this program reads and writes.
-constexpr unsigned DATA_SET_VERSION_MIN = 5;
-constexpr unsigned DATA_SET_VERSION_MAX = 9;
+constexpr unsigned kDataSetVersionMin = 5;
+constexpr unsigned kDataSetVersionMax = 9;
 // The oldest firmware whose record this program understands.
-constexpr std::uint32_t OLDEST_SUPPORTED_FIRMWARE = 103229;
+constexpr std::uint32_t kOldestSupportedFirmware = 103229;
 
 // The results after which a run counts as failed (the gauge goes back to 0).
 bool IsFailure(int result)
@@ -54,7 +54,7 @@ bool IsFailure(int result)
     case READ_EEPROM_INITIAL_ERROR:
     case WRITE_EEPROM_ERROR:
     case LINK_CHECK_ERROR:
-    case WRITE_FILE_NOT_OPENED:
+    case kWriteFileNotOpened:
         return true;
     default:
         return false;
@@ -315,7 +315,7 @@ void Flow::ProgramEndWarning(const std::string& text)
 
 void Flow::ResetLinkSettings()
 {
-    s.m_Baud = BAUD_LOGIN;
+    s.m_Baud = kBaudLogin;
     Do(step::ReplaceDownloadClient{});
 }
 
@@ -415,7 +415,7 @@ void Flow::ShowLoginDisplay(const std::string& statusWord, bool lockPortalButton
 void Flow::NextStepAfterConnect()
 {
     if (facts.updatePageShown && s.m_OnlineUpdateActive) {
-        if (s.m_AccessKey.size() < KEY_MISSING_BELOW) {
+        if (s.m_AccessKey.size() < kKeyMissingBelow) {
             Login(AfterLogin::ConnectEndUpdatePoll);
             return;
         }
@@ -426,7 +426,7 @@ void Flow::NextStepAfterConnect()
         s.m_DoOnlineSearchCyclic = true;
         StartRun(LINK_CHECK);
     } else if (!s.m_NoInternet) {
-        if (s.m_AccessKey.size() < KEY_MISSING_BELOW) {
+        if (s.m_AccessKey.size() < kKeyMissingBelow) {
             Login(AfterLogin::ConnectEndOnlineConnect);
             return;
         }
@@ -624,7 +624,7 @@ void UpdateFileNotOpened(Flow& f, const RunEnd&, const CommandContext&)
     f.s.chosenFileSuits = false;
     f.v.updateEnabled = UpdateButtonEnabled(f.s.m_connect_status, f.s.chosenFileSuits);
     f.s.m_Command = LINK_CHECK;
-    f.ArmTimer(LINK_CHECK_INTERVAL_MS);
+    f.ArmTimer(kLinkCheckIntervalMs);
 }
 
 void UnknownResult(Flow& f, const RunEnd& end, const CommandContext&)
@@ -635,7 +635,7 @@ void UnknownResult(Flow& f, const RunEnd& end, const CommandContext&)
     // written. Shown as a failed write; the keep-alive goes on.
     f.RecordTransferFailed("Fehler beim Rückschreiben! Bitte neue Verbindung aufbauen!\n");
     f.s.m_Command = LINK_CHECK;
-    f.ArmTimer(LINK_CHECK_INTERVAL_MS);
+    f.ArmTimer(kLinkCheckIntervalMs);
 }
 
 void LoginAbort(Flow& f, const RunEnd&, const CommandContext&)
@@ -714,7 +714,7 @@ void UpdateDone(Flow& f, const RunEnd&, const CommandContext&)
     // Sent in every case; the answer is not used.
     f.Do(step::ReportUpdateDone{});
     f.s.m_Command = LINK_CHECK;
-    f.ArmTimer(LINK_CHECK_INTERVAL_MS);
+    f.ArmTimer(kLinkCheckIntervalMs);
     f.v.recoveryChecked = false;
 }
 
@@ -723,10 +723,10 @@ void ReadDone(Flow& f, const RunEnd&, const CommandContext&)
     f.Do(step::ShowRecord{});
     if (!CheckDataConsistency(f.s.Config)) {
         f.ShowInconsistentRecord();
-    } else if (f.s.Config.DataSetVersion > DATA_SET_VERSION_MAX) {
+    } else if (f.s.Config.DataSetVersion > kDataSetVersionMax) {
         f.ProgramEndWarning(kProgramTooOld);
         return;
-    } else if (f.s.Config.DataSetVersion < DATA_SET_VERSION_MIN) {
+    } else if (f.s.Config.DataSetVersion < kDataSetVersionMin) {
         f.ProgramEndWarning("Der Regler-Datensatz passt nicht zu dieser Programmversion, benutzen Sie ein älteres "
                             "Programm oder aktualisieren Sie Ihren Regler wenn möglich! Program wird jetzt beendet!");
         return;
@@ -737,7 +737,7 @@ void ReadDone(Flow& f, const RunEnd&, const CommandContext&)
         f.s.m_ConfigGotten = true;
     }
     f.s.m_Command = LINK_CHECK;
-    f.ArmTimer(LINK_CHECK_INTERVAL_MS);
+    f.ArmTimer(kLinkCheckIntervalMs);
     f.v.readEnabled = true;
 }
 
@@ -757,11 +757,11 @@ bool ShowConnectedRecord(Flow& f)
         f.v.status = {kInconsistent, kColourYellow};
         f.v.statusSmall = {"Fehler", kColourYellow};
         f.v.writeEnabled = false;
-    } else if (f.s.Config.DataSetVersion > DATA_SET_VERSION_MAX) {
+    } else if (f.s.Config.DataSetVersion > kDataSetVersionMax) {
         f.ProgramEndWarning(kProgramTooOld);
         return false;
-    } else if (f.s.m_FW_FileheaderTarget.FW_Version < OLDEST_SUPPORTED_FIRMWARE
-               || f.s.Config.Signature != EE_SIGNATURE_VALID) {
+    } else if (f.s.m_FW_FileheaderTarget.FW_Version < kOldestSupportedFirmware
+               || f.s.Config.Signature != kEeSignatureValid) {
         f.ProgramEndWarning("Bitte updaten sie Ihre Geräte-Firmware um diese Programm-Version zu nutzen! Jetzige "
                             "Firmware bzw. Datensatz scheint zu alt zu sein\n");
         return false;
@@ -822,7 +822,7 @@ void WriteDone(Flow& f, const RunEnd&, const CommandContext&)
     f.v.statusSmall.text = "OK";
     f.v.status.text = "Neue Parameter zum Regler zurückgeschrieben\n";
     f.s.m_Command = LINK_CHECK;
-    f.ArmTimer(LINK_CHECK_INTERVAL_MS);
+    f.ArmTimer(kLinkCheckIntervalMs);
     f.v.writeEnabled = true;
 }
 
@@ -833,7 +833,7 @@ void WriteFailed(Flow& f, const RunEnd&, const CommandContext&)
 
 void LinkCheckDone(Flow& f, const RunEnd&, const CommandContext&)
 {
-    f.ArmTimer(LINK_CHECK_INTERVAL_MS);
+    f.ArmTimer(kLinkCheckIntervalMs);
 }
 
 void OnlineConnectDone(Flow& f, const RunEnd&, const CommandContext&)
@@ -848,14 +848,14 @@ void DownloadedUpdate(Flow& f, const RunEnd& end, const CommandContext&)
     f.Report("Update liegt bereit\nzum Aufspielen\nOnline Anfragen beendet\n");
     f.s.m_DoOnlineSearchCyclic = false;
     f.v.connect.enabled = true;
-    f.ArmTimer(ONLINE_POLL_INTERVAL_MS);
+    f.ArmTimer(kOnlinePollIntervalMs);
 }
 
 void FailedPoll(Flow& f, const RunEnd&, const CommandContext&)
 {
     f.PostMessage();
     f.Do(step::ReplaceDownloadClient{});
-    f.ArmTimer(ONLINE_POLL_INTERVAL_MS);
+    f.ArmTimer(kOnlinePollIntervalMs);
     if (!f.s.m_OnlineUpdateActive)
         return;
     if (!f.facts.updatePageShown)
@@ -871,7 +871,7 @@ struct DispatchRow {
 // Every other result (NO_RESULT, 3, 7, 9, 17, 19, anything outside the
 // results) has no reaction.
 constexpr DispatchRow kDispatch[] = {
-    {WRITE_FILE_NOT_OPENED, UpdateFileNotOpened},
+    {kWriteFileNotOpened, UpdateFileNotOpened},
     {UNKNOW_RESULT, UnknownResult},
     {LOGIN_TARGET_ABORT, LoginAbort},
     {LOGIN_TARGET_DONE, LoginDone},

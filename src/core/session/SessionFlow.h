@@ -158,8 +158,8 @@ struct Decision {
 };
 
 // The intervals of the keep-alive timer.
-inline constexpr int LINK_CHECK_INTERVAL_MS = 2000;
-inline constexpr int ONLINE_POLL_INTERVAL_MS = 5000;
+inline constexpr int kLinkCheckIntervalMs = 2000;
+inline constexpr int kOnlinePollIntervalMs = 5000;
 
 
 // The data-protection consent question as `place` asks it (Yes/No; the

@@ -149,7 +149,7 @@ Decision TimerExpired(const SessionState& state, const SessionView& view, const 
     // A new run only once the last one has ended; otherwise that run's end
     // goes on with the cycle.
     if (!runActive) {
-        if (f.s.m_AccessKey.size() < KEY_MISSING_BELOW)
+        if (f.s.m_AccessKey.size() < kKeyMissingBelow)
             f.Login(AfterLogin::TimedRun);
         else
             f.StartTimedRun();
@@ -371,7 +371,7 @@ Decision UpdateFilePicked(const SessionState& state, const SessionView& view, co
     }
     // Also after a cancel: the keep-alive cycle goes on.
     f.s.m_OnlineUpdateActive = f.s.savedOnlineUpdateActive;
-    f.ArmTimer(LINK_CHECK_INTERVAL_MS);
+    f.ArmTimer(kLinkCheckIntervalMs);
     return f.Done();
 }
 
@@ -416,7 +416,7 @@ Decision ParameterFileEnded(const SessionState& state, const SessionView& view, 
     }
     if (f.s.m_connect_status) {
         f.s.m_OnlineUpdateActive = f.s.savedOnlineUpdateActive;
-        f.ArmTimer(LINK_CHECK_INTERVAL_MS);
+        f.ArmTimer(kLinkCheckIntervalMs);
     }
     return f.Done();
 }

@@ -76,7 +76,7 @@ struct Flow {
     void StartTimedRun();
 };
 
-inline constexpr std::size_t KEY_MISSING_BELOW = 10;
+inline constexpr std::size_t kKeyMissingBelow = 10;
 
 inline bool IsConnectSequenceCommand(ComCommand_t c)
 {
@@ -85,7 +85,7 @@ inline bool IsConnectSequenceCommand(ComCommand_t c)
 
 inline bool RecordLooksValid(const EEConfig& c)
 {
-    return c.Id == EE_ID_VALID && c.Signature == EE_SIGNATURE_VALID;
+    return c.Id == kEeIdValid && c.Signature == kEeSignatureValid;
 }
 
 } // namespace flow

@@ -8,7 +8,7 @@ void InvalidateConfig(SessionState& s)
 
 bool CheckDataConsistency(const EEConfig& c)
 {
-    return c.Id == EE_ID_VALID && c.StickRange >= 150 && c.StickRange <= 3000 && c.CurrentGain != 0;
+    return c.Id == kEeIdValid && c.StickRange >= 150 && c.StickRange <= 3000 && c.CurrentGain != 0;
 }
 
 bool IsForcedUpdateVersion(std::uint32_t version)

@@ -24,10 +24,10 @@ typedef enum {
 // The result of a WRITE_FILE run whose update file could not be opened:
 // nothing was sent. Outside ComResult_t's range on purpose, so that only the
 // result dispatch's own row reacts to it.
-inline constexpr int WRITE_FILE_NOT_OPENED = 34;
+inline constexpr int kWriteFileNotOpened = 34;
 
 // The rate a new session starts with, and the rate of the bootloader login.
-inline constexpr std::uint32_t BAUD_LOGIN = 9600;
+inline constexpr std::uint32_t kBaudLogin = 9600;
 
 // What the session waits for after it asked the portal to log the device
 // in; the login's answer goes on from there.
@@ -45,7 +45,7 @@ struct SessionState {
     // The command of the running or next run; DONE while no run is active.
     ComCommand_t m_Command = DONE;
     // The rate given to a new session object; after a login the agreed one.
-    std::uint32_t m_Baud = BAUD_LOGIN;
+    std::uint32_t m_Baud = kBaudLogin;
     // The device name the last run read from comm.cfg.
     std::string m_com_device_name;
     LinkStatus_t m_LinkStatusToTarget = LINK_DOWN;

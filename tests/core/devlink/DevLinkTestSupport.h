@@ -158,8 +158,8 @@ protected:
     // (a session applies its timing only while one of its operations runs).
     static bool LayerAtDefaults()
     {
-        return serial_recv_timeout == SER_RECV_TIMEOUT_MS && serial_drain_timeout == SER_DRAIN_TIMEOUT_MS
-            && serial_drain_limit == SER_DRAIN_LIMIT_MS && serial_send_stall == SER_SEND_STALL_MS;
+        return serial_recv_timeout == kSerRecvTimeoutMs && serial_drain_timeout == kSerDrainTimeoutMs
+            && serial_drain_limit == kSerDrainLimitMs && serial_send_stall == kSerSendStallMs;
     }
 
     // Opens the PC side at baud. With logged_in the controller starts logged

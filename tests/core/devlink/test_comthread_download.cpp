@@ -106,7 +106,7 @@ TEST_F(Download, RecordsOnTheWire)
         EXPECT_EQ(com->progress.back(), 100);
         const std::vector<uint8_t> rx = sim.Received();
         ASSERT_FALSE(rx.empty());
-        EXPECT_EQ(rx.front(), COM_CMD_START) << "no unlock below bootloader 13";
+        EXPECT_EQ(rx.front(), kComCmdStart) << "no unlock below bootloader 13";
     }
 }
 
@@ -162,19 +162,19 @@ TEST_F(Download, RepeatAnswers)
         const std::vector<zorsim::Frame> frames = sim.Frames();
         // Every record answered 'l' comes again with the same address and data.
         for (std::size_t i = 0; i + 1 < frames.size(); ++i) {
-            if (frames[i].answer == COM_REC_REPEAT) {
+            if (frames[i].answer == kComRecRepeat) {
                 EXPECT_EQ(frames[i + 1].DestAddr, frames[i].DestAddr) << i;
                 EXPECT_EQ(frames[i + 1].data, frames[i].data) << i;
             }
         }
         const auto repeats = std::count_if(frames.begin(), frames.end(),
-                                           [](const zorsim::Frame& fr) { return fr.answer == COM_REC_REPEAT; });
+                                           [](const zorsim::Frame& fr) { return fr.answer == kComRecRepeat; });
         EXPECT_EQ(repeats, k.repeats);
         if (k.expected == WRITE_FILE_DONE) {
             EXPECT_EQ(frames.size(), 25u + static_cast<std::size_t>(k.repeats));
             ExpectImageInFlash(file, 0x1000);
         } else {
-            EXPECT_EQ(frames.back().answer, COM_REC_REPEAT) << "ends at the 21st repeat";
+            EXPECT_EQ(frames.back().answer, kComRecRepeat) << "ends at the 21st repeat";
         }
     }
 }
@@ -285,10 +285,10 @@ TEST_F(Download, RefusedBeforeAnythingIsSent)
         int expected;
     } cases[] = {
         {"negative size limit", 4096 + 100, 0x1000, -1, UNKNOW_RESULT},
-        {"image one byte too large", 4096 + 0x8000 + 1, 0x1000, 0x8000, WRITE_FILE_DOES_NOT_FIT},
-        {"file shorter than its header", 100, 0x1000, 0x8000, WRITE_FILE_DOES_NOT_FIT},
-        {"empty image", 4096, 0x1000, 0x8000, WRITE_FILE_DOES_NOT_FIT},
-        {"past the 16-bit address space", 4096 + 0x2000, 0xF000, 0x8000, WRITE_FILE_DOES_NOT_FIT},
+        {"image one byte too large", 4096 + 0x8000 + 1, 0x1000, 0x8000, kWriteFileDoesNotFit},
+        {"file shorter than its header", 100, 0x1000, 0x8000, kWriteFileDoesNotFit},
+        {"empty image", 4096, 0x1000, 0x8000, kWriteFileDoesNotFit},
+        {"past the 16-bit address space", 4096 + 0x2000, 0xF000, 0x8000, kWriteFileDoesNotFit},
         {"image exactly at the limit still fits the check", 4096 + 0x8000, 0x1000, 0x8000, WRITE_FILE_DONE},
     };
     Open();

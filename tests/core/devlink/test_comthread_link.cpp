@@ -31,7 +31,7 @@ protected:
     bool SentSwitch()
     {
         const std::vector<uint8_t> c = sim.Commands();
-        return std::find(c.begin(), c.end(), COM_CMD_BAUD_SWITCH) != c.end();
+        return std::find(c.begin(), c.end(), kComCmdBaudSwitch) != c.end();
     }
 };
 
@@ -112,7 +112,7 @@ TEST_F(Link, BaudNegotiation)
         f.baud_answer = k.offer;
         f.baud_answer_bytes = k.offer_bytes;
         if (k.silent)
-            f.silent_from_command = COM_CMD_BAUD_QUERY;
+            f.silent_from_command = kComCmdBaudQuery;
         sim.SetFaults(f);
         Open(9600, true);
         Stopwatch sw;
@@ -286,5 +286,5 @@ TEST_F(Link, ASessionRunOnAWorkerThread)
     EXPECT_EQ(after_unplug, LINK_CHECK_ERROR);
     EXPECT_NE(session.LastSystemError(), 0) << "read on another thread than the failure's";
     EXPECT_EQ(ser_last_error(), 0) << "this thread has had no failure";
-    serial_recv_timeout = SER_RECV_TIMEOUT_MS;
+    serial_recv_timeout = kSerRecvTimeoutMs;
 }

@@ -19,7 +19,7 @@ protected:
     std::size_t LoginBytesSent()
     {
         const std::vector<uint8_t> r = sim.Received();
-        return static_cast<std::size_t>(std::count(r.begin(), r.end(), COM_LOGIN));
+        return static_cast<std::size_t>(std::count(r.begin(), r.end(), kComLogin));
     }
     // Sets the stop request after ms, from another thread.
     std::unique_ptr<DelayedAction> StopAfter(int ms)

@@ -155,7 +155,7 @@ TEST_F(Record, WriteLengthsAndFaults)
             EXPECT_TRUE(received.empty());
         } else {
             ASSERT_FALSE(received.empty());
-            const std::vector<uint8_t> data = ReceivedAfter(COM_CMD_WRITE_EE);
+            const std::vector<uint8_t> data = ReceivedAfter(kComCmdWriteEe);
             const std::size_t expected_data = k.data_sent < 0 ? static_cast<std::size_t>(k.max_bytes)
                                                               : static_cast<std::size_t>(k.data_sent);
             EXPECT_EQ(data.size(), expected_data);

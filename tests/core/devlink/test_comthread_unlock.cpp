@@ -149,5 +149,5 @@ TEST_F(Unlock, AStopRequestInTheUnlockWaitRestoresTheTimeOut)
     EXPECT_LT(ms, DrainMs() + 4 * 2 * timing.unlock_timeout_ms + DrainMs() + kSlackMs);
     EXPECT_TRUE(LayerAtDefaults());
     const std::vector<uint8_t> rx = sim.Received();
-    EXPECT_EQ(std::count(rx.begin(), rx.end(), COM_CMD_START), 0) << "'S' is not sent";
+    EXPECT_EQ(std::count(rx.begin(), rx.end(), kComCmdStart), 0) << "'S' is not sent";
 }

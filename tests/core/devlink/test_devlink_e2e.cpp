@@ -121,7 +121,7 @@ TEST_F(EndToEnd, FirmwareImageLandsInFlashAtItsAddresses)
     ExpectProgressRun(com->progress);
 
     const std::vector<uint8_t> flash = sim.Flash();
-    ASSERT_EQ(flash.size(), zorsim::FLASH_SIZE);
+    ASSERT_EQ(flash.size(), zorsim::kFlashSize);
     EXPECT_TRUE(std::equal(file.begin() + 4096, file.end(), flash.begin() + 0x1000));
     EXPECT_TRUE(std::all_of(flash.begin(), flash.begin() + 0x1000, [](uint8_t b) { return b == 0xFF; }));
     EXPECT_TRUE(std::all_of(flash.begin() + 0x1000 + 9000, flash.end(), [](uint8_t b) { return b == 0xFF; }));

@@ -200,7 +200,7 @@ TEST_F(RealTime, SendStallsForFiveSeconds)
     });
     worker.join();
     close(master);
-    EXPECT_EQ(result, SER_FAILED);
+    EXPECT_EQ(result, kSerFailed);
     EXPECT_EQ(error, ETIMEDOUT);
     ExpectAbout(ms, 5000);
 }

@@ -179,19 +179,19 @@ TEST(RecordFrame, WireFormOfADownloadRecord)
 {
     Record_t rec{};
     rec.DestAddr = 0x2000;
-    rec.LenType = MakeLenType(904, RECORD_TYPE_LAST);
+    rec.LenType = MakeLenType(904, kRecordTypeLast);
     for (int i = 0; i < 904; ++i)
         rec.DataStream[i] = static_cast<uint8_t>(i * 7);
     EXPECT_EQ(rec.LenType, 0xF388);
-    std::vector<uint8_t> frame(RECORD_DATA_SIZE + RECORD_FRAME_OVERHEAD);
+    std::vector<uint8_t> frame(kRecordDataSize + kRecordFrameOverhead);
     const std::size_t n = EncodeRecordFrame(rec, frame.data());
     ASSERT_EQ(n, 910u);
     EXPECT_EQ(Le16(frame, 0), 0x2000);
     EXPECT_EQ(Le16(frame, 2), 0xF388);
     EXPECT_EQ(0, std::memcmp(frame.data() + 4, rec.DataStream, 904));
     EXPECT_EQ(Le16(frame, 908), CalcCrc16f(rec.DataStream, 904, 0));
-    EXPECT_EQ(MakeLenType(2048, RECORD_TYPE_DATA), 0x0800);
-    EXPECT_EQ(MakeLenType(2048, RECORD_TYPE_LAST), 0xF800);
+    EXPECT_EQ(MakeLenType(2048, kRecordTypeData), 0x0800);
+    EXPECT_EQ(MakeLenType(2048, kRecordTypeLast), 0xF800);
 }
 
 TEST(TFileReader, OpenReadSeekLengthClose)

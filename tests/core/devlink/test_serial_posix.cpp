@@ -53,10 +53,10 @@ protected:
         serdev->close(&fd);
         if (master >= 0)
             close(master);
-        serial_recv_timeout = SER_RECV_TIMEOUT_MS;
-        serial_drain_timeout = SER_DRAIN_TIMEOUT_MS;
-        serial_drain_limit = SER_DRAIN_LIMIT_MS;
-        serial_send_stall = SER_SEND_STALL_MS;
+        serial_recv_timeout = kSerRecvTimeoutMs;
+        serial_drain_timeout = kSerDrainTimeoutMs;
+        serial_drain_limit = kSerDrainLimitMs;
+        serial_send_stall = kSerSendStallMs;
         serial_stop_source = nullptr;
     }
     void OpenPort(long baud = 9600) { ASSERT_EQ(serdev->open(path.c_str(), baud, &fd), 1); }
@@ -186,7 +186,7 @@ TEST_F(PtyTest, ReceiveTimeOuts)
     uint8_t one = 0x5A;
     std::size_t got = 99;
     Stopwatch sw1;
-    EXPECT_EQ(serdev->recv(&fd, &one, 1, &got), SER_TIMEOUT);
+    EXPECT_EQ(serdev->recv(&fd, &one, 1, &got), kSerTimeout);
     long long ms = sw1.Ms();
     EXPECT_EQ(got, 0u);
     EXPECT_EQ(one, 0x5A);
@@ -257,7 +257,7 @@ TEST_F(PtyTest, ReceiveKeepsItsTimeOutThroughSignals)
     done = true;
     pester.join();
     sigaction(SIGUSR1, &old, nullptr);
-    EXPECT_EQ(r, SER_TIMEOUT);
+    EXPECT_EQ(r, kSerTimeout);
     EXPECT_GE(ms, 299);
     EXPECT_LT(ms, 300 + kSlackMs);
     EXPECT_EQ(drained, 0);
@@ -290,7 +290,7 @@ TEST_F(PtyTest, DrainDiscardsAndEndsAfterTwiceItsTimeOutOfSilence)
     EXPECT_EQ(serdev->drain(&fd), 0);
     serial_recv_timeout = 100;
     uint8_t b;
-    EXPECT_EQ(serdev->recv(&fd, &b, 1, nullptr), SER_TIMEOUT) << "everything was discarded";
+    EXPECT_EQ(serdev->recv(&fd, &b, 1, nullptr), kSerTimeout) << "everything was discarded";
 }
 
 TEST_F(PtyTest, DrainGivesUpOnABabblingLine)
@@ -310,7 +310,7 @@ TEST_F(PtyTest, DrainGivesUpOnABabblingLine)
     const long long ms = sw.Ms();
     done = true;
     babble.join();
-    EXPECT_EQ(r, SER_BABBLE);
+    EXPECT_EQ(r, kSerBabble);
     EXPECT_GE(ms, serial_drain_limit - 1);
     EXPECT_LT(ms, serial_drain_limit + kSlackMs);
 }
@@ -326,14 +326,14 @@ TEST_F(PtyTest, DiscardDropsWhatIsThereWithoutWaiting)
     EXPECT_LT(sw.Ms(), 50) << "nothing is waited for";
     serial_recv_timeout = 50;
     uint8_t b = 0;
-    EXPECT_EQ(serdev->recv(&fd, &b, 1, nullptr), SER_TIMEOUT) << "everything was dropped";
+    EXPECT_EQ(serdev->recv(&fd, &b, 1, nullptr), kSerTimeout) << "everything was dropped";
     // What comes after the discard is received.
     const uint8_t answer = 'n';
     DeviceSends(&answer, 1);
     EXPECT_EQ(serdev->recv(&fd, &b, 1, nullptr), 0);
     EXPECT_EQ(b, 'n');
     serdev->close(&fd);
-    EXPECT_EQ(serdev->discard(&fd), SER_FAILED);
+    EXPECT_EQ(serdev->discard(&fd), kSerFailed);
     EXPECT_EQ(ser_last_error(), EBADF);
 }
 
@@ -346,7 +346,7 @@ TEST_F(PtyTest, ASendThatStallsFails)
     devlinktest::FillUntilStalled(fd.ifd);
     const uint8_t more[16] = {};
     Stopwatch sw;
-    EXPECT_EQ(serdev->send(&fd, more, sizeof more), SER_FAILED);
+    EXPECT_EQ(serdev->send(&fd, more, sizeof more), kSerFailed);
     const long long ms = sw.Ms();
     EXPECT_EQ(ser_last_error(), ETIMEDOUT);
     EXPECT_GE(ms, 199);
@@ -354,7 +354,7 @@ TEST_F(PtyTest, ASendThatStallsFails)
 }
 
 // With a stop hook set, a receive, a drain that keeps getting input and a
-// send that finds no room end with SER_STOPPED soon after the stop request,
+// send that finds no room end with kSerStopped soon after the stop request,
 // however long their own limits are; a stop is no failure of the port, and
 // the bytes a receive already got are counted.
 TEST_F(PtyTest, AStopHookEndsEveryWait)
@@ -415,15 +415,15 @@ TEST_F(PtyTest, AStopHookEndsEveryWait)
         stopper.Cancel();
         babbling = false;
         babble.join();
-        EXPECT_EQ(r, SER_STOPPED);
+        EXPECT_EQ(r, kSerStopped);
         EXPECT_GE(ms, 190);
         EXPECT_LT(ms, 200 + kSlackMs);
         EXPECT_EQ(ser_last_error(), 0);
         EXPECT_EQ(got, k.received);
         // The stop request stays: the next wait ends before it begins.
         Stopwatch again;
-        EXPECT_EQ(serdev->drain(&fd), SER_STOPPED);
-        EXPECT_LT(again.Ms(), SER_STOP_POLL_MS);
+        EXPECT_EQ(serdev->drain(&fd), kSerStopped);
+        EXPECT_LT(again.Ms(), kSerStopPollMs);
         serial_stop_source = nullptr;
         tcflush(master, TCIOFLUSH);
         tcflush(fd.ifd, TCIOFLUSH);
@@ -464,7 +464,7 @@ TEST_F(PtyTest, TimeLimitsAndTheLastErrorArePerThread)
         worker_error = ser_last_error();
     });
     worker.join();
-    EXPECT_EQ(worker_saw, SER_RECV_TIMEOUT_MS) << "a new thread starts at the design's value";
+    EXPECT_EQ(worker_saw, kSerRecvTimeoutMs) << "a new thread starts at the design's value";
     EXPECT_EQ(worker_error, EBADF);
     EXPECT_EQ(serial_recv_timeout, 321);
     EXPECT_EQ(serial_drain_limit, 300);
@@ -477,14 +477,14 @@ TEST_F(PtyTest, ALineThatGoesAwayFailsEveryOperationQuickly)
     close(master);
     master = -1;
     serial_recv_timeout = 1000;
-    serial_drain_timeout = SER_DRAIN_TIMEOUT_MS;
+    serial_drain_timeout = kSerDrainTimeoutMs;
     uint8_t b = 0;
     Stopwatch sw;
-    EXPECT_EQ(serdev->recv(&fd, &b, 1, nullptr), SER_FAILED);
+    EXPECT_EQ(serdev->recv(&fd, &b, 1, nullptr), kSerFailed);
     EXPECT_LT(sw.Ms(), kSlackMs) << "no time-out wait on a dead line";
     EXPECT_NE(ser_last_error(), 0);
-    EXPECT_EQ(serdev->drain(&fd), SER_FAILED);
-    EXPECT_EQ(serdev->send(&fd, &b, 1), SER_FAILED);
+    EXPECT_EQ(serdev->drain(&fd), kSerFailed);
+    EXPECT_EQ(serdev->send(&fd, &b, 1), kSerFailed);
     EXPECT_NE(ser_last_error(), 0);
     serdev->close(&fd);
     EXPECT_EQ(fd.ifd, -1);
@@ -495,11 +495,11 @@ TEST(SerialNoPort, OperationsWithoutAPortFailWithoutHarm)
     union filedescriptor fd;
     fd.ifd = -1;
     uint8_t b = 0;
-    EXPECT_EQ(serdev->send(&fd, &b, 1), SER_FAILED);
+    EXPECT_EQ(serdev->send(&fd, &b, 1), kSerFailed);
     EXPECT_EQ(ser_last_error(), EBADF);
-    EXPECT_EQ(serdev->recv(&fd, &b, 1, nullptr), SER_FAILED);
-    EXPECT_EQ(serdev->drain(&fd), SER_FAILED);
-    EXPECT_EQ(serdev->flush(&fd), SER_FAILED);
+    EXPECT_EQ(serdev->recv(&fd, &b, 1, nullptr), kSerFailed);
+    EXPECT_EQ(serdev->drain(&fd), kSerFailed);
+    EXPECT_EQ(serdev->flush(&fd), kSerFailed);
     serdev->close(&fd);
     EXPECT_EQ(fd.ifd, -1);
     EXPECT_EQ(serdev->flags, 1);

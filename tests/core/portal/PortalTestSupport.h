@@ -145,12 +145,12 @@ public:
         const Certs& certs = TestCerts();
         std::vector<std::string> args = {ZOR_PYTHON3, ZOR_FAKE_PORTAL, "--settings", settings_path,
                                          "--max-seconds", "600"};
-        static constexpr const char* FILES[] = {"portal.pem", "other.pem", "expired.pem", "foreign.pem", ""};
+        static constexpr const char* kFiles[] = {"portal.pem", "other.pem", "expired.pem", "foreign.pem", ""};
         if (cert == Cert::Plain) {
             args.push_back("--plain");
         } else {
             args.push_back("--cert");
-            args.push_back(certs.File(FILES[static_cast<int>(cert)]));
+            args.push_back(certs.File(kFiles[static_cast<int>(cert)]));
             args.push_back("--key");
             args.push_back(certs.key());
         }

@@ -137,7 +137,7 @@ TEST_F(SilentPortal, EveryRequestEndsSoonAfterAStop)
         {"GetOnlineNews",
          [&](StopRequestSource* stop) {
              const PortalPostResult r = GetOnlineNews(client, stop);
-             return !r.ok && r.text == PORTAL_FAIL_SEND && !DecideNews(r).online_connect_active;
+             return !r.ok && r.text == kPortalFailSend && !DecideNews(r).online_connect_active;
          },
          ALL},
         {"ProductLogin",
@@ -152,12 +152,12 @@ TEST_F(SilentPortal, EveryRequestEndsSoonAfterAStop)
          ALL},
         {"ProductLogout", [&](StopRequestSource* stop) { return ProductLogout(client, true, KEY20, 1234, stop); }, ALL},
         {"PostDeviceInfoToPortal",
-         [&](StopRequestSource* stop) { return PostDeviceInfoToPortal(client, Device(), stop) == PORTAL_FAIL_SEND; },
+         [&](StopRequestSource* stop) { return PostDeviceInfoToPortal(client, Device(), stop) == kPortalFailSend; },
          ALL},
         {"PostUpdateDone",
          [&](StopRequestSource* stop) {
              const PortalPostResult r = PostUpdateDone(client, KEY20, 1234, 103600, 2, stop);
-             return !r.ok && r.text == PORTAL_FAIL_SEND;
+             return !r.ok && r.text == kPortalFailSend;
          },
          ALL},
         {"TryOnlineUpdate",
@@ -205,22 +205,22 @@ TEST_F(SilentPortal, EveryRequestEndsSoonAfterAStop)
     // portal keeps it waiting; without it every request here runs for
     // seconds. 100 ms is what the program promises; the bound leaves room
     // for a machine busy with other tests.
-    constexpr long STOP_AFTER_MS = 200;
-    constexpr long BOUND_MS = 250;
+    constexpr long kStopAfterMs = 200;
+    constexpr long kBoundMs = 250;
     long slowest = 0;
     for (const Row& row : rows) {
         for (const std::string& level : row.levels) {
             SCOPED_TRACE(std::string(row.what) + ", silent at " + level);
             s_portal->Clear();
             Silence(level);
-            StopFromAnotherThread stop(STOP_AFTER_MS);
+            StopFromAnotherThread stop(kStopAfterMs);
             const bool failed = row.run(&stop);
             const Clock::time_point end = Clock::now();
             const long after_stop = MsBetween(stop.RaisedAt(), end);
             slowest = std::max(slowest, after_stop);
             EXPECT_TRUE(failed);
             EXPECT_GE(after_stop, 0) << "ended before the stop";
-            EXPECT_LT(after_stop, BOUND_MS);
+            EXPECT_LT(after_stop, kBoundMs);
 
             // The portal held the request, and the client let go of it.
             const int held

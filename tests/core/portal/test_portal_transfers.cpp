@@ -183,9 +183,9 @@ TEST_F(PortalTransfers, DownloadReadErrors)
         const char* error;
     };
     const Case cases[] = {
-        {"image cut", R"({"size":40000,"close_after":20000})", PORTAL_MSG_READ_ERROR_FILE},
-        {"image stalls", R"({"size":40000,"stall_after":20000})", PORTAL_MSG_READ_ERROR_FILE},
-        {"short answer cut", R"({"size":500,"close_after":100})", PORTAL_MSG_READ_ERROR_SHORT},
+        {"image cut", R"({"size":40000,"close_after":20000})", kPortalMsgReadErrorFile},
+        {"image stalls", R"({"size":40000,"stall_after":20000})", kPortalMsgReadErrorFile},
+        {"short answer cut", R"({"size":500,"close_after":100})", kPortalMsgReadErrorShort},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -471,7 +471,7 @@ TEST_F(PortalTransfers, AFailedSaveKeepsTheOldFile)
     EXPECT_FALSE(polled);
     EXPECT_EQ(poll_events.log, (std::vector<std::string>{"set:Suche nach Update...\n",
                                                           "append:Kein Update freigeschaltet\n",
-                                                          std::string("append:") + PORTAL_MSG_SAVE_FAILED,
+                                                          std::string("append:") + kPortalMsgSaveFailed,
                                                           "ThreadMsgEvent"}));
     EXPECT_FALSE(downloaded);
     EXPECT_TRUE(download_events.log.empty());

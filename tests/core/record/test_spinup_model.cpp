@@ -18,13 +18,13 @@ namespace {
 struct GuardedSteps {
     static constexpr std::uint16_t kFill = 0xA5A5;
     static constexpr std::size_t kGuard = 64;
-    std::vector<std::uint16_t> buf = std::vector<std::uint16_t>(SPINUP_MAX_STEPS + kGuard, kFill);
+    std::vector<std::uint16_t> buf = std::vector<std::uint16_t>(kSpinupMaxSteps + kGuard, kFill);
 
-    SpinUpStepArray span() { return SpinUpStepArray(buf.data(), SPINUP_MAX_STEPS); }
+    SpinUpStepArray span() { return SpinUpStepArray(buf.data(), kSpinupMaxSteps); }
     std::uint16_t operator[](std::size_t i) const { return buf[i]; }
     bool GuardIntact() const
     {
-        return std::all_of(buf.begin() + SPINUP_MAX_STEPS, buf.end(), [](std::uint16_t v) { return v == kFill; });
+        return std::all_of(buf.begin() + kSpinupMaxSteps, buf.end(), [](std::uint16_t v) { return v == kFill; });
     }
 };
 
@@ -139,14 +139,14 @@ TEST(SpinUpModel, RangesBeyondTheArrayNeverWritePastIt)
         double time = 0;
         EXPECT_EQ(EvaluateSpinUp(b.start, b.run, b.expo, b.range, 0.02f, time, steps.span()), b.steps);
         EXPECT_TRUE(steps.GuardIntact()) << b.range;
-        EXPECT_EQ(steps[SPINUP_MAX_STEPS - 1], 1);
-        EXPECT_EQ(SpinUpDrawableSteps(b.steps), SPINUP_MAX_STEPS);
+        EXPECT_EQ(steps[kSpinupMaxSteps - 1], 1);
+        EXPECT_EQ(SpinUpDrawableSteps(b.steps), kSpinupMaxSteps);
     }
 
     // An exact-size heap array: the sanitized build reports any overrun.
-    auto exact = std::make_unique<std::uint16_t[]>(SPINUP_MAX_STEPS);
+    auto exact = std::make_unique<std::uint16_t[]>(kSpinupMaxSteps);
     double time = 0;
-    EXPECT_EQ(EvaluateSpinUp(1, 1, 0, 1600, 0.02f, time, SpinUpStepArray(exact.get(), SPINUP_MAX_STEPS)), 3199);
+    EXPECT_EQ(EvaluateSpinUp(1, 1, 0, 1600, 0.02f, time, SpinUpStepArray(exact.get(), kSpinupMaxSteps)), 3199);
 }
 
 TEST(SpinUpModel, ExtremeInputsStayInBounds)

@@ -103,7 +103,7 @@ TEST(ThrottleResponse, StepPeriod)
 
 TEST(ThrottleResponse, MiddleInMode1TakesFiveSecondsOrThirteenWithTheGovernor)
 {
-    std::array<std::uint16_t, SPINUP_MAX_STEPS> steps{};
+    std::array<std::uint16_t, kSpinupMaxSteps> steps{};
     SpinUpEvaluation e = EvaluateSpinUpForLabel(2, 20, 230, 1000, SpinUpStepPeriod(0, 20000), steps);
     EXPECT_EQ(e.label, "5.3 sec.");
     EXPECT_EQ(e.steps, 264);
@@ -114,7 +114,7 @@ TEST(ThrottleResponse, MiddleInMode1TakesFiveSecondsOrThirteenWithTheGovernor)
 
 TEST(ThrottleResponse, LabelOfTheModelsSmallCase)
 {
-    std::array<std::uint16_t, SPINUP_MAX_STEPS> steps{};
+    std::array<std::uint16_t, kSpinupMaxSteps> steps{};
     SpinUpEvaluation e = EvaluateSpinUpForLabel(1, 1, 0, 10, 0.02f, steps);
     EXPECT_EQ(e.steps, 19);
     EXPECT_EQ(e.label, "0.4 sec.");

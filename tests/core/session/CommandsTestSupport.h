@@ -109,7 +109,7 @@ protected:
     {
         std::size_t n = 0;
         for (uint8_t b : sim.Received())
-            n += b == COM_LOGIN;
+            n += b == kComLogin;
         return n;
     }
 

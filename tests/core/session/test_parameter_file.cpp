@@ -49,9 +49,9 @@ EEConfig Record(unsigned seed)
     auto* b = reinterpret_cast<uint8_t*>(&c);
     for (std::size_t i = 0; i < sizeof c; ++i)
         b[i] = static_cast<uint8_t>(i * 7 + seed);
-    c.Id = EE_ID_VALID;
-    c.Signature = EE_SIGNATURE_VALID;
-    c.Crc = EE_CRC_MARKER_VALID;
+    c.Id = kEeIdValid;
+    c.Signature = kEeSignatureValid;
+    c.Crc = kEeCrcMarkerValid;
     return c;
 }
 

@@ -153,7 +153,7 @@ TEST_P(LoginTable, ResultAndWhatWasRead)
     EXPECT_EQ(RunCommand(s, host), c.result);
     EXPECT_EQ(s.fwTarget.written, c.fwRead);
     EXPECT_EQ(s.configGotten.written && s.configGotten(), c.recordRead);
-    EXPECT_EQ(s.config().Id, c.recordRead ? EE_ID_VALID : EE_ID_INVALID) << "the login first marks the record invalid";
+    EXPECT_EQ(s.config().Id, c.recordRead ? kEeIdValid : kEeIdInvalid) << "the login first marks the record invalid";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -237,7 +237,7 @@ TEST_F(Login, AStopWhileWaitingForTheControllerEndsTheLoginAndNothingMoreIsSent)
     ASSERT_TRUE(WaitFor(
         [&] {
             for (uint8_t b : sim.Received())
-                if (b == COM_LOGIN)
+                if (b == kComLogin)
                     return true;
             return false;
         },
@@ -258,7 +258,7 @@ TEST_F(Login, AStopBeforeTheLoginSendsNoLogin)
     RunState s = Fresh(LOGIN_TARGET);
     EXPECT_EQ(RunCommand(s, host), LOGIN_TARGET_ERROR);
     for (uint8_t b : sim.Received())
-        EXPECT_NE(b, COM_LOGIN) << "0xEA reached the controller at 9600";
+        EXPECT_NE(b, kComLogin) << "0xEA reached the controller at 9600";
 }
 
 TEST_F(Login, AStopInTheWaitAfterTheNoticeEndsTheRunWithoutFurtherTraffic)
@@ -331,7 +331,7 @@ TEST_F(Commands, FailuresOfTheReadsAndWrites)
 {
     RunState s = Connected();
     zorsim::Faults f;
-    f.silent_from_command = COM_CMD_READ_EE;
+    f.silent_from_command = kComCmdReadEe;
     sim.SetFaults(f);
     RunState read = Next(s, READ_EEPROM);
     const EEConfig before = read.config();
@@ -364,7 +364,7 @@ TEST_F(Commands, ALostLinkIsReportedAndTurnsThePollOff)
 {
     RunState s = Connected();
     zorsim::Faults f;
-    f.silent_from_command = COM_LOGIN;
+    f.silent_from_command = kComLogin;
     sim.SetFaults(f);
     RunState link = Next(s, LINK_CHECK);
     link.onlineUpdateActive = true;
@@ -467,7 +467,7 @@ TEST_F(Commands, APortThatFailsDuringARunIsReported)
 {
     RunState s = Connected();
     zorsim::Faults f;
-    f.hangup_on_command = COM_CMD_READ_EE;
+    f.hangup_on_command = kComCmdReadEe;
     sim.SetFaults(f);
     RunState read = Next(s, READ_EEPROM);
     EXPECT_EQ(RunCommand(read, host), READ_EEPROM_ERROR);

@@ -175,13 +175,13 @@ TEST_F(Download, WithoutTheRestoreTheBackupInputIsNotWritten)
     const std::size_t writes = [&] {
         std::size_t n = 0;
         for (uint8_t c : sim.Commands())
-            n += c == COM_CMD_WRITE_EE;
+            n += c == kComCmdWriteEe;
         return n;
     }();
     ASSERT_EQ(RunCommand(w, host), WRITE_FILE_DONE);
     std::size_t after = 0;
     for (uint8_t c : sim.Commands())
-        after += c == COM_CMD_WRITE_EE;
+        after += c == kComCmdWriteEe;
     EXPECT_EQ(after, writes);
     EXPECT_FALSE(host.ShownContains("Schreibe Parameter"));
 }
@@ -198,7 +198,7 @@ TEST_F(Download, AFailedRestoreFailsTheUpdateWithoutReadBack)
     const std::size_t reads = [&] {
         std::size_t n = 0;
         for (uint8_t c : sim.Commands())
-            n += c == COM_CMD_READ_EE;
+            n += c == kComCmdReadEe;
         return n;
     }();
     EXPECT_EQ(RunCommand(w, host), WRITE_FILE_ERROR);
@@ -208,7 +208,7 @@ TEST_F(Download, AFailedRestoreFailsTheUpdateWithoutReadBack)
     EXPECT_EQ(shown.back(), "Update fehlgeschlagen!\nFehler beim Flashen!\n");
     std::size_t after = 0;
     for (uint8_t c : sim.Commands())
-        after += c == COM_CMD_READ_EE;
+        after += c == kComCmdReadEe;
     EXPECT_EQ(after, reads) << "no read-back";
     EXPECT_TRUE(host.Records().empty());
 }
@@ -218,7 +218,7 @@ TEST_F(Download, ARecordThatCannotBeReadBackFailsTheUpdate)
     zortest::WriteUpdateFile(UserFile(), FileHeader(3000), Image(3000));
     RunState w = Prepare(zorsim::DefaultHwHeader(), UserFile(), FileHeader(3000));
     zorsim::Faults f;
-    f.silent_from_command = COM_CMD_READ_EE;
+    f.silent_from_command = kComCmdReadEe;
     sim.SetFaults(f);
     EXPECT_EQ(RunCommand(w, host), WRITE_FILE_ERROR);
     EXPECT_EQ(host.Shown().back(),
@@ -279,7 +279,7 @@ TEST_F(Download, AnUpdateFileThatCannotBeOpenedHasAResultOfItsOwnAndSendsNothing
 {
     RunState w = Prepare(zorsim::DefaultHwHeader(), home.file("missing.zfw"), FileHeader(100));
     const std::vector<uint8_t> commands = sim.Commands();
-    EXPECT_EQ(RunCommand(w, host), WRITE_FILE_NOT_OPENED);
+    EXPECT_EQ(RunCommand(w, host), kWriteFileNotOpened);
     EXPECT_EQ(host.Shown().back(), "Update konnte nicht aus temp-Puffer geladen werden: File-I/O-Error!");
     EXPECT_EQ(sim.Commands(), commands);
     EXPECT_TRUE(w.session) << "the session stays";

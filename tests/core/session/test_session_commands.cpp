@@ -96,20 +96,20 @@ TEST_F(KeepAlive, TheUpdatePageTurnsThePollOnAndLeavingItTurnsItOff)
     ConnectAndTick(OnlineNews());  // the poll asks a portal that does not answer
     EXPECT_EQ(NextTick(), LINK_CHECK);
     EXPECT_FALSE(session->State().m_OnlineUpdateActive);
-    EXPECT_EQ(win.timerMs, LINK_CHECK_INTERVAL_MS);
+    EXPECT_EQ(win.timerMs, kLinkCheckIntervalMs);
 
     win.facts.updatePageShown = true;
     EXPECT_EQ(NextTick(), TRY_ONLINE_UPDATE);
     EXPECT_TRUE(session->State().m_OnlineUpdateActive);
     EXPECT_TRUE(session->State().m_DoOnlineSearchCyclic);
-    EXPECT_EQ(win.timerMs, ONLINE_POLL_INTERVAL_MS) << "a failed poll waits longer";
+    EXPECT_EQ(win.timerMs, kOnlinePollIntervalMs) << "a failed poll waits longer";
     EXPECT_TRUE(session->State().m_connect_status);
 
     win.facts.updatePageShown = false;
     EXPECT_EQ(NextTick(), LINK_CHECK);
     EXPECT_FALSE(session->State().m_OnlineUpdateActive);
     EXPECT_FALSE(session->State().m_DoOnlineSearchCyclic);
-    EXPECT_EQ(win.timerMs, LINK_CHECK_INTERVAL_MS);
+    EXPECT_EQ(win.timerMs, kLinkCheckIntervalMs);
 }
 
 TEST_F(KeepAlive, AKeyOfNineLogsTheDeviceInAtTheExpiryAndOneOfTenDoesNot)
@@ -142,7 +142,7 @@ TEST_F(KeepAlive, AnExpiryDuringARunStartsNothingAndTheCycleGoesOnAtItsEnd)
 
     ASSERT_TRUE(PumpUntil(Ended(READ_EEPROM)));
     EXPECT_EQ(session->RunsStarted(), runs) << "nothing ran after the read";
-    EXPECT_EQ(win.timerMs, LINK_CHECK_INTERVAL_MS) << "the read's end arms the timer again";
+    EXPECT_EQ(win.timerMs, kLinkCheckIntervalMs) << "the read's end arms the timer again";
     EXPECT_EQ(NextTick(), LINK_CHECK);
     EXPECT_EQ(session->RunsStarted(), runs + 1);
 }
@@ -316,7 +316,7 @@ TEST_F(ConnectButton, AbbruchBeforeTheControllerAnswers)
              EXPECT_NE(at, l.end());
              EXPECT_EQ(std::find(l.begin(), at, "neu verbinden"), at);
              EXPECT_TRUE(win.view.connect.enabled);
-             EXPECT_EQ(session->State().m_Baud, BAUD_LOGIN);
+             EXPECT_EQ(session->State().m_Baud, kBaudLogin);
          },
          nullptr, Expect().Read(false).Write(false)},
         {"the login's end is a failed connect", nullptr, [&] { return !session->RunActive(); },
@@ -361,21 +361,21 @@ TEST_F(CommandsTest, TheWriteSendsTheRecordThePagesLeftInConfig)
     session->Command(UserCommand::Read);
     ASSERT_TRUE(PumpUntil(Ended(READ_EEPROM)));
     EXPECT_EQ(session->State().m_Command, LINK_CHECK);
-    EXPECT_EQ(win.timerMs, LINK_CHECK_INTERVAL_MS);
+    EXPECT_EQ(win.timerMs, kLinkCheckIntervalMs);
     EXPECT_TRUE(SameBytes(session->State().Config, sim.ConfigArea()));
 
     // The window reads its pages into Config before it forwards the write.
     EEConfig& config = session->EditState().Config;
     config.CurrentLimit = static_cast<decltype(config.CurrentLimit)>(config.CurrentLimit + 100);
     const EEConfig written = config;
-    const std::size_t writes = CountCommand(COM_CMD_WRITE_EE);
+    const std::size_t writes = CountCommand(kComCmdWriteEe);
     session->Command(UserCommand::Write);
     ASSERT_TRUE(PumpUntil(Ended(WRITE_EEPROM)));
-    EXPECT_EQ(CountCommand(COM_CMD_WRITE_EE), writes + 1);
+    EXPECT_EQ(CountCommand(kComCmdWriteEe), writes + 1);
     EXPECT_TRUE(SameBytes(written, sim.LastWrite()));
     EXPECT_EQ(win.view.status.text, "Neue Parameter zum Regler zurückgeschrieben\n");
     EXPECT_EQ(session->State().m_Command, LINK_CHECK);
-    EXPECT_EQ(win.timerMs, LINK_CHECK_INTERVAL_MS);
+    EXPECT_EQ(win.timerMs, kLinkCheckIntervalMs);
 }
 
 // ---------------------------------------------------------------------------
@@ -595,7 +595,7 @@ TEST_F(FileMenus, WhileConnectedThePickerStopsTheTickAndItsEndArmsItAgain)
             EXPECT_FALSE(timerAtPicker) << "no tick fires while the picker is open";
             EXPECT_EQ(session->State().m_OnlineUpdateActive, online);
             ASSERT_EQ(win.armedIntervals.size(), armed + 1);
-            EXPECT_EQ(win.armedIntervals.back(), LINK_CHECK_INTERVAL_MS);
+            EXPECT_EQ(win.armedIntervals.back(), kLinkCheckIntervalMs);
             EXPECT_TRUE(win.timerMs.has_value());
         }
     }

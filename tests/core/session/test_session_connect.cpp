@@ -102,8 +102,8 @@ TEST_F(ConnectRoad, StatusTextsTheFieldsAndTheRecordInOrder)
     // The device saw the login, both headers twice, the record twice, then
     // the first link check, whose end armed the keep-alive timer.
     const std::vector<uint8_t> expect
-        = {COM_CMD_BAUD_QUERY, COM_CMD_BAUD_SWITCH, COM_CMD_HW_INFO, COM_CMD_FW_INFO, COM_CMD_INIT_EE,
-           COM_CMD_READ_EE,    COM_CMD_HW_INFO,     COM_CMD_FW_INFO, COM_CMD_READ_EE, COM_LOGIN};
+        = {kComCmdBaudQuery, kComCmdBaudSwitch, kComCmdHwInfo, kComCmdFwInfo, kComCmdInitEe,
+           kComCmdReadEe,    kComCmdHwInfo,     kComCmdFwInfo, kComCmdReadEe, kComLogin};
     EXPECT_EQ(sim.Commands(), expect);
     EXPECT_EQ(win.timerMs, 2000);
     EXPECT_TRUE(prompts.records.empty());
@@ -116,7 +116,7 @@ TEST_F(ConnectRoad, TheKeepAliveCycleRunsOnTheTimer)
     EXPECT_EQ(win.timerMs, 2000);
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        const std::size_t checks = CountCommand(COM_LOGIN);
+        const std::size_t checks = CountCommand(kComLogin);
         const std::uint64_t runs = session->RunsStarted();
         // The timer expires: a link check starts, "Verbinden" waits for it.
         ASSERT_TRUE(PumpUntil([&] { return session->RunsStarted() > runs; }));
@@ -124,7 +124,7 @@ TEST_F(ConnectRoad, TheKeepAliveCycleRunsOnTheTimer)
         EXPECT_FALSE(win.view.connect.enabled);
         ASSERT_TRUE(PumpUntil([&] { return !session->RunActive(); }));
         EXPECT_EQ(session->RunsStarted(), runs + 1);
-        EXPECT_EQ(CountCommand(COM_LOGIN), checks + 1);
+        EXPECT_EQ(CountCommand(kComLogin), checks + 1);
         EXPECT_EQ(win.timerMs, 2000) << "armed again";
     }
     for (int ms : win.armedIntervals)
@@ -158,13 +158,13 @@ TEST_F(ConnectRoad, RecoveryReadsOnlyTheHardwareHeader)
                     "Recovery Modus!!!\nKeine vollwertige Verbinung\nnur für Firmware-Recover "
                     "Hardware ohne parametrierung\nParameter gesperrt"))
         << notice->status.text;
-    EXPECT_EQ(CountCommand(COM_CMD_FW_INFO), 0u);
-    EXPECT_EQ(CountCommand(COM_CMD_READ_EE), 0u);
-    EXPECT_EQ(CountCommand(COM_CMD_HW_INFO), 2u);
+    EXPECT_EQ(CountCommand(kComCmdFwInfo), 0u);
+    EXPECT_EQ(CountCommand(kComCmdReadEe), 0u);
+    EXPECT_EQ(CountCommand(kComCmdHwInfo), 2u);
     Check(Expect().Label("Neu verbinden").Connected(true));
     EXPECT_TRUE(win.view.recoveryChecked);
     EXPECT_FALSE(session->State().m_ConfigGotten);
-    EXPECT_EQ(Value(session->State().Config.Id), EE_ID_INVALID);
+    EXPECT_EQ(Value(session->State().Config.Id), kEeIdInvalid);
 }
 
 TEST_F(ConnectRoad, ADeviceThatIsNoSpeedControllerLocksThePagesAndKeepsTheCycle)
@@ -175,7 +175,7 @@ TEST_F(ConnectRoad, ADeviceThatIsNoSpeedControllerLocksThePagesAndKeepsTheCycle)
     sim.SetHwHeader(hw);
     BeginWithSim();
     ASSERT_TRUE(ConnectToTheEnd());
-    EXPECT_EQ(CountCommand(COM_CMD_INIT_EE), 0u) << "no record on this device";
+    EXPECT_EQ(CountCommand(kComCmdInitEe), 0u) << "no record on this device";
     EXPECT_TRUE(Has(win.view.status.text, "Kein Speedcontroller angeschlossen,\nParameter werden gesperrt!"))
         << win.view.status.text;
     EXPECT_TRUE(win.view.recoveryChecked);
@@ -262,9 +262,9 @@ TEST_P(ConnectGate, AtTheConnectEnd)
 INSTANTIATE_TEST_SUITE_P(
     ConnectRoad, ConnectGate,
     ::testing::Values(
-        ConnectGateRow{"Dsv9Firmware103229", 9, 103229, EE_SIGNATURE_VALID, nullptr},
-        ConnectGateRow{"Dsv10", 10, 103600, EE_SIGNATURE_VALID, "zu alt, bitte nutzen sie das neueste Tool"},
-        ConnectGateRow{"Firmware103228", 7, 103228, EE_SIGNATURE_VALID, "Bitte updaten sie Ihre Geräte-Firmware"},
+        ConnectGateRow{"Dsv9Firmware103229", 9, 103229, kEeSignatureValid, nullptr},
+        ConnectGateRow{"Dsv10", 10, 103600, kEeSignatureValid, "zu alt, bitte nutzen sie das neueste Tool"},
+        ConnectGateRow{"Firmware103228", 7, 103228, kEeSignatureValid, "Bitte updaten sie Ihre Geräte-Firmware"},
         ConnectGateRow{"Signature", 7, 103600, 0x1234, "Bitte updaten sie Ihre Geräte-Firmware"}),
     [](const testing::TestParamInfo<ConnectGateRow>& instance) { return std::string(instance.param.name); });
 
@@ -419,7 +419,7 @@ TEST_F(DispatchRows, AHardwareHeaderThatCannotBeReadIsALostLink)
     ASSERT_TRUE(PumpUntil(Ended(READ_TARGET_HW_INFO)));
     PumpFor(50);
     EXPECT_TRUE(cut);
-    EXPECT_EQ(CountCommand(COM_CMD_HW_INFO), 2u);
+    EXPECT_EQ(CountCommand(kComCmdHwInfo), 2u);
     EXPECT_EQ(prompts.Captions(), std::vector<std::string>{"Fehler!!!"});
     Check(Expect().Connect(true).Read(false).Write(false).Running(false).Timer(false).Connected(false));
     EXPECT_EQ(win.view.connect.label, "Verbinden");
@@ -485,13 +485,13 @@ TEST_F(Overtaken, AKeepAliveRunIsStoppedForAReadAndItsEndDropped)
 {
     BeginWithSim();
     ASSERT_TRUE(ConnectToTheEnd());
-    const std::size_t logins = CountReceived(sim, COM_LOGIN);
+    const std::size_t logins = CountReceived(sim, kComLogin);
     zorsim::Faults silent;
-    silent.silent_from_command = COM_LOGIN;
+    silent.silent_from_command = kComLogin;
     sim.SetFaults(silent);
     // The next tick's link check gets no answer, and nor will the read.
     ASSERT_TRUE(
-        PumpUntil([&] { return session->ActiveCommand() == LINK_CHECK && CountReceived(sim, COM_LOGIN) > logins; }));
+        PumpUntil([&] { return session->ActiveCommand() == LINK_CHECK && CountReceived(sim, kComLogin) > logins; }));
     const std::uint64_t runs = session->RunsStarted();
     session->Command(UserCommand::Read);
     EXPECT_EQ(win.view.statusSmall.text, "read...");

@@ -551,7 +551,7 @@ TEST_F(UpdateStart, AFileThatTurnsBadAfterItWasChosenIsRefusedWithNothingSent)
         PumpFor(300);  // keep-alive ticks go on
         EXPECT_EQ(downloadViews, 0) << "no firmware write started";
         EXPECT_NE(session->LatestCommand(), WRITE_FILE);
-        EXPECT_EQ(CountCommand(COM_CMD_START), 0u) << "the simulator saw no 'S'";
+        EXPECT_EQ(CountCommand(kComCmdStart), 0u) << "the simulator saw no 'S'";
         EXPECT_TRUE(sim.Frames().empty());
     }
 }
@@ -576,7 +576,7 @@ TEST_F(UpdateStart, TheSameVersionAsksAndNoLeavesEverything)
     EXPECT_TRUE(ChoiceOf(*session) == before) << "the button stays enabled";
     PumpFor(300);
     EXPECT_NE(session->LatestCommand(), WRITE_FILE);
-    EXPECT_EQ(CountCommand(COM_CMD_START), 0u);
+    EXPECT_EQ(CountCommand(kComCmdStart), 0u);
 }
 
 }  // namespace

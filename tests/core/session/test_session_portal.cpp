@@ -333,7 +333,7 @@ TEST_F(PortalSession, ALoginOnTheWorkerIsShownWhenItsRunsEndIsHandled)
     // time: only the connect's own login (on the worker) takes place, then
     // the link is lost.
     zorsim::Faults faults;
-    faults.hangup_on_command = COM_CMD_HW_INFO;
+    faults.hangup_on_command = kComCmdHwInfo;
     faults.command_fault_occurrence = 2;
     sim.SetFaults(faults);
     prompts.answers.push_back(PromptAnswer::Ok);  // "Verbindung zum Gerät verloren!!"
@@ -396,7 +396,7 @@ TEST_F(PortalSession, AnUpdateRequestAnswerCutShortIsReportedAsAReadError)
     ASSERT_TRUE(ConnectUntil(LINK_CHECK));
     ASSERT_EQ(prompts.Messages().size(), 1u);
     const PromptMessage m = prompts.Messages()[0];
-    EXPECT_EQ(m.text, PORTAL_MSG_READ_ERROR_FILE);
+    EXPECT_EQ(m.text, kPortalMsgReadErrorFile);
     EXPECT_EQ(m.caption, "zor-config Error");
     EXPECT_EQ(m.icon, PromptIcon::Error);
     EXPECT_EQ(m.buttons, PromptButtons::Ok);

@@ -28,15 +28,15 @@ protected:
     {
         MakeWithSim();
         ASSERT_TRUE(Connect());
-        const std::size_t checks = CountCommand(COM_LOGIN);
-        ASSERT_TRUE(PumpUntil([&] { return CountCommand(COM_LOGIN) > checks && win.timerMs.has_value(); }));
+        const std::size_t checks = CountCommand(kComLogin);
+        ASSERT_TRUE(PumpUntil([&] { return CountCommand(kComLogin) > checks && win.timerMs.has_value(); }));
     }
 
     std::size_t Logins() const
     {
         std::size_t n = 0;
         for (uint8_t b : sim.Received())
-            n += b == COM_LOGIN;
+            n += b == kComLogin;
         return n;
     }
 
@@ -122,7 +122,7 @@ TEST_F(Scenario, AFailedReadLeavesAWayOut)
 {
     ConnectAndTick();
     zorsim::Faults silentRead;
-    silentRead.silent_from_command = COM_CMD_READ_EE;
+    silentRead.silent_from_command = kComCmdReadEe;
     RunScenario({
         {"the controller stops answering, lese Werte",
          [&] {
@@ -169,7 +169,7 @@ TEST_F(Scenario, AbbruchDuringTheHeaderReadsEndsTheConnectAndStartsNoOther)
 {
     MakeWithSim();
     zorsim::Faults silentHeader;
-    silentHeader.silent_from_command = COM_CMD_HW_INFO;
+    silentHeader.silent_from_command = kComCmdHwInfo;
     sim.SetFaults(silentHeader);
     std::size_t logins = 0;
     RunScenario({
@@ -337,7 +337,7 @@ TEST_F(Scenario, CommandsClickedDuringAKeepAliveRunTakeTheirTurns)
     timing.link.link_check_timeout_ms = 300;
     ConnectAndTick();
     zorsim::Faults slow;
-    slow.freeze_on_command = COM_LOGIN;
+    slow.freeze_on_command = kComLogin;
     slow.freeze_ms = 200;
     slow.command_fault_occurrence = 1;
     sim.SetFaults(slow);
@@ -347,7 +347,7 @@ TEST_F(Scenario, CommandsClickedDuringAKeepAliveRunTakeTheirTurns)
     Check(Expect().Read(false).Write(false).Running(true));
     ASSERT_TRUE(PumpUntil(Ended(WRITE_EEPROM)));
     Check(Expect().Read(true).Write(true).Small("OK").Status("Neue Parameter zum Regler zurückgeschrieben"));
-    EXPECT_EQ(CountCommand(COM_CMD_READ_EE), 1u + 2u) << "the connect's two reads and the user's";
+    EXPECT_EQ(CountCommand(kComCmdReadEe), 1u + 2u) << "the connect's two reads and the user's";
     EXPECT_EQ(sim.LastWrite().size(), sizeof(EEConfig));
 
     // An update that waits for a keep-alive run blocks what would replace it.

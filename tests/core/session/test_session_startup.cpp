@@ -42,9 +42,9 @@ TEST_F(StartUp, TheFirstRunOpensTheNamedPortAndLeavesTheSessionReadyToConnect)
     EXPECT_FALSE(s.m_connect_status);
     EXPECT_FALSE(s.m_ConfigGotten);
     EXPECT_EQ(s.m_StringSerial, "0");
-    EXPECT_EQ(Value(s.Config.Id), EE_ID_INVALID);
-    EXPECT_EQ(Value(s.Config.Signature), EE_SIGNATURE_INVALID);
-    EXPECT_EQ(Value(s.Config.Crc), EE_CRC_MARKER_INVALID);
+    EXPECT_EQ(Value(s.Config.Id), kEeIdInvalid);
+    EXPECT_EQ(Value(s.Config.Signature), kEeSignatureInvalid);
+    EXPECT_EQ(Value(s.Config.Crc), kEeCrcMarkerInvalid);
 
     // What the window shows: only "Verbinden" can be used; no timer runs.
     Check(Expect()

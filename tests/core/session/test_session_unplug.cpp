@@ -56,7 +56,7 @@ TEST_F(Unplug, WhileTheLoginWaitsForTheController)
     ASSERT_TRUE(zorsim::ControllerSim::WaitUntil(
         [&] {
             for (uint8_t b : sim.Received())
-                if (b == COM_LOGIN)
+                if (b == kComLogin)
                     return true;
             return false;
         },
@@ -73,7 +73,7 @@ TEST_F(Unplug, AfterTheNotice)
 {
     BeginWithSim();
     zorsim::Faults faults;
-    faults.hangup_on_command = COM_CMD_BAUD_QUERY;  // the first command after the notice
+    faults.hangup_on_command = kComCmdBaudQuery;  // the first command after the notice
     sim.SetFaults(faults);
     session->Command(UserCommand::Connect);
     ASSERT_TRUE(PumpUntil(Ended(LOGIN_TARGET)));
@@ -88,7 +88,7 @@ TEST_F(Unplug, DuringTheInitialRecordRead)
 {
     BeginWithSim();
     zorsim::Faults faults;
-    faults.hangup_on_command = COM_CMD_READ_EE;
+    faults.hangup_on_command = kComCmdReadEe;
     faults.command_fault_occurrence = 2;  // the login read it once already
     sim.SetFaults(faults);
     session->Command(UserCommand::Connect);
@@ -137,7 +137,7 @@ TEST_F(Unplug, DuringAWrite)
     BeginWithSim();
     ASSERT_TRUE(ConnectToTheEnd());
     zorsim::Faults faults;
-    faults.hangup_on_command = COM_CMD_WRITE_EE;
+    faults.hangup_on_command = kComCmdWriteEe;
     sim.SetFaults(faults);
     session->Command(UserCommand::Write);
     EXPECT_EQ(win.view.statusSmall.text, "write...");

@@ -156,7 +156,7 @@ TEST_F(UpdateE2E, RestoreNoWritesNothingBack)
     sim.SetFirmwareAfterDownload(h, zorsim::FactoryArea(sizeof(EEConfig)));
     PickImage(h);
     Watch();
-    const std::size_t writes = CountCommand(COM_CMD_WRITE_EE);
+    const std::size_t writes = CountCommand(kComCmdWriteEe);
 
     prompts.Clear();
     prompts.answers.push_back(PromptAnswer::No);
@@ -166,7 +166,7 @@ TEST_F(UpdateE2E, RestoreNoWritesNothingBack)
 
     EXPECT_TRUE(InfoHas("Updatevorgang abgeschlossen"));
     EXPECT_EQ(FlashImage(image), image);
-    EXPECT_EQ(CountCommand(COM_CMD_WRITE_EE), writes) << "nothing written back";
+    EXPECT_EQ(CountCommand(kComCmdWriteEe), writes) << "nothing written back";
     EXPECT_FALSE(InfoHas("Schreibe Parameter"));
     EXPECT_EQ(sim.ConfigArea(), zorsim::FactoryArea(sizeof(EEConfig)));
     EXPECT_FALSE(configChangedEarly) << "the record stays the controller's until the read-back";
@@ -268,7 +268,7 @@ TEST_F(UpdateE2E, UnpluggedHalfwayTheLinkIsLostAndNoFileChanges)
     EXPECT_EQ(zortest::ReadFileBytes(picked), pickedBytes);
     EXPECT_EQ(zortest::ReadFileBytes(BackupPath()), current);
     EXPECT_EQ(zortest::ReadFileBytes(BackupPath(true)), earlier);
-    EXPECT_EQ(CountCommand(COM_CMD_WRITE_EE), 0u) << "nothing written back";
+    EXPECT_EQ(CountCommand(kComCmdWriteEe), 0u) << "nothing written back";
 }
 
 // The record read back after a restore is compared with what was written; a
