@@ -147,7 +147,7 @@ void MainFrame::AddNotebookPage(PagePanel* page, wxSizer* top, const wxString& t
     m_notebook->AddPage(page, title, select);
 }
 
-// GTK's controls are larger than the design's, so at the designed size some
+// GTK's controls are larger than the layout was drawn for, so at its first size some
 // pages would be cut. The frame starts at the given size or, where that is
 // too small, at the size that shows the largest page whole; never larger
 // than the display's work area. Only then do the pages become scrollable:

@@ -204,7 +204,7 @@ wxSizer* MainFrame::BuildPageGeneral()
     m_staticTextStartPwmFreq = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("Start PWM Freq."), wxDefaultPosition, wxDefaultSize, 0);
     bSizerPwmAndFreewheel->Add(m_staticTextStartPwmFreq, 0, wxALL, 5);
 
-    // Designed 80 x -1: narrower than GTK's spin button, natural width.
+    // Laid out 80 x -1: narrower than GTK's spin button, natural width.
     m_spinCtrlStartPwmFreq = new wxSpinCtrl(m_panelGeneral, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 8, 64, 18);
     m_spinCtrlStartPwmFreq->SetToolTip(Tr("Je niedriger die Motorinduktivität desto höher sollte die PWM-Frequenz gewählt werden!"));
 
@@ -213,7 +213,7 @@ wxSizer* MainFrame::BuildPageGeneral()
     m_staticTextPwmFreq = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("Ref./Betr. PWM Freq."), wxDefaultPosition, wxDefaultSize, 0);
     bSizerPwmAndFreewheel->Add(m_staticTextPwmFreq, 0, wxLEFT | wxRIGHT | wxTOP, 5);
 
-    // Designed 80 x -1: narrower than GTK's spin button, natural width.
+    // Laid out 80 x -1: narrower than GTK's spin button, natural width.
     m_spinCtrlPwmFreq = new wxSpinCtrl(m_panelGeneral, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 8, 64, 40);
     m_spinCtrlPwmFreq->SetToolTip(Tr("Je niedriger die Motorinduktivität desto höher sollte die PWM-Frequenz gewählt werden!"));
 
@@ -244,7 +244,7 @@ wxSizer* MainFrame::BuildPageGeneral()
     m_staticTextBeepLoud = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("Beep Lautstärke"), wxDefaultPosition, wxDefaultSize, 0);
     bSizerPwmAndFreewheel1->Add(m_staticTextBeepLoud, 0, wxALL, 5);
 
-    // Designed 80 x -1: narrower than GTK's spin button, natural width.
+    // Laid out 80 x -1: narrower than GTK's spin button, natural width.
     m_spinCtrlBeepLoud = new wxSpinCtrl(m_panelGeneral, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 100, 50);
     m_spinCtrlBeepLoud->SetToolTip(Tr("Lautstärke des Motor-Pieps"));
 
@@ -354,7 +354,7 @@ wxSizer* MainFrame::BuildPageGeneral()
 
     fgSizer311->Add(38, 0, 1, wxEXPAND | wxALIGN_RIGHT, 5);
 
-    // Designed 50 x -1: narrower than GTK's spin button, natural width.
+    // Laid out 50 x -1: narrower than GTK's spin button, natural width.
     m_spinCtrlPwmMin = new wxSpinCtrl(m_panelGeneral, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 26, 0);
     m_spinCtrlPwmMin->SetToolTip(Tr("die Mindestleistung des Motors um ihn loszudrehen"));
     m_spinCtrlPwmMin->SetHelpText(Tr("The initial torque before any first start"));
@@ -374,7 +374,7 @@ wxSizer* MainFrame::BuildPageGeneral()
 
     fgSizer321->Add(35, 0, 1, wxEXPAND, 5);
 
-    // Designed 0 x -1: narrower than GTK's spin button, natural width.
+    // Laid out 0 x -1: narrower than GTK's spin button, natural width.
     m_spinCtrlPwmMax = new wxSpinCtrl(m_panelGeneral, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 31, 0);
     m_spinCtrlPwmMax->SetToolTip(Tr("Maximale Startleistung des Motors (Begrenzung!)"));
     m_spinCtrlPwmMax->SetHelpText(Tr("Maximal Startleistung - The maximum start-power allowed"));
@@ -446,7 +446,7 @@ wxSizer* MainFrame::BuildPageGeneral()
 
     fgSizerThResStart->Add(44, 0, 1, wxEXPAND | wxALIGN_RIGHT, 5);
 
-    // Designed 60 x -1: narrower than GTK's spin button, natural width.
+    // Laid out 60 x -1: narrower than GTK's spin button, natural width.
     m_spinCtrlThrRespStart = new wxSpinCtrl(m_panelGeneral, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 100, 35);
     m_spinCtrlThrRespStart->Enable(false);
     m_spinCtrlThrRespStart->SetToolTip(Tr("Je höher desto schneller der Hochlauf gleich zu begin, bei heli normalerweise nicht höher als 4!"));
@@ -468,7 +468,7 @@ wxSizer* MainFrame::BuildPageGeneral()
 
     fgSizerThResRun->Add(0, 0, 1, wxEXPAND | wxALIGN_RIGHT, 5);
 
-    // Designed 60 x -1: narrower than GTK's spin button, natural width.
+    // Laid out 60 x -1: narrower than GTK's spin button, natural width.
     m_spinCtrlThrRespRun = new wxSpinCtrl(m_panelGeneral, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 1, 200, 70);
     m_spinCtrlThrRespRun->Enable(false);
     m_spinCtrlThrRespRun->SetToolTip(Tr("Gasannahme nach dem Hochlauf, je höher desto schneller, dies bestimmt bei Heli-Modus auch die Gasannahme bei Auro-Abbruch(Bailout)!"));
@@ -490,7 +490,7 @@ wxSizer* MainFrame::BuildPageGeneral()
 
     fgSizerThResExpo->Add(10, 0, 1, wxEXPAND | wxALIGN_RIGHT, 5);
 
-    // Designed 60 x -1: narrower than GTK's spin button, natural width.
+    // Laid out 60 x -1: narrower than GTK's spin button, natural width.
     m_spinCtrlThrRespFade = new wxSpinCtrl(m_panelGeneral, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 250, 120);
     m_spinCtrlThrRespFade->Enable(false);
     m_spinCtrlThrRespFade->SetToolTip(Tr("Überblendungsgeschwindigkeit der Gasannahme von Begin bis Ende"));
@@ -609,7 +609,7 @@ wxSizer* MainFrame::BuildPageGeneral()
     fgSizer52->SetFlexibleDirection(wxBOTH);
     fgSizer52->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_NONE);
 
-    // Designed 80 x -1: narrower than GTK's spin button, natural width.
+    // Laid out 80 x -1: narrower than GTK's spin button, natural width.
     m_spinCtrlBrakeStrength = new wxSpinCtrl(m_panelGeneral, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 80, 26);
     m_spinCtrlBrakeStrength->SetToolTip(Tr("Wert der betimmt wie schnell die Bremse greift"));
 
@@ -627,7 +627,7 @@ wxSizer* MainFrame::BuildPageGeneral()
     m_staticTextBrakeSpeed = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("Bremse Limitierung (%)"), wxDefaultPosition, wxDefaultSize, 0);
     fgSizerBrakeLimit->Add(m_staticTextBrakeSpeed, 0, wxLEFT | wxRIGHT | wxTOP, 5);
 
-    // Designed 80 x -1: narrower than GTK's spin button, natural width.
+    // Laid out 80 x -1: narrower than GTK's spin button, natural width.
     m_spinCtrlBrakeLimit = new wxSpinCtrl(m_panelGeneral, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 1, 100, 100);
     m_spinCtrlBrakeLimit->SetToolTip(Tr("Maximale PWM beim Bremsen in Prozent"));
 

@@ -71,28 +71,28 @@ wxSizer* MainFrame::BuildPageSpecial()
     m_staticTextPGain = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("P-Wert"), wxDefaultPosition, wxDefaultSize, 0);
     fgSizerGovExpertParams->Add(m_staticTextPGain, 0, wxLEFT | wxTOP | wxBOTTOM | wxALIGN_CENTER_VERTICAL, 5);
 
-    // Designed 80 x -1: narrower than GTK's spin button, natural width.
+    // Laid out 80 x -1: narrower than GTK's spin button, natural width.
     m_spinCtrlGovPGain = new wxSpinCtrl(m_panelSpecial, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 255, 0);
     fgSizerGovExpertParams->Add(m_spinCtrlGovPGain, 0, wxALL, 5);
 
     m_staticTextIGain = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("I-Wert"), wxDefaultPosition, wxDefaultSize, 0);
     fgSizerGovExpertParams->Add(m_staticTextIGain, 0, wxLEFT | wxTOP | wxBOTTOM | wxALIGN_CENTER_VERTICAL, 5);
 
-    // Designed 80 x -1: narrower than GTK's spin button, natural width.
+    // Laid out 80 x -1: narrower than GTK's spin button, natural width.
     m_spinCtrlGovIGain = new wxSpinCtrl(m_panelSpecial, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 255, 0);
     fgSizerGovExpertParams->Add(m_spinCtrlGovIGain, 0, wxALL, 5);
 
     m_staticTextPt1Gain = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("Kpt1"), wxDefaultPosition, wxDefaultSize, 0);
     fgSizerGovExpertParams->Add(m_staticTextPt1Gain, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
-    // Designed 80 x -1: narrower than GTK's spin button, natural width.
+    // Laid out 80 x -1: narrower than GTK's spin button, natural width.
     m_spinCtrlGovPt1Gain = new wxSpinCtrl(m_panelSpecial, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 255, 0);
     fgSizerGovExpertParams->Add(m_spinCtrlGovPt1Gain, 0, wxALL, 5);
 
     m_staticTextPt1Trim = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("1/T pt1"), wxDefaultPosition, wxDefaultSize, 0);
     fgSizerGovExpertParams->Add(m_staticTextPt1Trim, 0, wxLEFT | wxRIGHT | wxTOP | wxALIGN_CENTER_VERTICAL, 5);
 
-    // Designed 80 x -1: narrower than GTK's spin button, natural width.
+    // Laid out 80 x -1: narrower than GTK's spin button, natural width.
     m_spinCtrlPt1 = new wxSpinCtrl(m_panelSpecial, wxID_ANY, wxT("78"), wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 1, 255, 78);
     fgSizerGovExpertParams->Add(m_spinCtrlPt1, 0, wxALL, 5);
 
@@ -378,7 +378,7 @@ wxSizer* MainFrame::BuildPageSpecial()
     m_staticText127 = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("001"), wxDefaultPosition, wxDefaultSize, 0);
     fgSizer71->Add(m_staticText127, 1, wxALL, 5);
 
-    // Designed 60 x -1: narrower than GTK's spin button, natural width.
+    // Laid out 60 x -1: narrower than GTK's spin button, natural width.
     m_spinCtrlAngle1 = new wxSpinCtrl(m_panelSpecial, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 360, 0);
     fgSizer71->Add(m_spinCtrlAngle1, 0, wxALL, 5);
 
@@ -388,7 +388,7 @@ wxSizer* MainFrame::BuildPageSpecial()
     m_staticText128 = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("010"), wxDefaultPosition, wxDefaultSize, 0);
     fgSizer71->Add(m_staticText128, 0, wxALL, 5);
 
-    // Designed 60 x -1: narrower than GTK's spin button, natural width.
+    // Laid out 60 x -1: narrower than GTK's spin button, natural width.
     m_spinCtrlAngle2 = new wxSpinCtrl(m_panelSpecial, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 360, 0);
     fgSizer71->Add(m_spinCtrlAngle2, 0, wxALL, 5);
 
@@ -398,7 +398,7 @@ wxSizer* MainFrame::BuildPageSpecial()
     m_staticText129 = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("011"), wxDefaultPosition, wxDefaultSize, 0);
     fgSizer71->Add(m_staticText129, 0, wxALL, 5);
 
-    // Designed 60 x -1: narrower than GTK's spin button, natural width.
+    // Laid out 60 x -1: narrower than GTK's spin button, natural width.
     m_spinCtrlAngle3 = new wxSpinCtrl(m_panelSpecial, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 360, 0);
     fgSizer71->Add(m_spinCtrlAngle3, 0, wxALL, 5);
 
@@ -408,7 +408,7 @@ wxSizer* MainFrame::BuildPageSpecial()
     m_staticText130 = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("100"), wxDefaultPosition, wxDefaultSize, 0);
     fgSizer71->Add(m_staticText130, 0, wxALL, 5);
 
-    // Designed 60 x -1: narrower than GTK's spin button, natural width.
+    // Laid out 60 x -1: narrower than GTK's spin button, natural width.
     m_spinCtrlAngle4 = new wxSpinCtrl(m_panelSpecial, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 360, 0);
     fgSizer71->Add(m_spinCtrlAngle4, 0, wxALL, 5);
 
@@ -418,7 +418,7 @@ wxSizer* MainFrame::BuildPageSpecial()
     m_staticText131 = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("101"), wxDefaultPosition, wxDefaultSize, 0);
     fgSizer71->Add(m_staticText131, 0, wxALL, 5);
 
-    // Designed 60 x -1: narrower than GTK's spin button, natural width.
+    // Laid out 60 x -1: narrower than GTK's spin button, natural width.
     m_spinCtrlAngle5 = new wxSpinCtrl(m_panelSpecial, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 360, 0);
     fgSizer71->Add(m_spinCtrlAngle5, 0, wxALL, 5);
 
@@ -428,7 +428,7 @@ wxSizer* MainFrame::BuildPageSpecial()
     m_staticText132 = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("110"), wxDefaultPosition, wxDefaultSize, 0);
     fgSizer71->Add(m_staticText132, 0, wxALL, 5);
 
-    // Designed 60 x -1: narrower than GTK's spin button, natural width.
+    // Laid out 60 x -1: narrower than GTK's spin button, natural width.
     m_spinCtrlAngle6 = new wxSpinCtrl(m_panelSpecial, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 360, 0);
     fgSizer71->Add(m_spinCtrlAngle6, 0, wxALL, 5);
 

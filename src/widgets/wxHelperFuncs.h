@@ -24,7 +24,7 @@ void EnableAllInSizer(wxSizer* sizer, bool enable);
 // field, GetValue() gives the control's minimum.
 void SetSpinCtrlValueText(wxSpinCtrl* spin, const wxString& text);
 
-// The size a window starts at: the designed size, grown to what its content
+// The size a window starts at: the size it was laid out for, grown to what its content
 // needs, shrunk to the display's work area (a work area of zero or less in
 // a direction does not limit that direction).
 wxSize FrameStartSize(const wxSize& designed, const wxSize& needed, const wxSize& workArea);

@@ -1,7 +1,7 @@
 // The waits of worker runs in the tests, for the run body alone and for
-// runs of the real main window: the device link at 0.08 of the design's
+// runs of the real main window: the device link at 0.08 of the program's
 // time-outs and waits, and a short pause after a firmware download. The
-// program always uses the design's.
+// program always uses its own.
 #pragma once
 
 #include "RunState.h"

@@ -442,7 +442,7 @@ TEST(MainFrameWindow, LeftPanelGridShowsAllSixGroupsOneBelowTheOther)
 }
 
 // The 87 wired events of the window, in connection order (each slider row
-// of the design stands for its nine scroll event types).
+// of the layout stands for its nine scroll event types).
 struct WireRow {
     const char* control;  // member name; for menu entries the menu title
     int menuItem;         // position in the menu, -1 for controls

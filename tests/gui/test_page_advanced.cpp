@@ -20,7 +20,7 @@ const std::vector<ControlRow>& AdvancedControls()
         {.kind = "wxStaticBox", .text = "Strom-Einstellungen"},
         {.member = "m_staticTextMaxCurrent1", .kind = "wxStaticText", .text = "Max.Strom bei Vollgas"},
         // Shows "---" until a value is written; meanwhile GetValue() reads the
-        // minimum (the designed initial value 1 equals it here).
+        // minimum (the layout's initial value 1 equals it here).
         {.member = "m_spinCtrlCurLimit", .kind = "wxSpinCtrl", .text = "---", .spin = SpinValues{1, 655, 1},
          .tooltip = "Maximaler Spitzenstrom dieser kann hier begrenzt werden oder sogar erhöht. Achtung bei Erhöhung (> Standard-Einstellung)ist zwingend ein Zusatz-CAP-Module erforderlich, wenn es sich nicht nur um ganz kurze Überschreitungen (Heli-Betrieb) handelt. Ansonsten werden die Eingangskondensatoren überlastet."},
         {.member = "m_staticText31111", .kind = "wxStaticText", .text = "A"},
@@ -147,7 +147,7 @@ TEST(PageAdvanced, TwelveControlsStartDisabledAndSixHidden)
 }
 
 // The sizer tree as designed; where wxWidgets 3.2 asserts on a designed
-// flag or row count, the line notes the design.
+// flag or row count, the line notes the layout's.
 TEST(PageAdvanced, SizerTreeAsDesigned)
 {
     PageFrame<BareFrame> f;

@@ -287,7 +287,7 @@ const std::vector<ControlRow>& SpecialControls()
 //   spacer WxH                m_member (a window)
 // followed by the item's placement in brackets: proportion, all or the
 // bordered sides among L R T B (always 5 pixels), exp, cv, ch, right, bottom.
-// Lines marked "GTK:" differ from the design where wxWidgets 3.2 on GTK
+// Lines marked "GTK:" differ from the layout as drawn where wxWidgets 3.2 on GTK
 // cannot build it as drawn.
 // ---------------------------------------------------------------------------
 const std::vector<std::string> kGeneralTree = {

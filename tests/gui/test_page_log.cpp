@@ -242,7 +242,7 @@ TEST(PageLog, SizerTreeAsDesigned)
     EXPECT_EQ(SizerTree(*f.frame, "m_panelLog"), expected);
 }
 
-// The grid "Telemetrie-Log und Alarme" cell by cell, as the design's table
+// The grid "Telemetrie-Log und Alarme" cell by cell, as the layout's table
 // shows it; "-" is a spacer, "" a cell after the last item.
 const char* const kLogGrid[14][5] = {
     {"m_staticText312", "m_staticText3123", "m_staticText3121", "m_staticText31211", "m_staticTextAlarms"},

@@ -1,5 +1,5 @@
 // EnableAllInSizer: switches every window of a sizer tree, and nothing else.
-// FrameStartSize: the designed size, grown to the content, within the work area.
+// FrameStartSize: the size laid out, grown to the content, within the work area.
 #include "GuiTestSupport.h"
 #include "wxHelperFuncs.h"
 
@@ -242,11 +242,11 @@ struct StartSizeCase {
 };
 
 const StartSizeCase kStartSizeCases[] = {
-    {"the design suffices", {1074, 780}, {900, 700}, {1280, 1024}, {1074, 780}},
+    {"the laid-out size suffices", {1074, 780}, {900, 700}, {1280, 1024}, {1074, 780}},
     {"the content needs more", {1074, 780}, {1086, 821}, {1280, 1024}, {1086, 821}},
     {"more in one direction only", {1074, 780}, {1000, 821}, {1280, 1024}, {1074, 821}},
     {"the work area is smaller than the content", {1074, 780}, {1086, 821}, {1024, 740}, {1024, 740}},
-    {"the work area is smaller than the design", {1074, 780}, {900, 700}, {800, 600}, {800, 600}},
+    {"the work area is smaller than the layout", {1074, 780}, {900, 700}, {800, 600}, {800, 600}},
     {"the work area limits one direction", {1074, 780}, {1086, 821}, {1920, 800}, {1086, 800}},
     {"exactly the work area", {1074, 780}, {1280, 1024}, {1280, 1024}, {1280, 1024}},
     {"no work area known", {1074, 780}, {1086, 821}, {0, -1}, {1086, 821}},

@@ -143,7 +143,7 @@ public:
     // the window reads it after the worker's run has ended.
     int LastSystemError() const;
 
-    // The session's time-outs and waits; default-constructed (the design's
+    // The session's time-outs and waits; default-constructed (the bootloader's
     // values) unless a test sets others.
     void SetTiming(const ComTiming& timing);
     const ComTiming& Timing() const;

@@ -14,9 +14,10 @@
 // A-Z a-z 0-9 - . _ ~ kept; every other byte of the UTF-8 text as %XX.
 std::string PercentEncode(const std::string& text);
 
-// m_PortalURL: host + "/index.php?controller=Products&action=user_product_login&Id="
+// The register page's address without the key: host +
+// "/index.php?controller=Products&action=user_product_login&Id="
 std::string PortalURL(const PortalSettings& settings);
-// "https://" + m_PortalURL + key + "&SerNr=" + serial text (both encoded).
+// "https://" + PortalURL + key + "&SerNr=" + serial text (both encoded).
 std::string RegisterAddress(const PortalSettings& settings, const std::string& access_key,
                             const std::string& serial_text);
 // "https://" + host + "/index.php?controller=products&action=DownloadTool&id=da_ZazodaDovev"

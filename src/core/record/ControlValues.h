@@ -24,7 +24,7 @@ enum class CtlKind {
 };
 
 // X(name, kind, lo, hi): the member is m_<name>. For spins and sliders lo..hi
-// is the designed range (the current-limit spin's range and the BEC slider's
+// is the layout's range (the current-limit spin's range and the BEC slider's
 // maximum depend on the controller and come with the mapping context); for
 // choices and radio boxes 0..hi are the item indexes.
 #define ZOR_RECORD_CONTROLS(X)                                   \

@@ -726,7 +726,6 @@ void ShowTelemetry(Showing& sh)
         s.Value(Ctl::choiceTeleType, tele);
     } else if (tele <= 9) {
         s.Value(Ctl::choiceTeleType, 1);
-        sh.r.reservedTeleType = tele;
     } else if (tele == 10) {
         s.Value(Ctl::choiceTeleType, 10);
         sh.r.powerBoxSysIntern = true;
@@ -737,7 +736,6 @@ void ShowTelemetry(Showing& sh)
         sh.r.powerBoxSysIntern = false;
     } else {
         s.Value(Ctl::choiceTeleType, 11);
-        sh.r.reservedTeleType = tele;
     }
 }
 

@@ -98,7 +98,6 @@ struct ShowResult {
     int origModeSelection = 0;          // m_orig_Mode_selection, 0..6
     std::optional<bool> fixedBattCapEna;    // m_FixedBattCapEna, when set
     std::optional<bool> powerBoxSysIntern;  // m_PowerBoxSysIntern, when set
-    std::optional<int> reservedTeleType;    // m_reservedTeleType, when set
 };
 
 // Shows `record`: the values and states of the controls, and the record with

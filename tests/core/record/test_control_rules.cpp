@@ -31,7 +31,7 @@ TEST(ControlRules, CutOffLabelsPerBattery)
 }
 
 // The state table of the battery, fixed-voltage, power-cut, freewheel and
-// torque rules, typed from the design.
+// torque rules, typed from the rules.
 struct StateCase {
     const char* what;
     CtlSteps got;

@@ -1,6 +1,6 @@
 // The controller type tables: every row of the firmware lookup with its
 // settings and its name or fallback, the hardware lookup, the
-// speed-controller test. The cases are typed from the design's tables.
+// speed-controller test. The cases are typed from the type tables.
 #include "ControllerTypes.h"
 
 #include <gtest/gtest.h>
@@ -204,7 +204,7 @@ TEST(ControllerTypes, FirmwareLookupIgnoresBit31OfTheVariant)
         ExpectFwCase(c, high);
         EXPECT_EQ(high.text, plain.text);
     }
-    // The design's example: the fan model of family 0x100 behind bit 31.
+    // An example: the fan model of family 0x100 behind bit 31.
     const FwTypeAnswer a = LookupFirmwareType(0x1853, 0x80000100, kConnected);
     EXPECT_TRUE(a.Settings().fan);
     EXPECT_EQ(a.BecSliderMax(), 123);

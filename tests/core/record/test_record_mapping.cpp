@@ -325,18 +325,15 @@ TEST(RecordToControls, TelemetryTypeAndAddresses)
         std::uint8_t tele;
         int item;
         std::optional<bool> powerBox;
-        std::optional<int> reserved;
     };
-    const Case cases[] = {{0, 0, {}, {}},        {6, 6, {}, {}},        {8, 1, {}, 8},     {9, 1, {}, 9},
-                          {10, 10, true, {}},    {0x88, 8, {}, {}},     {0x8A, 10, false, {}},
-                          {11, 11, {}, 11},      {0x7F, 11, {}, 0x7F},  {0xFF, 11, {}, 0xFF}};
+    const Case cases[] = {{0, 0, {}},     {6, 6, {}},    {8, 1, {}},     {9, 1, {}},     {10, 10, true},
+                          {0x88, 8, {}},  {0x8A, 10, false}, {11, 11, {}}, {0x7F, 11, {}}, {0xFF, 11, {}}};
     for (const Case& k : cases) {
         EEConfig c = PlausibleRecord();
         c.TeleType = k.tele;
         const ShowResult r = Show(c);
         EXPECT_EQ(r.values.Num(Ctl::choiceTeleType), k.item) << int(k.tele);
         EXPECT_EQ(r.powerBoxSysIntern, k.powerBox) << int(k.tele);
-        EXPECT_EQ(r.reservedTeleType, k.reserved) << int(k.tele);
     }
     EEConfig c = PlausibleRecord();
     c.SensAddr01 = 0x3A;

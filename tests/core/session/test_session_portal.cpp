@@ -407,7 +407,7 @@ TEST_F(PortalSession, AnUpdateRequestAnswerCutShortIsReportedAsAReadError)
 
 TEST_F(PortalSession, ACommandEndsAStalledUpdateRequestAtOnce)
 {
-    // The design's silence bound of the download client, 4 s, and more: only
+    // The program's silence bound of the download client, 4 s, and more: only
     // the stop can end the stalled answer quickly.
     StartPortal(FakePortal::Cert::Portal, [](PortalClientOptions& o) {
         o.download_timeout_ms = 10000;
