@@ -33,7 +33,7 @@ double WireMs(double bytes, double baud)
     return bytes * 10.0 * 1000.0 / baud;
 }
 
-// The design's times, which the program's sessions use.
+// The times the program's sessions use.
 const ComTiming kTiming{};
 // A drain on a quiet line ends after twice its time-out of silence.
 const double kDrainMs = 2.0 * static_cast<double>(kTiming.drain_timeout_ms);

@@ -2,9 +2,9 @@
 // and status texts, a stop request the test can set, a fixture that starts
 // the controller simulator, and a stopwatch.
 //
-// The protocol tests run their sessions at a tenth of the design's time-outs
+// The protocol tests run their sessions at a tenth of the program's time-outs
 // and waits (TestTiming()); test_devlink_realtime shows, one by one, that a
-// session as the program makes it uses the design's values.
+// session as the program makes it uses the program's values.
 #pragma once
 
 #include "ComThread.h"
@@ -115,7 +115,7 @@ private:
 // Slack added to every upper time bound: the tests run on loaded machines.
 constexpr long long kSlackMs = 1500;
 
-// The scale of the protocol tests' sessions: a tenth of the design's times,
+// The scale of the protocol tests' sessions: a tenth of the program's times,
 // except that no answer is given less than 200 ms (the simulator's thread
 // may wait long for the processor on a loaded machine). A test that waits
 // for silence sets a shorter time itself.

@@ -1,4 +1,4 @@
-// The design's time-outs and waits at their real values: each test runs a
+// The program's time-outs and waits at their real values: each test runs a
 // session as the program makes it (no SetTiming) against the simulated
 // controller and measures one of them. The protocol tests run at a tenth of
 // these values; this shows that the program's sessions do not.
@@ -26,7 +26,7 @@ using namespace devlinktest;
 
 namespace {
 
-// Upper bounds allow this much beyond the design's figure.
+// Upper bounds allow this much beyond the program's figure.
 constexpr long long kLateMs = 700;
 
 class RealTime : public ::testing::Test {
@@ -49,7 +49,7 @@ protected:
         sim.SetLoginState(logged_in ? zorsim::LoginState::LoggedIn : zorsim::LoginState::Off);
         com = std::make_unique<RecordingCom>(baud, sim.Path().c_str(), &stop);
         ASSERT_EQ(com->ComOpen(), 1);
-        ASSERT_EQ(com->Timing(), ComTiming{}) << "a new session runs at the design's values";
+        ASSERT_EQ(com->Timing(), ComTiming{}) << "a new session runs at the program's values";
     }
     // Expects ms to lie in [floor, floor + kLateMs).
     static void ExpectAbout(long long ms, long long floor)

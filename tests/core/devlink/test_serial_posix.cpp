@@ -2,7 +2,7 @@
 // the line settings, the rate table, the low-latency request, the receive
 // time-outs, the drain, the discard, a stalled send, the stop hook, the
 // per-thread state, and a line that goes away. The time limits run at a smaller scale here;
-// test_devlink_realtime shows the design's values in use.
+// test_devlink_realtime shows the program's values in use.
 
 #include "DevLinkTestSupport.h"
 #include "ser_posix.h"
@@ -464,7 +464,7 @@ TEST_F(PtyTest, TimeLimitsAndTheLastErrorArePerThread)
         worker_error = ser_last_error();
     });
     worker.join();
-    EXPECT_EQ(worker_saw, kSerRecvTimeoutMs) << "a new thread starts at the design's value";
+    EXPECT_EQ(worker_saw, kSerRecvTimeoutMs) << "a new thread starts at the program's value";
     EXPECT_EQ(worker_error, EBADF);
     EXPECT_EQ(serial_recv_timeout, 321);
     EXPECT_EQ(serial_drain_limit, 300);

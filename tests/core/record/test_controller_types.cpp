@@ -355,7 +355,7 @@ TEST(ControllerTypes, HardwareLookupEveryListedTypeAndFallback)
         if (a.nameKind == HwName::Model)
             namesByVariant[c.variant].insert(a.text);
     }
-    // Shared names where the design gives one name for two types.
+    // Shared names where the table gives one name for two types.
     EXPECT_EQ(LookupHardwareType(0x80000030, 0x19, 0, 0).text, LookupHardwareType(0x35, 0x19, 0, 0).text);
     EXPECT_EQ(LookupHardwareType(0x80000030, 0x18, 0, 0).text, LookupHardwareType(0x35, 0x18, 0, 0).text);
     EXPECT_EQ(LookupHardwareType(0x65, 0x44, 0, 0).text, LookupHardwareType(0x80000065, 0x44, 0, 0).text);

@@ -17,7 +17,7 @@ struct Expected {
     int period;
 };
 
-// Typed from the design's table: groups A, B, C.
+// Typed from the presets' table: groups A, B, C.
 constexpr Expected kTable[] = {
     {"Graupner", 3, {1130, 1190, 1190}, {750, 680, 680}, 20000},
     {"Jeti", 4, {1020, 1090, 1140}, {970, 905, 855}, 20000},

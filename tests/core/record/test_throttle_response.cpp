@@ -20,7 +20,7 @@ struct RowCase {
     int mode0, mode12, mode36;  // resulting rows
 };
 
-// Typed from the design: "Scale" never reaches row 8; in modes 3..6 it is
+// Typed from the rules: "Scale" never reaches row 8; in modes 3..6 it is
 // clipped to row 7.
 constexpr RowCase kRows[] = {
     {0, 3, 0, 4},
