@@ -145,13 +145,14 @@ protected:
     void PointAt(const zorsim::ControllerSim& s) { zortest::WriteFileBytes(Cfg(), s.Path()); }
 
     // Builds the window (its offline notice answered) and lets its first
-    // run end and be handled.
+    // run end and be handled, and the news probe's answer be shown: on a
+    // busy machine the probe may end after the first run.
     SessionFrame* Build(bool waitFirstRun = true)
     {
         prompts.answers.push_back(PromptAnswer::Ok); // "Offline-Modus!" of the news probe
         f = new SessionFrame;
         if (waitFirstRun) {
-            EXPECT_TRUE(WaitHandled());
+            EXPECT_TRUE(PumpUntil([this] { return f->GetSession().Idle(); }, 15000));
         }
         return f;
     }

@@ -237,10 +237,11 @@ TEST_F(PortalTransfers, DownloadRetries)
 
     // A portal that never takes a connection: 11 connects, then 3 requests.
     // Attempts that fail at once all fit into the connect phase of 11 waits:
-    // with waits of 250 ms, the attempts' own time may add up to 250 ms.
+    // with waits of 600 ms, the attempts' own time may add up to 600 ms
+    // (ten refused TLS connects under a sanitizer on a busy machine).
     s_portal->Clear();
     s_portal->Drop(1000);
-    const PortalClient spaced = Client(*s_portal, 1000, 250);
+    const PortalClient spaced = Client(*s_portal, 1000, 600);
     PortalDownloadClient lost(spaced);
     EXPECT_FALSE(PostEE_Data(&lost, "get_upd=x", no_file, events, nullptr));
     EXPECT_EQ(s_portal->Stat("dropped"), 14);
