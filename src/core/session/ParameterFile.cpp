@@ -37,26 +37,6 @@ RecordFileRead WrongLength(std::uintmax_t length)
     return r;
 }
 
-// Reads up to `size` bytes; the number read, or -1 with errno set.
-ssize_t ReadUpTo(int fd, std::uint8_t* buf, std::size_t size)
-{
-    std::size_t got = 0;
-    while (got < size) {
-        const ssize_t n = ::read(fd, buf + got, size - got);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            if (errno == EAGAIN)
-                break;
-            return -1;
-        }
-        if (n == 0)
-            break;
-        got += static_cast<std::size_t>(n);
-    }
-    return static_cast<ssize_t>(got);
-}
-
 std::string FolderOf(const std::string& path)
 {
     return std::filesystem::path(path).parent_path().string();
@@ -130,8 +110,8 @@ RecordFileRead ReadRecordFile(const std::string& path)
     }
     // One byte more than a record, to see a file that grew or is no plain file.
     std::uint8_t bytes[kRecordSize + 1];
-    const ssize_t got = ReadUpTo(fd, bytes, sizeof bytes);
-    const int err = errno;
+    int err = 0;
+    const ssize_t got = ReadUpTo(fd, bytes, sizeof bytes, err);
     ::close(fd);
     if (got < 0)
         return CannotOpen(err);

@@ -1,5 +1,6 @@
 #include "UpdateFile.h"
 
+#include "AtomicFile.h"
 #include "NumberText.h"
 #include "ParameterFile.h"
 
@@ -132,21 +133,12 @@ UpdateFileCheck CheckUpdateFile(const std::string& path, const Boot_Header_t& hw
         return CannotOpen(std::move(c), stat_err);
     }
     std::uint8_t bytes[kHeaderSize] = {};
-    std::size_t got = 0;
     int err = 0;
-    while (got < kHeaderSize) {
-        const ssize_t n = ::read(fd, bytes + got, kHeaderSize - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            err = errno;
-        if (n <= 0)
-            break;
-        got += static_cast<std::size_t>(n);
-    }
+    const ssize_t n = ReadUpTo(fd, bytes, kHeaderSize, err);
     ::close(fd);
-    if (err != 0)
+    if (n < 0)
         return CannotOpen(std::move(c), err);
+    const std::size_t got = static_cast<std::size_t>(n);
 
     c.opened = true;
     c.length = static_cast<std::uintmax_t>(st.st_size);
