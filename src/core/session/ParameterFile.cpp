@@ -47,17 +47,6 @@ std::string NameOf(const std::string& path)
     return std::filesystem::path(path).filename().string();
 }
 
-PromptMessage Box(std::string text, const char* caption, PromptIcon icon, void* parent)
-{
-    PromptMessage m;
-    m.text = std::move(text);
-    m.caption = caption;
-    m.buttons = PromptButtons::Ok;
-    m.icon = icon;
-    m.parent = parent;
-    return m;
-}
-
 // The box for a record file that was not taken; `cant_open` builds the one
 // for a file that could not be opened or read.
 template <typename CantOpen>
@@ -185,30 +174,34 @@ PromptFile ParameterFileSaveRequest(void* parent)
 
 PromptMessage CantOpenFileBox(const std::string& path, const std::string& reason, void* parent)
 {
-    return Box("Can't open " + path + "\nPath: " + FolderOf(path) + "\nName: " + NameOf(path) + "\n" + reason,
-               kSelectedFileCaption, PromptIcon::None, parent);
+    return MakePromptMessage("Can't open " + path + "\nPath: " + FolderOf(path) + "\nName: " + NameOf(path) + "\n"
+                                 + reason,
+                             kSelectedFileCaption, PromptButtons::Ok, PromptIcon::None, parent);
 }
 
 PromptMessage WrongLengthBox(const std::string& path, std::uintmax_t length, void* parent)
 {
     char text[96];
     std::snprintf(text, sizeof text, "\nLänge: %ju Bytes, eine Parameter-Datei hat %zu Bytes", length, kRecordSize);
-    return Box("Keine Parameter-Datei: " + path + text, kSelectedFileCaption, PromptIcon::None, parent);
+    return MakePromptMessage("Keine Parameter-Datei: " + path + text, kSelectedFileCaption, PromptButtons::Ok,
+                             PromptIcon::None, parent);
 }
 
 PromptMessage ConfigCorruptBox(void* parent)
 {
-    return Box(kConfigCorruptText, kConfigCorruptCaption, PromptIcon::Error, parent);
+    return MakePromptMessage(kConfigCorruptText, kConfigCorruptCaption, PromptButtons::Ok, PromptIcon::Error, parent);
 }
 
 PromptMessage BackupWriteFailedBox(const std::string& path, const std::string& reason, void* parent)
 {
-    return Box("Can't open for Write " + path + "\n" + reason, kSelectedFileCaption, PromptIcon::None, parent);
+    return MakePromptMessage("Can't open for Write " + path + "\n" + reason, kSelectedFileCaption, PromptButtons::Ok,
+                             PromptIcon::None, parent);
 }
 
 PromptMessage BackupReadFailedBox(const std::string& path, const std::string& reason, void* parent)
 {
-    return Box("Can't open for Read: " + path + "\n" + reason, kSelectedFileCaption, PromptIcon::None, parent);
+    return MakePromptMessage("Can't open for Read: " + path + "\n" + reason, kSelectedFileCaption, PromptButtons::Ok,
+                             PromptIcon::None, parent);
 }
 
 int SaveBackupRecord(const Boot_Header_t& hw, const EEConfig& record, void* parent)
