@@ -1324,8 +1324,7 @@ void ReadLog(Reading& rd)
 
 // The user's step (1..) of a governor gain: one more than the thresholds
 // that `value` is above.
-template <std::size_t N>
-int UserStepAbove(std::uint8_t value, const std::uint8_t (&thresholds)[N])
+template <std::size_t N> int UserStepAbove(std::uint8_t value, const std::uint8_t (&thresholds)[N])
 {
     int u = 1;
     for (std::uint8_t t : thresholds)
