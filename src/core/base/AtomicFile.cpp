@@ -251,6 +251,27 @@ int OpenFileForReading(const std::string& path, int& err)
     }
 }
 
+ssize_t ReadUpTo(int fd, void* buf, std::size_t size, int& err)
+{
+    char* const bytes = static_cast<char*>(buf);
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::read(fd, bytes + got, size - got);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            if (errno == EAGAIN)
+                break;
+            err = errno;
+            return -1;
+        }
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    return static_cast<ssize_t>(got);
+}
+
 ScopedFileFault::ScopedFileFault(FileFaultStep step, int err, std::string path)
     : m_step(step)
     , m_err(err)

@@ -5,12 +5,13 @@
 //
 // Used for comm.cfg, the parameter files and backups, and the downloaded
 // update file. The readers of those files open them through
-// OpenFileForReading below.
+// OpenFileForReading below and read them with ReadUpTo.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 
 // The step at which a write failed.
 enum class AtomicWriteStep {
@@ -53,6 +54,12 @@ bool AtomicWriteFileKeepingPrevious(const std::string& path, const std::string& 
 // with the system's reason in `err`. Callers that want a regular file only
 // check fstat() themselves.
 int OpenFileForReading(const std::string& path, int& err);
+
+// Reads from `fd` into `buf` until `size` bytes are there, the file ends, or
+// a descriptor opened without waiting has nothing more for now (a pipe
+// whose writer is still open). The number of bytes read, or -1 with the
+// system's reason in `err`.
+ssize_t ReadUpTo(int fd, void* buf, std::size_t size, int& err);
 
 // ---------------------------------------------------------------------------
 // Fault injection for tests

@@ -403,33 +403,46 @@ int ComThread::ChangeBaudTarget()
     return static_cast<int>(rate);
 }
 
+bool ComThread::RecordExchangeFailed(bool drain)
+{
+    Progress(0);
+    if (drain)
+        Drain();
+    return false;
+}
+
+bool ComThread::StartRecordExchange(uint8_t command, uint8_t expected)
+{
+    if (!Drain() || SendByte(command) != 0)
+        return RecordExchangeFailed(false);
+    uint8_t answer = 0;
+    const int r = RecvByte(&answer);
+    if (r == kSerFailed || r == kSerStopped)
+        return RecordExchangeFailed(false);
+    if (r != 0 || answer != expected)
+        return RecordExchangeFailed(true);
+    return true;
+}
+
 int ComThread::ReadEeprom(void* record, unsigned short max_bytes)
 {
     LineTimingScope line(m_timing, m_worker_thread);
     m_progress = -1;
     auto fail = [this](bool drain) {
-        Progress(0);
-        if (drain)
-            Drain();
+        RecordExchangeFailed(drain);
         return READ_EEPROM_ERROR;
     };
     if (!Begin())
         return fail(false);
     if (record == nullptr || max_bytes == 0 || max_bytes >= kEeReceiveBufferSize)
         return fail(false); // nothing sent
-    if (!Drain() || SendByte(kComCmdReadEe) != 0)
-        return fail(false);
-    uint8_t answer = 0;
-    int r = RecvByte(&answer);
-    if (r == kSerFailed || r == kSerStopped)
-        return fail(false);
-    if (r != 0 || answer != kComAnsReadEe)
-        return fail(true);
+    if (!StartRecordExchange(kComCmdReadEe, kComAnsReadEe))
+        return READ_EEPROM_ERROR;
 
     std::array<uint8_t, kEeReceiveBufferSize> buf{};
     std::size_t pos = 0;
     while (pos < static_cast<std::size_t>(max_bytes) + 1) {
-        r = RecvByte(&buf[pos]);
+        const int r = RecvByte(&buf[pos]);
         if (r == kSerFailed || r == kSerStopped)
             return fail(false);
         if (r != 0)
@@ -456,22 +469,14 @@ int ComThread::WriteEeprom(const void* record, unsigned short max_bytes)
     if (record == nullptr || max_bytes == 0 || max_bytes > kEeRecordSize)
         return UNKNOW_RESULT;
     auto fail = [this](bool drain) {
-        Progress(0);
-        if (drain)
-            Drain();
+        RecordExchangeFailed(drain);
         return WRITE_EEPROM_ERROR;
     };
-    if (!Drain() || SendByte(kComCmdWriteEe) != 0)
-        return fail(false);
-    uint8_t answer = 0;
-    int r = RecvByte(&answer);
-    if (r == kSerFailed || r == kSerStopped)
-        return fail(false);
-    if (r != 0 || answer != kComAnsWriteEe)
-        return fail(true);
+    if (!StartRecordExchange(kComCmdWriteEe, kComAnsWriteEe))
+        return WRITE_EEPROM_ERROR;
     uint8_t lo = 0;
     uint8_t hi = 0;
-    r = RecvByte(&lo);
+    int r = RecvByte(&lo);
     if (r == 0)
         r = RecvByte(&hi);
     if (r == kSerFailed || r == kSerStopped)

@@ -193,4 +193,12 @@ private:
     int Recv(uint8_t* buf, std::size_t n, std::size_t* got);
     int SetSpeed(long baud);
     bool ReadHeader(uint8_t command, void* header, std::size_t size);
+    // The start of a record read or write: drains, sends `command` and
+    // receives one byte. True when that is `expected`; otherwise it fails
+    // as RecordExchangeFailed does, with a drain after a wrong or missing
+    // answer (not after a failed or stopped line).
+    bool StartRecordExchange(uint8_t command, uint8_t expected);
+    // A failed record exchange: the progress falls back to 0, and the line
+    // is drained when `drain`. Returns false.
+    bool RecordExchangeFailed(bool drain);
 };

@@ -176,6 +176,18 @@ void ClearModemLines(int h)
     (void)ioctl(h, TIOCMBIC, &bits);
 }
 
+// Drops what waits in the port's `queue` (TCIFLUSH: received, TCOFLUSH:
+// not yet sent).
+int FlushQueue(union filedescriptor* fd, int queue)
+{
+    const int h = Handle(fd);
+    if (h < 0)
+        return Fail(EBADF);
+    if (tcflush(h, queue) != 0)
+        return Fail(errno);
+    return 0;
+}
+
 } // namespace
 
 bool serial_baud_supported(long baud)
@@ -396,22 +408,12 @@ int ser_flush_rx(union filedescriptor* fd)
 
 int ser_flush(union filedescriptor* fd)
 {
-    const int h = Handle(fd);
-    if (h < 0)
-        return Fail(EBADF);
-    if (tcflush(h, TCOFLUSH) != 0)
-        return Fail(errno);
-    return 0;
+    return FlushQueue(fd, TCOFLUSH);
 }
 
 int ser_discard_rx(union filedescriptor* fd)
 {
-    const int h = Handle(fd);
-    if (h < 0)
-        return Fail(EBADF);
-    if (tcflush(h, TCIFLUSH) != 0)
-        return Fail(errno);
-    return 0;
+    return FlushQueue(fd, TCIFLUSH);
 }
 
 SerialLowLatency ser_low_latency(const union filedescriptor* fd)

@@ -481,6 +481,26 @@ public:
 
 const char FORM_CONTENT_TYPE[] = "Content-Type: application/x-www-form-urlencoded";
 
+// The exchange of one POST of `body` to `url` through the client's test
+// options: the connect and each silence end after `timeout_ms`, the whole
+// exchange after `total_ms`.
+ExchangeSpec PostExchange(const PortalClient& client, const std::string& url, const std::string& body,
+                          std::vector<std::string> headers, std::uint32_t timeout_ms, std::uint32_t total_ms,
+                          Receiver& receiver, StopRequestSource* stop)
+{
+    ExchangeSpec spec;
+    spec.url = url;
+    spec.body = &body;
+    spec.headers = std::move(headers);
+    spec.connect_ms = timeout_ms;
+    spec.idle_ms = timeout_ms;
+    spec.total_ms = total_ms;
+    spec.stop = stop;
+    spec.receiver = &receiver;
+    spec.test = &client.Options().test;
+    return spec;
+}
+
 }  // namespace
 
 void PortalGlobalInit()
@@ -518,16 +538,8 @@ PortalPostResult PortalClient::DoPostRequest(const std::string& script, const st
     }
 
     CappedReceiver receiver(kPortalTextCap);
-    ExchangeSpec spec;
-    spec.url = url;
-    spec.body = &postBuffer;
-    spec.headers = {FORM_CONTENT_TYPE};
-    spec.connect_ms = timeout_ms;
-    spec.idle_ms = timeout_ms;
-    spec.total_ms = 2 * timeout_ms;
-    spec.stop = stop;
-    spec.receiver = &receiver;
-    spec.test = &m_Options.test;
+    const ExchangeSpec spec
+        = PostExchange(*this, url, postBuffer, {FORM_CONTENT_TYPE}, timeout_ms, 2 * timeout_ms, receiver, stop);
     const ExchangeOutcome out = Exchange(spec).Run();
 
     if (out.end == ExchangeEnd::Complete && receiver.status == 200) {
@@ -551,16 +563,8 @@ bool PortalClient::DoPostRequestBin(const std::string& script, const std::string
     }
 
     CappedReceiver receiver(kPortalPollCap);
-    ExchangeSpec spec;
-    spec.url = url;
-    spec.body = &postBuffer;
-    spec.headers = {FORM_CONTENT_TYPE};
-    spec.connect_ms = timeout_ms;
-    spec.idle_ms = timeout_ms;
-    spec.total_ms = m_Options.update_total_ms;
-    spec.stop = stop;
-    spec.receiver = &receiver;
-    spec.test = &m_Options.test;
+    const ExchangeSpec spec = PostExchange(*this, url, postBuffer, {FORM_CONTENT_TYPE}, timeout_ms,
+                                           m_Options.update_total_ms, receiver, stop);
     const ExchangeOutcome out = Exchange(spec).Run();
 
     switch (out.end) {
@@ -641,16 +645,8 @@ PortalDownloadClient::Attempt PortalDownloadClient::Request(const std::string& s
     }
 
     DownloadReceiver receiver;
-    ExchangeSpec spec;
-    spec.url = url;
-    spec.body = &m_PostBuffer;
-    spec.headers = m_Headers;
-    spec.connect_ms = m_TimeoutMs;
-    spec.idle_ms = m_TimeoutMs;
-    spec.total_ms = m_Client.m_Options.update_total_ms;
-    spec.stop = stop;
-    spec.receiver = &receiver;
-    spec.test = &m_Client.m_Options.test;
+    const ExchangeSpec spec = PostExchange(m_Client, url, m_PostBuffer, m_Headers, m_TimeoutMs,
+                                           m_Client.m_Options.update_total_ms, receiver, stop);
     const ExchangeOutcome out = Exchange(spec).Run();
 
     if (out.end == ExchangeEnd::Stopped)

@@ -1322,6 +1322,17 @@ void ReadLog(Reading& rd)
     }
 }
 
+// The user's step (1..) of a governor gain: one more than the thresholds
+// that `value` is above.
+template <std::size_t N> int UserStepAbove(std::uint8_t value, const std::uint8_t (&thresholds)[N])
+{
+    int u = 1;
+    for (std::uint8_t t : thresholds)
+        if (value > t)
+            ++u;
+    return u;
+}
+
 }  // namespace
 
 MappingBoxText BoxText(MappingBox box)
@@ -1387,21 +1398,13 @@ CtlSet ChangedControls(const ControlValues& shown, const ControlValues& current,
 int TranslateSetupGovPGainToUserVal(std::uint8_t PGainFilt)
 {
     static constexpr std::uint8_t kThresholds[] = {125, 90, 70, 55, 42, 33, 23, 12, 5};
-    int u = 1;
-    for (std::uint8_t t : kThresholds)
-        if (PGainFilt > t)
-            ++u;
-    return u;
+    return UserStepAbove(PGainFilt, kThresholds);
 }
 
 int TranslateSetupGovIGainToUserVal(std::uint8_t IGain)
 {
     static constexpr std::uint8_t kThresholds[] = {48, 28, 20, 13, 6, 5, 4, 3, 2};
-    int u = 1;
-    for (std::uint8_t t : kThresholds)
-        if (IGain > t)
-            ++u;
-    return u;
+    return UserStepAbove(IGain, kThresholds);
 }
 
 ShowResult RecordToControls(const EEConfig& record, const MappingContext& ctx)

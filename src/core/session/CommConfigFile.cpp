@@ -52,25 +52,6 @@ CommConfigRead NotAFile(mode_t mode)
     return r;
 }
 
-// Reads up to `size` bytes; the number read, or -1 with the reason in `err`.
-ssize_t ReadUpTo(int fd, char* buf, std::size_t size, int& err)
-{
-    std::size_t got = 0;
-    while (got < size) {
-        const ssize_t n = ::read(fd, buf + got, size - got);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            err = errno;
-            return -1;
-        }
-        if (n == 0)
-            break;
-        got += static_cast<std::size_t>(n);
-    }
-    return static_cast<ssize_t>(got);
-}
-
 const char kChoosePort[] = "wählen Sie die Schnittstelle unter Konfiguration > USB-Verbindung";
 const char kNoHome[] = "kein Home-Verzeichnis bekannt (die Umgebungsvariable HOME ist nicht gesetzt)";
 

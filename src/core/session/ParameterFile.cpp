@@ -37,26 +37,6 @@ RecordFileRead WrongLength(std::uintmax_t length)
     return r;
 }
 
-// Reads up to `size` bytes; the number read, or -1 with errno set.
-ssize_t ReadUpTo(int fd, std::uint8_t* buf, std::size_t size)
-{
-    std::size_t got = 0;
-    while (got < size) {
-        const ssize_t n = ::read(fd, buf + got, size - got);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            if (errno == EAGAIN)
-                break;
-            return -1;
-        }
-        if (n == 0)
-            break;
-        got += static_cast<std::size_t>(n);
-    }
-    return static_cast<ssize_t>(got);
-}
-
 std::string FolderOf(const std::string& path)
 {
     return std::filesystem::path(path).parent_path().string();
@@ -65,17 +45,6 @@ std::string FolderOf(const std::string& path)
 std::string NameOf(const std::string& path)
 {
     return std::filesystem::path(path).filename().string();
-}
-
-PromptMessage Box(std::string text, const char* caption, PromptIcon icon, void* parent)
-{
-    PromptMessage m;
-    m.text = std::move(text);
-    m.caption = caption;
-    m.buttons = PromptButtons::Ok;
-    m.icon = icon;
-    m.parent = parent;
-    return m;
 }
 
 // The box for a record file that was not taken; `cant_open` builds the one
@@ -130,8 +99,8 @@ RecordFileRead ReadRecordFile(const std::string& path)
     }
     // One byte more than a record, to see a file that grew or is no plain file.
     std::uint8_t bytes[kRecordSize + 1];
-    const ssize_t got = ReadUpTo(fd, bytes, sizeof bytes);
-    const int err = errno;
+    int err = 0;
+    const ssize_t got = ReadUpTo(fd, bytes, sizeof bytes, err);
     ::close(fd);
     if (got < 0)
         return CannotOpen(err);
@@ -205,30 +174,34 @@ PromptFile ParameterFileSaveRequest(void* parent)
 
 PromptMessage CantOpenFileBox(const std::string& path, const std::string& reason, void* parent)
 {
-    return Box("Can't open " + path + "\nPath: " + FolderOf(path) + "\nName: " + NameOf(path) + "\n" + reason,
-               kSelectedFileCaption, PromptIcon::None, parent);
+    return MakePromptMessage("Can't open " + path + "\nPath: " + FolderOf(path) + "\nName: " + NameOf(path) + "\n"
+                                 + reason,
+                             kSelectedFileCaption, PromptButtons::Ok, PromptIcon::None, parent);
 }
 
 PromptMessage WrongLengthBox(const std::string& path, std::uintmax_t length, void* parent)
 {
     char text[96];
     std::snprintf(text, sizeof text, "\nLänge: %ju Bytes, eine Parameter-Datei hat %zu Bytes", length, kRecordSize);
-    return Box("Keine Parameter-Datei: " + path + text, kSelectedFileCaption, PromptIcon::None, parent);
+    return MakePromptMessage("Keine Parameter-Datei: " + path + text, kSelectedFileCaption, PromptButtons::Ok,
+                             PromptIcon::None, parent);
 }
 
 PromptMessage ConfigCorruptBox(void* parent)
 {
-    return Box(kConfigCorruptText, kConfigCorruptCaption, PromptIcon::Error, parent);
+    return MakePromptMessage(kConfigCorruptText, kConfigCorruptCaption, PromptButtons::Ok, PromptIcon::Error, parent);
 }
 
 PromptMessage BackupWriteFailedBox(const std::string& path, const std::string& reason, void* parent)
 {
-    return Box("Can't open for Write " + path + "\n" + reason, kSelectedFileCaption, PromptIcon::None, parent);
+    return MakePromptMessage("Can't open for Write " + path + "\n" + reason, kSelectedFileCaption, PromptButtons::Ok,
+                             PromptIcon::None, parent);
 }
 
 PromptMessage BackupReadFailedBox(const std::string& path, const std::string& reason, void* parent)
 {
-    return Box("Can't open for Read: " + path + "\n" + reason, kSelectedFileCaption, PromptIcon::None, parent);
+    return MakePromptMessage("Can't open for Read: " + path + "\n" + reason, kSelectedFileCaption, PromptButtons::Ok,
+                             PromptIcon::None, parent);
 }
 
 int SaveBackupRecord(const Boot_Header_t& hw, const EEConfig& record, void* parent)

@@ -454,12 +454,7 @@ void Session::HandleEvent(Event& e)
         RunEndedEvent(e.run);
         break;
     case Event::Kind::PortalError: {
-        PromptMessage m;
-        m.text = e.text;
-        m.caption = m_Setup.errorCaption;
-        m.icon = PromptIcon::Error;
-        m.parent = m_Listener.Window();
-        Prompts().Message(m);
+        PromptBox(e.text, m_Setup.errorCaption, PromptButtons::Ok, PromptIcon::Error, m_Listener.Window());
         break;
     }
     case Event::Kind::LoginDone: {

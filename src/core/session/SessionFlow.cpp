@@ -97,12 +97,7 @@ Decision Flow::Done()
 
 void Flow::Box(const std::string& text, const std::string& caption, PromptIcon icon, bool windowIsParent)
 {
-    PromptMessage m;
-    m.text = text;
-    m.caption = caption;
-    m.buttons = PromptButtons::Ok;
-    m.icon = icon;
-    Do(step::Box{m, windowIsParent});
+    Do(step::Box{MakePromptMessage(text, caption, PromptButtons::Ok, icon), windowIsParent});
 }
 
 void Flow::ErrorDisplay()

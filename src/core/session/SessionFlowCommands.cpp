@@ -41,13 +41,8 @@ const ConsentRow& ConsentRowOf(ConsentPlace place)
 PromptMessage ConsentQuestion(ConsentPlace place, void* window)
 {
     const ConsentRow& row = ConsentRowOf(place);
-    PromptMessage m;
-    m.text = kConsentText;
-    m.caption = "Achtung: Datenschutz";
-    m.buttons = PromptButtons::YesNo;
-    m.icon = row.icon;
-    m.parent = row.windowIsParent ? window : nullptr;
-    return m;
+    return MakePromptMessage(kConsentText, "Achtung: Datenschutz", PromptButtons::YesNo, row.icon,
+                             row.windowIsParent ? window : nullptr);
 }
 
 namespace flow {

@@ -1,5 +1,6 @@
 #include "UpdateFile.h"
 
+#include "AtomicFile.h"
 #include "NumberText.h"
 #include "ParameterFile.h"
 
@@ -47,17 +48,6 @@ UpdateFileCheck CannotOpen(UpdateFileCheck c, int err)
 std::string UnsuitableLogLine(const UpdateFileCheck& check)
 {
     return "Update-Datei passt nicht: " + check.reason + "\n";
-}
-
-PromptMessage Box(const char* text, const char* caption, PromptButtons buttons, PromptIcon icon, void* parent)
-{
-    PromptMessage m;
-    m.text = text;
-    m.caption = caption;
-    m.buttons = buttons;
-    m.icon = icon;
-    m.parent = parent;
-    return m;
 }
 
 // The boxes and questions of the update start.
@@ -132,21 +122,12 @@ UpdateFileCheck CheckUpdateFile(const std::string& path, const Boot_Header_t& hw
         return CannotOpen(std::move(c), stat_err);
     }
     std::uint8_t bytes[kHeaderSize] = {};
-    std::size_t got = 0;
     int err = 0;
-    while (got < kHeaderSize) {
-        const ssize_t n = ::read(fd, bytes + got, kHeaderSize - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            err = errno;
-        if (n <= 0)
-            break;
-        got += static_cast<std::size_t>(n);
-    }
+    const ssize_t n = ReadUpTo(fd, bytes, kHeaderSize, err);
     ::close(fd);
-    if (err != 0)
+    if (n < 0)
         return CannotOpen(std::move(c), err);
+    const std::size_t got = static_cast<std::size_t>(n);
 
     c.opened = true;
     c.length = static_cast<std::uintmax_t>(st.st_size);
@@ -236,7 +217,8 @@ DownloadedFileLook LookOfDownloadedFile(const UpdateFileCheck& check, std::uint3
     look.page_changes = true;
     look.suits = check.suits;
     if (counter.Count(check.suits))
-        look.box = Box(kUnsuitableDownloadText, "Error!", PromptButtons::Ok, PromptIcon::Information, parent);
+        look.box
+            = MakePromptMessage(kUnsuitableDownloadText, "Error!", PromptButtons::Ok, PromptIcon::Information, parent);
     if (!check.suits) {
         look.update_enabled = false;
         look.offered_text = kNotValidText;
@@ -305,15 +287,16 @@ PromptFile UpdateFileOpenRequest(const Boot_Header_t& hw, void* parent)
 
 PromptMessage ForcedUpdateQuestion(void* parent)
 {
-    return Box("Firmware muss(!) upgedatet werden!\nParameter sichern?", "Firmware on device has a bug!",
-               PromptButtons::YesNo, PromptIcon::Question, parent);
+    return MakePromptMessage("Firmware muss(!) upgedatet werden!\nParameter sichern?", "Firmware on device has a bug!",
+                             PromptButtons::YesNo, PromptIcon::Question, parent);
 }
 
 UpdateStartPlan PlanUpdateStart(const UpdateStartInputs& in)
 {
     UpdateStartPlan plan;
     if (!in.file.suits) {
-        PromptMessage box = Box(kWrongFirmwareText, "Attention!", PromptButtons::Ok, PromptIcon::Warning, nullptr);
+        PromptMessage box
+            = MakePromptMessage(kWrongFirmwareText, "Attention!", PromptButtons::Ok, PromptIcon::Warning, nullptr);
         box.text += "\n" + in.file.reason;
         plan.refusal = box;
         return plan;
@@ -321,11 +304,13 @@ UpdateStartPlan PlanUpdateStart(const UpdateStartInputs& in)
     const VersionRelation relation = CompareFirmwareVersions(in.file.header.FW_Version, in.installed.FW_Version);
     if (relation == VersionRelation::Older && in.firmware_valid_for_hw) {
         // After a downgrade nothing is written back.
-        plan.question = Box(kDowngradeText, "Attention!", PromptButtons::YesNo, PromptIcon::Question, nullptr);
+        plan.question
+            = MakePromptMessage(kDowngradeText, "Attention!", PromptButtons::YesNo, PromptIcon::Question, nullptr);
         return plan;
     }
     if (relation == VersionRelation::Same && in.firmware_valid_for_hw)
-        plan.question = Box(kSameVersionText, "Same software!", PromptButtons::YesNo, PromptIcon::Question, nullptr);
+        plan.question = MakePromptMessage(kSameVersionText, "Same software!", PromptButtons::YesNo,
+                                          PromptIcon::Question, nullptr);
     if (!in.preserve_config)
         return plan;
     // The write-back sends the installed firmware's record length; the new
@@ -343,9 +328,11 @@ UpdateStartPlan PlanUpdateStart(const UpdateStartInputs& in)
 std::optional<PromptMessage> RestoreStepBox(int load_result, void* parent)
 {
     if (load_result > 0)
-        return Box(kRestoreText, "Restoring parameters", PromptButtons::YesNo, PromptIcon::Question, nullptr);
+        return MakePromptMessage(kRestoreText, "Restoring parameters", PromptButtons::YesNo, PromptIcon::Question,
+                                 nullptr);
     if (load_result == 0)
-        return Box(kCorruptBackupText, kCorruptBackupCaption, PromptButtons::Ok, PromptIcon::Error, parent);
+        return MakePromptMessage(kCorruptBackupText, kCorruptBackupCaption, PromptButtons::Ok, PromptIcon::Error,
+                                 parent);
     return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -39,14 +40,20 @@ UserPrompts* SetPrompts(UserPrompts* prompts)
     return g_prompts.exchange(prompts);
 }
 
-PromptAnswer PromptBox(const std::string& text, const std::string& caption,
-                       PromptButtons buttons, PromptIcon icon, void* parent)
+PromptMessage MakePromptMessage(std::string text, std::string caption, PromptButtons buttons, PromptIcon icon,
+                                void* parent)
 {
     PromptMessage m;
-    m.text = text;
-    m.caption = caption;
+    m.text = std::move(text);
+    m.caption = std::move(caption);
     m.buttons = buttons;
     m.icon = icon;
     m.parent = parent;
-    return Prompts().Message(m);
+    return m;
+}
+
+PromptAnswer PromptBox(const std::string& text, const std::string& caption, PromptButtons buttons, PromptIcon icon,
+                       void* parent)
+{
+    return Prompts().Message(MakePromptMessage(text, caption, buttons, icon, parent));
 }

@@ -88,6 +88,10 @@ UserPrompts& Prompts();
 // the one installed before.
 UserPrompts* SetPrompts(UserPrompts* prompts);
 
-// Shorthands for the common boxes.
+// The message box with these texts, buttons and icon.
+PromptMessage MakePromptMessage(std::string text, std::string caption, PromptButtons buttons, PromptIcon icon,
+                                void* parent = nullptr);
+
+// Shows that box through the installed prompter and returns its answer.
 PromptAnswer PromptBox(const std::string& text, const std::string& caption,
                        PromptButtons buttons, PromptIcon icon, void* parent = nullptr);

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <sys/resource.h>
@@ -225,6 +226,51 @@ TEST(AtomicFile, OpeningForReadingNeverWaits)
     EXPECT_EQ(err, ENOENT);
     EXPECT_EQ(OpenFileForReading("", err), -1);
     EXPECT_EQ(err, ENOENT);
+}
+
+// A read takes what is there up to the limit: the whole of a shorter file,
+// the limit of a longer one, and what a pipe holds while its writer stays
+// open (it does not wait for more). A descriptor that cannot be read gives
+// the system's reason.
+TEST(AtomicFile, ReadUpToStopsAtTheLimitTheEndOrAnEmptyPipe)
+{
+    TempDir dir("zor_atomic");
+    const std::string path = dir.file("data.bin");
+    WriteFileBytes(path, "0123456789");
+    struct Case {
+        std::size_t limit;
+        std::string expected;
+    };
+    for (const Case& c : {Case{4, "0123"}, Case{10, "0123456789"}, Case{16, "0123456789"}, Case{0, ""}}) {
+        int err = 0;
+        const int fd = OpenFileForReading(path, err);
+        ASSERT_GE(fd, 0) << std::strerror(err);
+        char buf[16] = {};
+        const ssize_t got = ReadUpTo(fd, buf, c.limit, err);
+        ::close(fd);
+        EXPECT_EQ(std::string(buf, got < 0 ? 0 : static_cast<std::size_t>(got)), c.expected) << "limit " << c.limit;
+    }
+
+    const std::string fifo = dir.file("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    int err = 0;
+    const int reader = OpenFileForReading(fifo, err);
+    ASSERT_GE(reader, 0) << std::strerror(err);
+    const int writer = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(writer, 0) << std::strerror(errno);
+    ASSERT_EQ(::write(writer, "abc", 3), 3);
+    char buf[16] = {};
+    EXPECT_EQ(ReadUpTo(reader, buf, sizeof buf, err), 3) << "the open writer must not make the read wait";
+    EXPECT_EQ(std::string(buf, 3), "abc");
+    ::close(writer);
+    ::close(reader);
+
+    const int folder = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0) << std::strerror(errno);
+    err = 0;
+    EXPECT_EQ(ReadUpTo(folder, buf, sizeof buf, err), -1);
+    EXPECT_EQ(err, EISDIR);
+    ::close(folder);
 }
 
 }  // namespace
