@@ -17,6 +17,11 @@ PACKAGES="
   python3
   openssl
   locales-all
+  dpkg-dev
+  desktop-file-utils
+  appstream
+  xdotool
+  x11-utils
 "
 
 missing=""

@@ -2,6 +2,7 @@
 // decides and tells the window what to show.
 #include "ZOR_ConfigMainFrame.h"
 
+#include "ProgramVersion.h"
 #include "UserPrompts.h"
 
 void ZOR_ConfigMainFrame::OnThreadEndEvent(wxThreadEvent& /*event*/)
@@ -102,6 +103,7 @@ void ZOR_ConfigMainFrame::OnButtonUpdateClicked(wxCommandEvent& /*event*/)
 
 void ZOR_ConfigMainFrame::OnMenuAbout(wxCommandEvent& /*event*/)
 {
-    PromptBox("Version V1.0015  © ZOR Antriebstechnik GmbH\nWerkstraße 7\n12345 Beispielstadt\nDeutschland",
+    PromptBox(std::string("Version V") + kProgramVersion
+                  + "  © ZOR Antriebstechnik GmbH\nWerkstraße 7\n12345 Beispielstadt\nDeutschland",
               "Über ZOR-Config", PromptButtons::Ok, PromptIcon::Information, this);
 }

@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Draws the program's icon (48 x 48) and logo (120 x 185, with transparency)
-and writes them as RGBA PNG files into res/. Only the standard library is
-used; the PNG files are committed, so a build never needs Python."""
+and writes them as RGBA PNG files into res/, and the same icon drawn at each
+size of the desktop's icon theme into res/icons/zor-config-<N>.png (N x N
+pixels, installed as share/icons/hicolor/<N>x<N>/apps/zor-config.png). Only
+the standard library is used; the PNG files are committed, so a build never
+needs Python."""
 
 import math
 import os
@@ -88,15 +91,28 @@ def text(pixels, w, s, x0, y0, scale, colour):
                             pixels[y * w + x] = colour
 
 
+# The sizes of the desktop's icon theme the program is installed with.
+ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
+
+
+def draw_icon(size):
+    """The program's icon, drawn for size x size pixels (designed at 48)."""
+    k = size / 48
+    icon = [(0, 0, 0, 0)] * (size * size)
+    motor(icon, size, 24 * k, 24 * k, 22 * k, (20, 90, 170), (230, 240, 255))
+    bolt(icon, size, size, [(x * k, y * k) for x, y in
+                            [(27, 6), (14, 27), (23, 27), (19, 42), (34, 20), (25, 20)]], (255, 200, 0, 255))
+    return icon
+
+
 def main():
     res = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "res")
     os.makedirs(res, exist_ok=True)
 
-    w = h = 48
-    icon = [(0, 0, 0, 0)] * (w * h)
-    motor(icon, w, 24, 24, 22, (20, 90, 170), (230, 240, 255))
-    bolt(icon, w, h, [(27, 6), (14, 27), (23, 27), (19, 42), (34, 20), (25, 20)], (255, 200, 0, 255))
-    png(os.path.join(res, "frame_icon.png"), w, h, icon)
+    png(os.path.join(res, "frame_icon.png"), 48, 48, draw_icon(48))
+    os.makedirs(os.path.join(res, "icons"), exist_ok=True)
+    for size in ICON_SIZES:
+        png(os.path.join(res, "icons", "zor-config-%d.png" % size), size, size, draw_icon(size))
 
     w, h = 120, 185
     logo = [(0, 0, 0, 0)] * (w * h)

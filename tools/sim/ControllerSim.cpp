@@ -2,6 +2,7 @@
 
 #include "BootProtocol.h"
 #include "Crc16.h"
+#include "UpdateFile.h"
 
 #include <algorithm>
 #include <atomic>
@@ -167,6 +168,60 @@ std::vector<uint8_t> FactoryArea(uint16_t eesize)
     std::vector<uint8_t> area = BytesOf(FactoryRecord());
     area.resize(eesize, 0xFF);
     return area;
+}
+
+FW_Header_t UpdateHeaderFor(const Boot_Header_t& hw, FW_Header_t fw)
+{
+    fw.FW_ID = hw.HW_ID;
+    fw.FW_SerialNumber = hw.HW_SerialNumber;
+    fw.FW_Offset = kUpdateImageOffset;
+    const std::int32_t limit = DownloadSizeLimit(hw);
+    const std::uint64_t room = std::min<std::uint64_t>(limit > 0 ? static_cast<std::uint64_t>(limit) : 0,
+                                                       kFlashAddressEnd - DownloadStartAddress(hw));
+    fw.FW_Size = static_cast<uint32_t>(std::min<std::uint64_t>(fw.FW_Size, room));
+    return fw;
+}
+
+std::vector<uint8_t> UpdateFileFor(const Boot_Header_t& hw, const FW_Header_t& fw_in)
+{
+    const FW_Header_t fw = UpdateHeaderFor(hw, fw_in);
+    std::vector<uint8_t> file(kUpdateImageOffset, 0);
+    std::size_t at = 0;
+    auto put = [&](uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            file[at++] = static_cast<uint8_t>(value >> (8 * i));
+    };
+    put(fw.FW_ID, 4);
+    put(fw.FW_SerialNumber, 4);
+    put(fw.FW_Compat, 4);
+    put(fw.FW_Version, 4);
+    put(fw.FW_Type, 4);
+    put(fw.FW_Variant, 4);
+    put(fw.FW_Offset, 4);
+    put(fw.FW_Size, 4);
+    put(fw.FW_PSize, 2);
+    put(fw.FW_EESize, 2);
+    put(fw.FW_CryptMethod, 2);
+    put(fw.FW_Crc, 2);
+    put(fw.reserve1, 4);
+    put(fw.reserve2, 4);
+    file.reserve(kUpdateImageOffset + fw.FW_Size);
+    for (uint32_t i = 0; i < fw.FW_Size; ++i)
+        file.push_back(static_cast<uint8_t>((i * 151u + (i >> 8) * 7u + fw.FW_Version) & 0xFFu));
+    return file;
+}
+
+std::string UpdateFileName(const Boot_Header_t& hw)
+{
+    return UpdateFilePattern(hw).substr(1);  // the picker's "*<serial>#<ID>.zfw" without its '*'
+}
+
+std::vector<uint8_t> PrepareUpdate(ControllerSim& sim, const FW_Header_t& fw)
+{
+    const Boot_Header_t hw = sim.HwHeader();
+    const FW_Header_t header = UpdateHeaderFor(hw, fw);
+    sim.SetFirmwareAfterDownload(header, FactoryArea(header.FW_EESize));
+    return UpdateFileFor(hw, header);
 }
 
 struct ControllerSim::Impl {

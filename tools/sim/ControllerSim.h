@@ -149,6 +149,27 @@ std::vector<uint8_t> FactoryArea(uint16_t eesize);
 
 constexpr std::size_t kFlashSize = 0x10000;
 
+// The firmware header of an update for the controller with hardware header
+// `hw`, made from `fw` (its version, type, variant, record length): FW_ID
+// and FW_SerialNumber are the controller's, FW_Offset is 4096, and FW_Size
+// is cut where needed to what the controller's application area and flash
+// take.
+FW_Header_t UpdateHeaderFor(const Boot_Header_t& hw, FW_Header_t fw);
+// An update file with that header: the header (little-endian) at the start
+// of a 4096-byte header area, the rest of it zero, then FW_Size bytes of
+// image (a fixed pattern). The program accepts it for that controller.
+std::vector<uint8_t> UpdateFileFor(const Boot_Header_t& hw, const FW_Header_t& fw);
+// The name the program's update picker shows for that controller:
+// "<serial>#<ID>.zfw", e.g. "4711#0000135001.zfw".
+std::string UpdateFileName(const Boot_Header_t& hw);
+
+class ControllerSim;
+// An update to try (zor-sim --write-update): the update file for the
+// simulated controller carrying firmware `fw` (UpdateFileFor), and the
+// controller set to report that firmware, with its factory record, once a
+// download has completed, as a controller does that was flashed with it.
+std::vector<uint8_t> PrepareUpdate(ControllerSim& sim, const FW_Header_t& fw);
+
 class ControllerSim {
 public:
     ControllerSim();

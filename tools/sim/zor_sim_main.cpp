@@ -1,6 +1,7 @@
 // zor-sim: a simulated speed controller on a pseudo-terminal, so that the
 // program can be tried without hardware. Prints the device path, can link it
-// to a fixed path, and serves until SIGINT or SIGTERM.
+// to a fixed path, can write an update file that fits the controller, and
+// serves until SIGINT or SIGTERM.
 
 #include "ControllerSim.h"
 
@@ -19,9 +20,9 @@
 
 namespace {
 
-void Usage()
+void Usage(FILE* to = stderr)
 {
-    std::fprintf(stderr,
+    std::fprintf(to,
                  "usage: zor-sim [--link PATH] [--paced] [--bootloader N] [--max-baud N]\n"
                  "               [--announce MS] [--beacon MS] [--ignore CMDS]\n"
                  "               [--freeze-on CMD [--freeze-ms MS]]\n"
@@ -43,11 +44,16 @@ void Usage()
                  "  --record FILE       start with this 386-byte record (raw bytes)\n"
                  "  --save-record FILE  write the configuration area there on exit\n"
                  "  --save-flash FILE   write the 64 KiB flash image there on exit\n"
-                 "  --quiet             do not log the commands\n");
-    std::fprintf(stderr,
-                 "New firmware after a completed download (either option turns it on):\n"
-                 "  --new-version N     the firmware version it then reports\n"
-                 "  --new-eesize N      its configuration area length (1..2047), factory record\n");
+                 "  --quiet             do not log the commands\n"
+                 "  --help              show this and end\n");
+    std::fprintf(to,
+                 "New firmware after a completed download (any of these turns it on):\n"
+                 "  --new-version N     the firmware version it then reports (103700: 1.03700)\n"
+                 "  --new-eesize N      its configuration area length (1..2047), factory record\n"
+                 "  --write-update FILE write an update file that fits this controller and\n"
+                 "                      carries that firmware (the version and length above, or\n"
+                 "                      the present ones); the program's picker shows it as\n"
+                 "                      \"<serial>#<ID>.zfw\" (4711#0000135001.zfw)\n");
 }
 
 // A command byte given as one character (H) or as a number (0xEA, 72).
@@ -93,6 +99,7 @@ bool WriteFile(const std::string& name, const std::vector<uint8_t>& data)
 {
     std::ofstream out(name, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    out.close();
     return static_cast<bool>(out);
 }
 
@@ -103,6 +110,7 @@ int main(int argc, char** argv)
     std::string link;
     std::string save_record;
     std::string save_flash;
+    std::string write_update;
     bool quiet = false;
     int announce_ms = 0;
     int beacon_ms = -1;
@@ -179,20 +187,36 @@ int main(int argc, char** argv)
             save_record = value();
         } else if (arg == "--save-flash") {
             save_flash = value();
+        } else if (arg == "--write-update") {
+            write_update = value();
         } else if (arg == "--quiet") {
             quiet = true;
+        } else if (arg == "--help") {
+            Usage(stdout);
+            return 0;
         } else {
             Usage();
             return 2;
         }
     }
-    if (new_version >= 0 || new_eesize >= 0) {
+    if (new_version >= 0 || new_eesize >= 0 || !write_update.empty()) {
         FW_Header_t fw = sim.FwHeader();
         if (new_version >= 0)
             fw.FW_Version = static_cast<uint32_t>(new_version);
         if (new_eesize >= 0)
             fw.FW_EESize = static_cast<uint16_t>(new_eesize);
-        sim.SetFirmwareAfterDownload(fw, zorsim::FactoryArea(fw.FW_EESize));
+        if (write_update.empty()) {
+            sim.SetFirmwareAfterDownload(fw, zorsim::FactoryArea(fw.FW_EESize));
+        } else {
+            // The file carries the firmware the controller reports once it
+            // has been flashed.
+            if (!WriteFile(write_update, zorsim::PrepareUpdate(sim, fw))) {
+                std::fprintf(stderr, "zor-sim: cannot write %s\n", write_update.c_str());
+                return 1;
+            }
+            std::fprintf(stderr, "zor-sim: update to firmware %u.%05u written to %s\n", fw.FW_Version / 100000,
+                         fw.FW_Version % 100000, write_update.c_str());
+        }
     }
     if (set_faults)
         sim.SetFaults(faults);

@@ -8,11 +8,13 @@
 #include "Boot_Header.h"
 #include "FW_Header.h"
 #include "PortalTransport.h"
+#include "ProgramVersion.h"
 
 #include <optional>
 #include <string>
 
-inline constexpr char kPortalToolVersion[] = "1.0015";
+// The portal knows the program by its version.
+inline constexpr const char* kPortalToolVersion = kProgramVersion;
 inline constexpr char kPortalToolVariant[] = "PortalWindows_de";
 
 // Time-outs of the requests, in ms.

@@ -90,15 +90,29 @@ void SetError(std::string* error, std::string text)
         *error = std::move(text);
 }
 
-std::string ExecutableDir()
+std::string OwnExecutable()
 {
     char buf[4096];
     const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
     if (n <= 0)
         return std::string();
-    std::string path(buf, static_cast<std::size_t>(n));
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+    return std::string(buf, static_cast<std::size_t>(n));
+}
+
+// The path without its last part and the slashes before it; empty when
+// nothing is left but the root.
+std::string ParentOf(const std::string& path)
+{
+    std::size_t end = path.size();
+    while (end > 0 && path[end - 1] == '/')
+        --end;
+    const std::size_t slash = path.find_last_of('/', end == 0 ? 0 : end - 1);
+    if (slash == std::string::npos)
+        return std::string();
+    std::size_t keep = slash;
+    while (keep > 0 && path[keep - 1] == '/')
+        --keep;
+    return path.substr(0, keep);
 }
 
 bool FileExists(const std::string& path)
@@ -249,19 +263,35 @@ bool LoadPortalSettings(const std::string& path, PortalSettings& out, std::strin
     return ParsePortalSettings(text, out, error);
 }
 
-std::vector<std::string> PortalSettingsSearchPaths()
+std::string SystemConfigDirFor(const std::string& executable)
+{
+    if (executable.empty() || executable.front() != '/')
+        return std::string();
+    const std::string bin_dir = ParentOf(executable);
+    if (bin_dir.empty())
+        return std::string();  // a program in the root folder has no prefix above it
+    const std::string prefix = ParentOf(bin_dir);
+    if (prefix.empty() || prefix == "/usr")
+        return "/etc";
+    return prefix + "/etc";
+}
+
+std::vector<std::string> PortalSettingsSearchPaths(const char* xdg, const char* home, const std::string& executable)
 {
     std::vector<std::string> paths;
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    const char* home = std::getenv("HOME");
     if (xdg && xdg[0] == '/')
         paths.push_back(std::string(xdg) + "/zor-config/portal.conf");
     else if (home && home[0] != '\0')
         paths.push_back(std::string(home) + "/.config/zor-config/portal.conf");
-    const std::string exe_dir = ExecutableDir();
-    if (!exe_dir.empty())
-        paths.push_back(exe_dir + "/../share/zor-config/portal.conf");
+    const std::string etc = SystemConfigDirFor(executable);
+    if (!etc.empty())
+        paths.push_back(etc + "/zor-config/portal.conf");
     return paths;
+}
+
+std::vector<std::string> PortalSettingsSearchPaths()
+{
+    return PortalSettingsSearchPaths(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"), OwnExecutable());
 }
 
 const PortalSettings& PortalSettingsAtStart()

@@ -1,7 +1,9 @@
 // The settings of the maker's web portal, read once at start from one
-// settings file: the default installed with the program
-// (<prefix>/share/zor-config/portal.conf, beside the program's folder), or
-// the user's own file ($XDG_CONFIG_HOME/zor-config/portal.conf, else
+// settings file: the default installed with the program in the system's
+// configuration folder of its installation prefix (/etc/zor-config/portal.conf
+// for the prefix /usr, <prefix>/etc/zor-config/portal.conf otherwise, and
+// <build>/etc/zor-config/portal.conf in the build tree), or the user's own
+// file ($XDG_CONFIG_HOME/zor-config/portal.conf, else
 // ~/.config/zor-config/portal.conf), which replaces it when present.
 //
 // The file holds "name = value" lines; blank lines and lines beginning with
@@ -46,8 +48,20 @@ bool ParsePortalSettings(std::string_view text, PortalSettings& out, std::string
 // The same from a file.
 bool LoadPortalSettings(const std::string& path, PortalSettings& out, std::string* error = nullptr);
 
-// Where the program looks, in this order: the user's file, then the
-// installed default. The first file that exists is the one read.
+// The system's configuration folder for a program at `executable` (an
+// absolute path): the installation prefix is the folder above the
+// program's folder; its configuration folder is /etc for the prefixes /usr
+// and /, <prefix>/etc otherwise. Pure path logic, no file is looked at.
+// Empty when `executable` is not an absolute path with a folder above it.
+std::string SystemConfigDirFor(const std::string& executable);
+
+// Where the program looks, in this order: the user's file (from
+// XDG_CONFIG_HOME when it is an absolute path, else from HOME; none when
+// neither), then the installed default beside the program at `executable`.
+// Pure: the arguments stand for the environment and /proc/self/exe.
+std::vector<std::string> PortalSettingsSearchPaths(const char* xdg_config_home, const char* home,
+                                                   const std::string& executable);
+// The same for this process: its environment and its own executable.
 std::vector<std::string> PortalSettingsSearchPaths();
 
 // The program's settings, read on the first call from the first existing

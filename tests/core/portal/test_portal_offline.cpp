@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <random>
 
@@ -134,16 +135,69 @@ TEST(PortalSettings, TheInstalledDefaultIsValid)
 
 TEST(PortalSettings, TheUserFileComesBeforeTheDefault)
 {
+    struct Case {
+        const char* xdg;
+        const char* home;
+        std::vector<std::string> paths;
+    };
+    const Case cases[] = {
+        {"/xdg/conf", "/home/pilot", {"/xdg/conf/zor-config/portal.conf", "/etc/zor-config/portal.conf"}},
+        {nullptr, "/home/pilot", {"/home/pilot/.config/zor-config/portal.conf", "/etc/zor-config/portal.conf"}},
+        // XDG_CONFIG_HOME counts only as an absolute path.
+        {"relative/conf", "/home/pilot",
+         {"/home/pilot/.config/zor-config/portal.conf", "/etc/zor-config/portal.conf"}},
+        {"", "/home/pilot", {"/home/pilot/.config/zor-config/portal.conf", "/etc/zor-config/portal.conf"}},
+        {nullptr, nullptr, {"/etc/zor-config/portal.conf"}},
+        {nullptr, "", {"/etc/zor-config/portal.conf"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.xdg ? c.xdg : "(unset)") + " " + (c.home ? c.home : "(unset)"));
+        EXPECT_EQ(PortalSettingsSearchPaths(c.xdg, c.home, "/usr/bin/zor-config"), c.paths);
+    }
+    // The process's own: from its environment and its executable (the
+    // test program lives in the build tree, one folder below <build>).
     zortest::EnvGuard env;
     env.Set("XDG_CONFIG_HOME", "/xdg/conf");
-    std::vector<std::string> paths = PortalSettingsSearchPaths();
-    ASSERT_EQ(paths.size(), 2u);
-    EXPECT_EQ(paths[0], "/xdg/conf/zor-config/portal.conf");
-    EXPECT_NE(paths[1].find("/../share/zor-config/portal.conf"), std::string::npos);
-    env.Set("XDG_CONFIG_HOME", nullptr);
-    env.Set("HOME", "/home/pilot");
-    paths = PortalSettingsSearchPaths();
-    EXPECT_EQ(paths[0], "/home/pilot/.config/zor-config/portal.conf");
+    const std::vector<std::string> own = PortalSettingsSearchPaths();
+    ASSERT_EQ(own.size(), 2u);
+    EXPECT_EQ(own[0], "/xdg/conf/zor-config/portal.conf");
+    EXPECT_EQ(own[1], SystemConfigDirFor(std::filesystem::canonical("/proc/self/exe").string())
+                          + "/zor-config/portal.conf");
+}
+
+TEST(PortalSettings, TheSystemFileIsFoundFromTheProgramsPlace)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        // The Debian package: the prefix /usr keeps its settings in /etc.
+        {"/usr/bin/zor-config", "/etc"},
+        {"/bin/zor-config", "/etc"},
+        // Any other prefix: <prefix>/etc, as `cmake --install --prefix` puts it.
+        {"/usr/local/bin/zor-config", "/usr/local/etc"},
+        {"/opt/zor/bin/zor-config", "/opt/zor/etc"},
+        {"/tmp/inst.x1/bin/zor-config", "/tmp/inst.x1/etc"},
+        {"/usr//bin//zor-config", "/etc"},
+        // The build tree: <build>/src/zor-config finds <build>/etc.
+        {"/work/zor/build/src/zor-config", "/work/zor/build/etc"},
+        {"/work/zor/build/tests/test_x", "/work/zor/build/etc"},
+        // No prefix can be told.
+        {"/zor-config", ""},
+        {"zor-config", ""},
+        {"bin/zor-config", ""},
+        {"", ""},
+    };
+    for (const auto& [exe, etc] : cases)
+        EXPECT_EQ(SystemConfigDirFor(exe), etc) << exe;
+}
+
+TEST(PortalSettings, TheBuildTreeKeepsItsCopyOfTheDefault)
+{
+    // Where the build's programs look, the default file is found and valid.
+    const std::string path = SystemConfigDirFor(std::filesystem::canonical("/proc/self/exe").string())
+        + "/zor-config/portal.conf";
+    PortalSettings s;
+    std::string error;
+    ASSERT_TRUE(LoadPortalSettings(path, s, &error)) << path << ": " << error;
+    EXPECT_EQ(s.online_upd_server_name, "portal.velorin.example");
 }
 
 // ---------------------------------------------------------------- TextCrypt
