@@ -89,6 +89,9 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxString& title,
     m_notebook = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0);
     m_notebook->SetBackgroundColour(wxColour(209, 235, 255));
 
+    // Each page goes into the notebook empty: a page added with its controls
+    // is taken out and put in again by the toolkit, and every control on it
+    // styled anew.
     m_panelGeneral = new PagePanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
     m_panelGeneral->SetBackgroundColour(wxColour(209, 235, 255));
     m_notebook->AddPage(m_panelGeneral, Tr("Generelles"), true);
