@@ -89,26 +89,34 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxString& title,
     m_notebook = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0);
     m_notebook->SetBackgroundColour(wxColour(209, 235, 255));
 
+    // Each page goes into the notebook empty: a page added with its controls
+    // is taken out and put in again by the toolkit, and every control on it
+    // styled anew.
     m_panelGeneral = new PagePanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
     m_panelGeneral->SetBackgroundColour(wxColour(209, 235, 255));
-    AddNotebookPage(m_panelGeneral, BuildPageGeneral(), Tr("Generelles"), true);
+    m_notebook->AddPage(m_panelGeneral, Tr("Generelles"), true);
+    SetPageSizer(m_panelGeneral, BuildPageGeneral());
 
     m_panelSpecial = new PagePanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
     m_panelSpecial->SetBackgroundColour(wxColour(209, 235, 255));
-    AddNotebookPage(m_panelSpecial, BuildPageSpecial(), Tr("Spezielles"), false);
+    m_notebook->AddPage(m_panelSpecial, Tr("Spezielles"), false);
+    SetPageSizer(m_panelSpecial, BuildPageSpecial());
 
     m_panelAdvanced = new PagePanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
     m_panelAdvanced->SetBackgroundColour(wxColour(209, 235, 255));
-    AddNotebookPage(m_panelAdvanced, BuildPageAdvanced(), Tr("Erweitert"), false);
+    m_notebook->AddPage(m_panelAdvanced, Tr("Erweitert"), false);
+    SetPageSizer(m_panelAdvanced, BuildPageAdvanced());
 
     m_panelLog = new PagePanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
     m_panelLog->SetBackgroundColour(wxColour(209, 235, 255));
-    AddNotebookPage(m_panelLog, BuildPageLog(), Tr("Log und Alarme"), false);
+    m_notebook->AddPage(m_panelLog, Tr("Log und Alarme"), false);
+    SetPageSizer(m_panelLog, BuildPageLog());
 
     m_panelFWUpdate = new PagePanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
     m_panelFWUpdate->SetFont(wxFont(wxNORMAL_FONT->GetPointSize(), wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, wxEmptyString));
     m_panelFWUpdate->SetBackgroundColour(wxColour(209, 235, 255));
-    AddNotebookPage(m_panelFWUpdate, BuildPageUpdate(), Tr("Update"), false);
+    m_notebook->AddPage(m_panelFWUpdate, Tr("Update"), false);
+    SetPageSizer(m_panelFWUpdate, BuildPageUpdate());
 
     fgSizer64->Add(m_notebook, 0, wxEXPAND, 5);
 
@@ -137,14 +145,12 @@ void PagePanel::DoEnable(bool enable)
         KeepScrollBarsEnabled(this);
 }
 
-// Sets the page's top sizer on its panel, lays the panel out, fits it and
-// adds it to the notebook.
-void MainFrame::AddNotebookPage(PagePanel* page, wxSizer* top, const wxString& title, bool select)
+// Sets the page's top sizer on its panel, lays the panel out and fits it.
+void MainFrame::SetPageSizer(PagePanel* page, wxSizer* top)
 {
     page->SetSizer(top);
     page->Layout();
     top->Fit(page);
-    m_notebook->AddPage(page, title, select);
 }
 
 // GTK's controls are larger than the layout was drawn for, so at its first size some

@@ -96,7 +96,7 @@ private:
     wxSizer* BuildPageLog();
     wxSizer* BuildPageUpdate();
     void BuildLeftPanel();
-    void AddNotebookPage(PagePanel* page, wxSizer* top, const wxString& title, bool select);
+    void SetPageSizer(PagePanel* page, wxSizer* top);
     void SetStartSize(const wxSize& designed);
 
 protected:
