@@ -103,7 +103,8 @@ void ZOR_ConfigMainFrame::OnButtonUpdateClicked(wxCommandEvent& /*event*/)
 
 void ZOR_ConfigMainFrame::OnMenuAbout(wxCommandEvent& /*event*/)
 {
-    PromptBox(std::string("Version V") + kProgramVersion
-                  + "  © ZOR Antriebstechnik GmbH\nWerkstraße 7\n12345 Beispielstadt\nDeutschland",
-              "Über ZOR-Config", PromptButtons::Ok, PromptIcon::Information, this);
+    std::string text = "Version V";
+    text += kProgramVersion;
+    text += "  © ZOR Antriebstechnik GmbH\nWerkstraße 7\n12345 Beispielstadt\nDeutschland";
+    PromptBox(text, "Über ZOR-Config", PromptButtons::Ok, PromptIcon::Information, this);
 }

@@ -39,11 +39,12 @@ TEST(CommandLine, NoArgumentOpensTheWindow)
 
 TEST(CommandLine, VersionAndHelpAnswerOnStandardOutput)
 {
+    const std::string version_line = "zor-config " + std::string(kProgramVersion) + "\n";
     for (const char* option : {"--version", "-V"}) {
         const CommandLineAnswer a = AnswerCommandLine({option}, {}, "/home/pilot/");
         EXPECT_FALSE(a.start_window) << option;
         EXPECT_EQ(a.exit_code, 0) << option;
-        EXPECT_EQ(a.out, std::string("zor-config ") + kProgramVersion + "\n") << option;
+        EXPECT_EQ(a.out, version_line) << option;
         EXPECT_EQ(a.err, "") << option;
     }
     for (const char* option : {"--help", "-h"}) {
