@@ -5,7 +5,7 @@
 // What the session decides is tested without a window in
 // tests/core/session/test_session_commands.cpp.
 #include "SessionTestSupport.h"
-#include "TestUpdateFile.h"
+#include "SimUpdate.h"
 
 #include "ConfigDialogComm.h"
 #include "PortalLinks.h"
@@ -156,21 +156,11 @@ protected:
     // An update file for the simulated controller, newer than its firmware.
     std::string WriteUpdateFile(std::size_t size)
     {
-        FW_Header_t fw = zorsim::DefaultFwHeader();
-        fw.FW_Version += 100;
-        fw.FW_Offset = kUpdateImageOffset;
-        fw.FW_Size = static_cast<std::uint32_t>(size);
-        image.resize(size);
-        for (std::size_t i = 0; i < image.size(); ++i)
-            image[i] = static_cast<uint8_t>(i ^ (i >> 8));
-        const std::string path = home.file("fw.zfw");
-        zortest::WriteUpdateFile(path, fw, image);
-        return path;
+        return zortest::WriteNewerSimUpdate(home.file("fw.zfw"), size, image);
     }
     std::vector<uint8_t> FlashedImage() const
     {
-        const std::vector<uint8_t> flash = sim.Flash();
-        return std::vector<uint8_t>(flash.begin() + 0x1000, flash.begin() + 0x1000 + image.size());
+        return zortest::FlashedSimImage(sim, image.size());
     }
 
     std::vector<uint8_t> image;

@@ -9,7 +9,7 @@
 
 #include "BootProtocol.h"
 #include "ComThread.h"
-#include "TestUpdateFile.h"
+#include "SimUpdate.h"
 
 #include <cstring>
 #include <functional>
@@ -105,33 +105,15 @@ protected:
         ASSERT_TRUE(PumpUntil([&] { return Logins() > checks && win.timerMs.has_value() && !session->RunActive(); }));
     }
 
-    std::size_t Logins() const
-    {
-        std::size_t n = 0;
-        for (uint8_t b : sim.Received())
-            n += b == kComLogin;
-        return n;
-    }
-
     // An update file for the simulated controller, newer than its firmware.
     std::string WriteUpdateFile(std::size_t size = 0x2000)
     {
-        FW_Header_t fw = zorsim::DefaultFwHeader();
-        fw.FW_Version += 100;
-        fw.FW_Offset = kUpdateImageOffset;
-        fw.FW_Size = static_cast<std::uint32_t>(size);
-        image.resize(size);
-        for (std::size_t i = 0; i < image.size(); ++i)
-            image[i] = static_cast<uint8_t>(i ^ (i >> 8));
-        const std::string path = home.file("fw.zfw");
-        zortest::WriteUpdateFile(path, fw, image);
-        return path;
+        return zortest::WriteNewerSimUpdate(home.file("fw.zfw"), size, image);
     }
 
     std::vector<uint8_t> FlashedImage() const
     {
-        const std::vector<uint8_t> flash = sim.Flash();
-        return std::vector<uint8_t>(flash.begin() + 0x1000, flash.begin() + 0x1000 + image.size());
+        return zortest::FlashedSimImage(sim, image.size());
     }
 
     // Connected to a paced controller, a download of 32 KiB under way: every

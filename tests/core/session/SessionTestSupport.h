@@ -5,6 +5,7 @@
 // scripted prompter, and a pump that plays the window's event loop.
 #pragma once
 
+#include "BootProtocol.h"
 #include "ControllerSim.h"
 #include "OfflinePortal.h"
 #include "RecordBytes.h"
@@ -405,6 +406,15 @@ protected:
                     return true;
             return false;
         };
+    }
+
+    // Login bytes the simulator received (every 'B' on the line).
+    std::size_t Logins() const
+    {
+        std::size_t n = 0;
+        for (uint8_t b : sim.Received())
+            n += b == kComLogin;
+        return n;
     }
 
     std::size_t CountCommand(uint8_t c) const

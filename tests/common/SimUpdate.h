@@ -1,0 +1,38 @@
+// An update for the simulated controller, newer than the firmware it plays:
+// a patterned image behind the simulator's own firmware header, and where
+// the image lands in the simulator's flash.
+#pragma once
+
+#include "ControllerSim.h"
+#include "TestUpdateFile.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zortest {
+
+// Writes the update file to `path` with an image of `size` bytes, kept in
+// `image`, and returns `path`.
+inline std::string WriteNewerSimUpdate(const std::string& path, std::size_t size, std::vector<uint8_t>& image)
+{
+    FW_Header_t fw = zorsim::DefaultFwHeader();
+    fw.FW_Version += 100;
+    fw.FW_Offset = kUpdateImageOffset;
+    fw.FW_Size = static_cast<std::uint32_t>(size);
+    image.resize(size);
+    for (std::size_t i = 0; i < image.size(); ++i)
+        image[i] = static_cast<uint8_t>(i ^ (i >> 8));
+    WriteUpdateFile(path, fw, image);
+    return path;
+}
+
+// The bytes of the simulator's flash where an image of `size` bytes was
+// written.
+inline std::vector<uint8_t> FlashedSimImage(const zorsim::ControllerSim& sim, std::size_t size)
+{
+    const std::vector<uint8_t> flash = sim.Flash();
+    return std::vector<uint8_t>(flash.begin() + kUpdateImageOffset, flash.begin() + kUpdateImageOffset + size);
+}
+
+}  // namespace zortest
