@@ -13,6 +13,8 @@
 #include <wx/notebook.h>
 #include <wx/stattext.h>
 
+#include <gtk/gtk.h>
+
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -724,6 +726,15 @@ public:
 
 const char* const kLockablePages[] = {"m_panelGeneral", "m_panelSpecial", "m_panelAdvanced", "m_panelLog"};
 
+// Whether GTK lets the user reach what the window shows (its own state and
+// its parents'): a page's client area, where its controls are (its scroll
+// bars stay usable while it is locked), or a control.
+bool Sensitive(wxWindow* w)
+{
+    GtkWidget* shown = w->m_wxwindow ? w->m_wxwindow : static_cast<GtkWidget*>(w->GetHandle());
+    return gtk_widget_is_sensitive(shown);
+}
+
 TEST(MainFramePages, OnlyTheFourParameterPagesStartLockedAndOnlyWhenAsked)
 {
     FrameHolder<BareFrame> open;
@@ -735,6 +746,7 @@ TEST(MainFramePages, OnlyTheFourParameterPagesStartLockedAndOnlyWhenAsked)
         EXPECT_TRUE(open->Window(name)->IsThisEnabled());
         EXPECT_EQ(locked->Window(name)->IsThisEnabled(), !lockable);
         EXPECT_EQ(locked->Window(name)->IsEnabled(), !lockable);
+        EXPECT_EQ(Sensitive(locked->Window(name)), !lockable);
     }
 }
 
@@ -769,6 +781,7 @@ TEST(MainFramePages, PagesBuiltLockedAreOnceUnlockedLikePagesBuiltOpen)
             wxWindow* twin = lockedWindows.at(name);
             ASSERT_NE(twin, nullptr);
             EXPECT_EQ(twin->IsEnabled(), w->IsEnabled());
+            EXPECT_EQ(Sensitive(twin), Sensitive(w));
             EXPECT_EQ(twin->IsShown(), w->IsShown());
             EXPECT_EQ(twin->GetPosition(), w->GetPosition());
             EXPECT_EQ(twin->GetSize(), w->GetSize());
