@@ -16,7 +16,7 @@ static wxFBContextSensitiveHelpSetter s_wxFBSetTheHelpProvider;
 ///////////////////////////////////////////////////////////////////////////
 
 MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxString& title,
-                     const wxPoint& pos, const wxSize& size, long style)
+                     const wxPoint& pos, const wxSize& size, long style, bool pagesLocked)
     : wxFrame(parent, id, title, pos, size, style, wxT("frame"))
 {
     this->SetSizeHints(wxDefaultSize, wxDefaultSize);
@@ -94,21 +94,25 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxString& title,
     // styled anew.
     m_panelGeneral = new PagePanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
     m_panelGeneral->SetBackgroundColour(wxColour(209, 235, 255));
+    m_panelGeneral->Enable(!pagesLocked);
     m_notebook->AddPage(m_panelGeneral, Tr("Generelles"), true);
     SetPageSizer(m_panelGeneral, BuildPageGeneral());
 
     m_panelSpecial = new PagePanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
     m_panelSpecial->SetBackgroundColour(wxColour(209, 235, 255));
+    m_panelSpecial->Enable(!pagesLocked);
     m_notebook->AddPage(m_panelSpecial, Tr("Spezielles"), false);
     SetPageSizer(m_panelSpecial, BuildPageSpecial());
 
     m_panelAdvanced = new PagePanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
     m_panelAdvanced->SetBackgroundColour(wxColour(209, 235, 255));
+    m_panelAdvanced->Enable(!pagesLocked);
     m_notebook->AddPage(m_panelAdvanced, Tr("Erweitert"), false);
     SetPageSizer(m_panelAdvanced, BuildPageAdvanced());
 
     m_panelLog = new PagePanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
     m_panelLog->SetBackgroundColour(wxColour(209, 235, 255));
+    m_panelLog->Enable(!pagesLocked);
     m_notebook->AddPage(m_panelLog, Tr("Log und Alarme"), false);
     SetPageSizer(m_panelLog, BuildPageLog());
 
@@ -145,9 +149,19 @@ void PagePanel::DoEnable(bool enable)
         KeepScrollBarsEnabled(this);
 }
 
+void LetLabelsFollowText(wxWindow* window)
+{
+    for (wxWindow* child : window->GetChildren()) {
+        if (wxStaticText* label = wxDynamicCast(child, wxStaticText))
+            label->SetWindowStyleFlag(label->GetWindowStyleFlag() & ~kPageLabelStyle);
+        LetLabelsFollowText(child);
+    }
+}
+
 // Sets the page's top sizer on its panel, lays the panel out and fits it.
 void MainFrame::SetPageSizer(PagePanel* page, wxSizer* top)
 {
+    LetLabelsFollowText(page);
     page->SetSizer(top);
     page->Layout();
     top->Fit(page);

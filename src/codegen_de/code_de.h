@@ -52,6 +52,17 @@ public:
     }
 };
 
+// The style of the labels on the pages. wxWidgets sizes a new label to its
+// text before the label is on its page, and measures it again in place;
+// built without that first sizing, each label is measured once. Once the
+// page is built, LetLabelsFollowText gives the labels back their resizing
+// on a new text.
+constexpr long kPageLabelStyle = wxST_NO_AUTORESIZE;
+
+// Lets every label below `window` (built with kPageLabelStyle) resize to
+// a new text again, as labels do by default.
+void LetLabelsFollowText(wxWindow* window);
+
 // A notebook page: a panel that scrolls when the window is too small to
 // show all of it.
 class PagePanel : public wxScrolled<wxPanel> {
@@ -548,11 +559,16 @@ public:
     wxStaticBoxSizer* sbSizerAdvancedFeatures = nullptr;  // page "Erweitert"
     wxTextCtrl* m_textCtrlLastErrorCode = nullptr;        // page "Log und Alarme"
 
+    // With pagesLocked, the four parameter pages ("Update" stays usable)
+    // are disabled before their controls are built, so GTK styles each
+    // control once, as a locked one, instead of once unlocked and again
+    // when the page is disabled.
     MainFrame(wxWindow* parent, wxWindowID id = wxID_ANY,
               const wxString& title = wxEmptyString,
               const wxPoint& pos = wxDefaultPosition,
               const wxSize& size = wxSize(1074, 780),
-              long style = wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL);
+              long style = wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL,
+              bool pagesLocked = false);
     ~MainFrame() override;
 
     // The maker's update address in the mail link's tooltip (a setting of

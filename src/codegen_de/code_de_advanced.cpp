@@ -49,7 +49,7 @@ wxSizer* MainFrame::BuildPageAdvanced()
     wxBoxSizer* bSizer4;
     bSizer4 = new wxBoxSizer(wxVERTICAL);
 
-    m_staticTextMaxCurrent1 = new wxStaticText(panel, wxID_ANY, Tr("Max.Strom bei Vollgas"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticTextMaxCurrent1 = new wxStaticText(panel, wxID_ANY, Tr("Max.Strom bei Vollgas"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     bSizer4->Add(m_staticTextMaxCurrent1, 0, wxLEFT | wxRIGHT | wxTOP, 5);
 
     wxBoxSizer* bSizer5;
@@ -66,7 +66,7 @@ wxSizer* MainFrame::BuildPageAdvanced()
     // no effect before): dropped.
     bSizer5->Add(m_spinCtrlCurLimit, 0, wxLEFT | wxBOTTOM, 5);
 
-    m_staticText31111 = new wxStaticText(panel, wxID_ANY, Tr("A"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticText31111 = new wxStaticText(panel, wxID_ANY, Tr("A"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     m_staticText31111->SetFont(wxFont(wxNORMAL_FONT->GetPointSize(), wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, wxEmptyString));
 
     bSizer5->Add(m_staticText31111, 1, wxRIGHT | wxTOP | wxBOTTOM | wxALIGN_CENTER_VERTICAL | wxALIGN_CENTER_HORIZONTAL, 5);
@@ -93,7 +93,7 @@ wxSizer* MainFrame::BuildPageAdvanced()
     wxBoxSizer* bSizer20;
     bSizer20 = new wxBoxSizer(wxVERTICAL);
 
-    m_staticTextMaxCurrent11 = new wxStaticText(panel, wxID_ANY, Tr("MaxStrom bei Gas-Minimum"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticTextMaxCurrent11 = new wxStaticText(panel, wxID_ANY, Tr("MaxStrom bei Gas-Minimum"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     bSizer20->Add(m_staticTextMaxCurrent11, 0, wxLEFT | wxRIGHT | wxTOP, 5);
 
     wxBoxSizer* bSizer21;
@@ -107,7 +107,7 @@ wxSizer* MainFrame::BuildPageAdvanced()
     // dropped (see above).
     bSizer21->Add(m_spinCtrlCurMinTorque, 0, wxLEFT | wxBOTTOM | wxEXPAND, 5);
 
-    m_staticText311111 = new wxStaticText(panel, wxID_ANY, Tr("A"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticText311111 = new wxStaticText(panel, wxID_ANY, Tr("A"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     m_staticText311111->SetFont(wxFont(wxNORMAL_FONT->GetPointSize(), wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, wxEmptyString));
 
     bSizer21->Add(m_staticText311111, 1, wxRIGHT | wxTOP | wxBOTTOM | wxALIGN_CENTER_VERTICAL | wxALIGN_CENTER_HORIZONTAL, 5);
@@ -125,7 +125,7 @@ wxSizer* MainFrame::BuildPageAdvanced()
     wxBoxSizer* bSizer22;
     bSizer22 = new wxBoxSizer(wxVERTICAL);
 
-    m_staticTextMaxCurrent111 = new wxStaticText(panel, wxID_ANY, Tr("Max. Rekup-Strom"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticTextMaxCurrent111 = new wxStaticText(panel, wxID_ANY, Tr("Max. Rekup-Strom"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     bSizer22->Add(m_staticTextMaxCurrent111, 0, wxLEFT | wxRIGHT | wxTOP, 5);
 
     wxBoxSizer* bSizer23;
@@ -137,7 +137,7 @@ wxSizer* MainFrame::BuildPageAdvanced()
 
     bSizer23->Add(m_spinCtrlCurTorqueNeg0, 0, wxLEFT | wxBOTTOM | wxEXPAND, 5);
 
-    m_staticText3111111 = new wxStaticText(panel, wxID_ANY, Tr("A"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticText3111111 = new wxStaticText(panel, wxID_ANY, Tr("A"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     m_staticText3111111->SetFont(wxFont(wxNORMAL_FONT->GetPointSize(), wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, wxEmptyString));
 
     bSizer23->Add(m_staticText3111111, 1, wxRIGHT | wxTOP | wxBOTTOM | wxALIGN_CENTER_VERTICAL | wxALIGN_CENTER_HORIZONTAL, 5);
@@ -163,7 +163,7 @@ wxSizer* MainFrame::BuildPageAdvanced()
     fgSizerFineCalib->SetFlexibleDirection(wxBOTH);
     fgSizerFineCalib->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_NONE);
 
-    m_staticTextFineCalibrationIOffs = new wxStaticText(panel, wxID_ANY, Tr("Feinkalibrierung Strom-Nullwert"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticTextFineCalibrationIOffs = new wxStaticText(panel, wxID_ANY, Tr("Feinkalibrierung Strom-Nullwert"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizerFineCalib->Add(m_staticTextFineCalibrationIOffs, 0, wxLEFT | wxRIGHT | wxTOP | wxALIGN_CENTER_VERTICAL, 5);
 
     fgSizerFineCalibOffset = new wxFlexGridSizer(2, 4, 0, 0);
@@ -175,12 +175,12 @@ wxSizer* MainFrame::BuildPageAdvanced()
 
     fgSizerFineCalibOffset->Add(m_spinCtrlFineCalibrationIOffsetFract, 0, wxLEFT, 5);
 
-    m_staticText751 = new wxStaticText(panel, wxID_ANY, Tr("mA"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticText751 = new wxStaticText(panel, wxID_ANY, Tr("mA"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizerFineCalibOffset->Add(m_staticText751, 0, wxRIGHT | wxTOP | wxBOTTOM | wxALIGN_CENTER_VERTICAL, 5);
 
     fgSizerFineCalib->Add(fgSizerFineCalibOffset, 1, wxEXPAND, 5);
 
-    m_staticTextFineCalIGain = new wxStaticText(panel, wxID_ANY, Tr("Feinkalibrierung Stromverstärkung"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticTextFineCalIGain = new wxStaticText(panel, wxID_ANY, Tr("Feinkalibrierung Stromverstärkung"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizerFineCalib->Add(m_staticTextFineCalIGain, 0, wxLEFT | wxRIGHT | wxTOP | wxALIGN_CENTER_VERTICAL, 5);
 
     fgSizerFineCalibGain = new wxFlexGridSizer(2, 4, 0, 0);
@@ -192,12 +192,12 @@ wxSizer* MainFrame::BuildPageAdvanced()
 
     fgSizerFineCalibGain->Add(m_spinCtrlFineCalibrationIGain, 0, wxLEFT, 5);
 
-    m_staticText75 = new wxStaticText(panel, wxID_ANY, Tr("%"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticText75 = new wxStaticText(panel, wxID_ANY, Tr("%"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizerFineCalibGain->Add(m_staticText75, 0, wxRIGHT | wxTOP | wxBOTTOM | wxALIGN_CENTER_VERTICAL, 5);
 
     fgSizerFineCalib->Add(fgSizerFineCalibGain, 1, 0, 5);
 
-    m_staticTextHW_AmpCalib = new wxStaticText(panel, wxID_ANY, Tr("AmpCalGain"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticTextHW_AmpCalib = new wxStaticText(panel, wxID_ANY, Tr("AmpCalGain"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizerFineCalib->Add(m_staticTextHW_AmpCalib, 0, wxLEFT | wxTOP | wxALIGN_CENTER_VERTICAL, 5);
 
     wxBoxSizer* bSizer17;
@@ -207,7 +207,7 @@ wxSizer* MainFrame::BuildPageAdvanced()
     m_textCtrlHW_AmpCalib->SetMaxLength(0);
     bSizer17->Add(m_textCtrlHW_AmpCalib, 0, wxLEFT, 5);
 
-    m_staticTextAmpCalib = new wxStaticText(panel, wxID_ANY, Tr("mA"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticTextAmpCalib = new wxStaticText(panel, wxID_ANY, Tr("mA"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     bSizer17->Add(m_staticTextAmpCalib, 0, wxRIGHT | wxTOP | wxBOTTOM, 5);
 
     fgSizerFineCalib->Add(bSizer17, 1, wxEXPAND, 5);
@@ -233,7 +233,7 @@ wxSizer* MainFrame::BuildPageAdvanced()
 
     bSizerTeleAddrs = new wxBoxSizer(wxVERTICAL);
 
-    m_staticTextTeleAddrs = new wxStaticText(panel, wxID_ANY, Tr("MPX Adressen:"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticTextTeleAddrs = new wxStaticText(panel, wxID_ANY, Tr("MPX Adressen:"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     bSizerTeleAddrs->Add(m_staticTextTeleAddrs, 0, wxALL, 5);
 
     // Declared with 6 rows for 14 items: the rows are left for the sizer to
@@ -250,49 +250,49 @@ wxSizer* MainFrame::BuildPageAdvanced()
     };
     const int addrNChoices = sizeof(addrChoices) / sizeof(wxString);
 
-    m_staticTextU_BAT = new wxStaticText(panel, wxID_ANY, Tr("U_BAT"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticTextU_BAT = new wxStaticText(panel, wxID_ANY, Tr("U_BAT"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizerTeleAddr->Add(m_staticTextU_BAT, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     m_choiceADDR_UBAT = new wxChoice(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, addrNChoices, addrChoices, 0);
     m_choiceADDR_UBAT->SetSelection(2);
     fgSizerTeleAddr->Add(m_choiceADDR_UBAT, 0, wxALL, 5);
 
-    m_staticTextI_BAT = new wxStaticText(panel, wxID_ANY, Tr("I_BAT"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticTextI_BAT = new wxStaticText(panel, wxID_ANY, Tr("I_BAT"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizerTeleAddr->Add(m_staticTextI_BAT, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     m_choiceADDR_IBAT = new wxChoice(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, addrNChoices, addrChoices, 0);
     m_choiceADDR_IBAT->SetSelection(3);
     fgSizerTeleAddr->Add(m_choiceADDR_IBAT, 0, wxALL, 5);
 
-    m_staticTextRPM = new wxStaticText(panel, wxID_ANY, Tr("RPM"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticTextRPM = new wxStaticText(panel, wxID_ANY, Tr("RPM"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizerTeleAddr->Add(m_staticTextRPM, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     m_choiceADDR_RPM = new wxChoice(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, addrNChoices, addrChoices, 0);
     m_choiceADDR_RPM->SetSelection(4);
     fgSizerTeleAddr->Add(m_choiceADDR_RPM, 0, wxALL, 5);
 
-    m_staticTextT_FET = new wxStaticText(panel, wxID_ANY, Tr("T_FET"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticTextT_FET = new wxStaticText(panel, wxID_ANY, Tr("T_FET"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizerTeleAddr->Add(m_staticTextT_FET, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     m_choiceADDR_T_FET = new wxChoice(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, addrNChoices, addrChoices, 0);
     m_choiceADDR_T_FET->SetSelection(5);
     fgSizerTeleAddr->Add(m_choiceADDR_T_FET, 0, wxALL, 5);
 
-    m_staticTextCAP = new wxStaticText(panel, wxID_ANY, Tr("mAh"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticTextCAP = new wxStaticText(panel, wxID_ANY, Tr("mAh"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizerTeleAddr->Add(m_staticTextCAP, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     m_choiceADDR_mAh = new wxChoice(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, addrNChoices, addrChoices, 0);
     m_choiceADDR_mAh->SetSelection(6);
     fgSizerTeleAddr->Add(m_choiceADDR_mAh, 0, wxALL, 5);
 
-    m_staticTextPWM = new wxStaticText(panel, wxID_ANY, Tr("PWM"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticTextPWM = new wxStaticText(panel, wxID_ANY, Tr("PWM"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizerTeleAddr->Add(m_staticTextPWM, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     m_choiceADDR_PWM = new wxChoice(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, addrNChoices, addrChoices, 0);
     m_choiceADDR_PWM->SetSelection(7);
     fgSizerTeleAddr->Add(m_choiceADDR_PWM, 0, wxALL, 5);
 
-    m_staticTextSetp = new wxStaticText(panel, wxID_ANY, Tr("Setp."), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticTextSetp = new wxStaticText(panel, wxID_ANY, Tr("Setp."), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizerTeleAddr->Add(m_staticTextSetp, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     m_choiceADDR_Setp = new wxChoice(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, addrNChoices, addrChoices, 0);
@@ -308,7 +308,7 @@ wxSizer* MainFrame::BuildPageAdvanced()
     // ---- group "Steuer/Tele Optionen" ----
     sbSizerComOptions = new wxStaticBoxSizer(new wxStaticBox(panel, wxID_ANY, Tr("Steuer/Tele Optionen")), wxVERTICAL);
 
-    m_staticText311 = new wxStaticText(panel, wxID_ANY, Tr("ESC-Prim. BUS-Addr"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticText311 = new wxStaticText(panel, wxID_ANY, Tr("ESC-Prim. BUS-Addr"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     sbSizerComOptions->Add(m_staticText311, 0, wxLEFT | wxRIGHT | wxTOP, 5);
 
     m_spinCtrlEscAddr = new wxSpinCtrl(panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 255, 0);
@@ -321,7 +321,7 @@ wxSizer* MainFrame::BuildPageAdvanced()
 
     bSizerSetpComType = new wxBoxSizer(wxVERTICAL);
 
-    m_staticTextComType = new wxStaticText(panel, wxID_ANY, Tr("Anst.-Type"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticTextComType = new wxStaticText(panel, wxID_ANY, Tr("Anst.-Type"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     bSizerSetpComType->Add(m_staticTextComType, 0, wxLEFT | wxRIGHT | wxTOP, 5);
 
     wxString m_SigInTypeChoices[] = {
@@ -339,7 +339,7 @@ wxSizer* MainFrame::BuildPageAdvanced()
 
     bSizerID2Func = new wxBoxSizer(wxVERTICAL);
 
-    m_staticText3111 = new wxStaticText(panel, wxID_ANY, Tr("Gaskanal"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticText3111 = new wxStaticText(panel, wxID_ANY, Tr("Gaskanal"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     bSizerID2Func->Add(m_staticText3111, 0, wxLEFT | wxRIGHT | wxTOP, 5);
 
     m_spinCtrlID1 = new wxSpinCtrl(panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 32, 0);
@@ -348,7 +348,7 @@ wxSizer* MainFrame::BuildPageAdvanced()
 
     bSizerID2Func->Add(m_spinCtrlID1, 0, wxLEFT | wxRIGHT | wxBOTTOM, 5);
 
-    m_staticText31112 = new wxStaticText(panel, wxID_ANY, Tr("Funktions KanalNr."), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticText31112 = new wxStaticText(panel, wxID_ANY, Tr("Funktions KanalNr."), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     bSizerID2Func->Add(m_staticText31112, 0, wxLEFT | wxRIGHT | wxTOP, 5);
 
     m_spinCtrlID2 = new wxSpinCtrl(panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 32, 0);
@@ -357,7 +357,7 @@ wxSizer* MainFrame::BuildPageAdvanced()
 
     bSizerID2Func->Add(m_spinCtrlID2, 0, wxLEFT | wxRIGHT | wxBOTTOM, 5);
 
-    m_staticTextFuncID2 = new wxStaticText(panel, wxID_ANY, Tr("Funktion"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticTextFuncID2 = new wxStaticText(panel, wxID_ANY, Tr("Funktion"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     bSizerID2Func->Add(m_staticTextFuncID2, 0, wxLEFT | wxRIGHT | wxTOP, 5);
 
     wxString m_choiceFuncID2Choices[] = {Tr("OFF"), Tr("Schubumkehr/Rück."), Tr("Torque/Current")};
@@ -370,7 +370,7 @@ wxSizer* MainFrame::BuildPageAdvanced()
 
     // Centring vertically along a vertical box asserts on wxWidgets 3.2 (it
     // had no effect before): dropped for the two labels below.
-    m_staticTextStZeroID2 = new wxStaticText(panel, wxID_ANY, Tr("Funkt. Knüppelnull(µs)"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticTextStZeroID2 = new wxStaticText(panel, wxID_ANY, Tr("Funkt. Knüppelnull(µs)"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     bSizerID2Func->Add(m_staticTextStZeroID2, 0, wxLEFT | wxRIGHT | wxTOP, 5);
 
     m_spinCtrlStZeroID2 = new wxSpinCtrl(panel, wxID_ANY, wxT("1000"), wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 600, 1900, 1000);
@@ -378,7 +378,7 @@ wxSizer* MainFrame::BuildPageAdvanced()
 
     bSizerID2Func->Add(m_spinCtrlStZeroID2, 0, wxLEFT | wxRIGHT | wxBOTTOM | wxEXPAND, 5);
 
-    m_staticTextStRangeID2 = new wxStaticText(panel, wxID_ANY, Tr("Funkt. Knüppelweg(µs)"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticTextStRangeID2 = new wxStaticText(panel, wxID_ANY, Tr("Funkt. Knüppelweg(µs)"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     bSizerID2Func->Add(m_staticTextStRangeID2, 0, wxLEFT | wxRIGHT | wxTOP, 5);
 
     m_spinCtrlStRangeID2 = new wxSpinCtrl(panel, wxID_ANY, wxT("1000"), wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 300, 1500, 1000);
@@ -393,7 +393,7 @@ wxSizer* MainFrame::BuildPageAdvanced()
     // ---- group "Erweiterungen" ----
     sbSizerAdvancedFeatures = new wxStaticBoxSizer(new wxStaticBox(panel, wxID_ANY, Tr("Erweiterungen")), wxVERTICAL);
 
-    m_staticTextPoSpeed = new wxStaticText(panel, wxID_ANY, Tr("Positionier Geschw."), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticTextPoSpeed = new wxStaticText(panel, wxID_ANY, Tr("Positionier Geschw."), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     sbSizerAdvancedFeatures->Add(m_staticTextPoSpeed, 0, wxLEFT | wxRIGHT | wxTOP, 5);
 
     // The initial value 0 lies below the minimum (GTK raises it to 4); the
@@ -403,7 +403,7 @@ wxSizer* MainFrame::BuildPageAdvanced()
 
     sbSizerAdvancedFeatures->Add(m_spinCtrlPosSpeed, 0, wxLEFT | wxRIGHT | wxBOTTOM, 5);
 
-    m_staticTextPosHold = new wxStaticText(panel, wxID_ANY, Tr("Positionier Haltezeit (s)"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticTextPosHold = new wxStaticText(panel, wxID_ANY, Tr("Positionier Haltezeit (s)"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     sbSizerAdvancedFeatures->Add(m_staticTextPosHold, 0, wxLEFT | wxRIGHT | wxTOP, 5);
 
     m_spinCtrlPosHold = new wxSpinCtrl(panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 60, 2);
@@ -411,7 +411,7 @@ wxSizer* MainFrame::BuildPageAdvanced()
 
     sbSizerAdvancedFeatures->Add(m_spinCtrlPosHold, 0, wxLEFT | wxRIGHT | wxBOTTOM, 5);
 
-    m_staticText85 = new wxStaticText(panel, wxID_ANY, Tr("Positionier-Leistung"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticText85 = new wxStaticText(panel, wxID_ANY, Tr("Positionier-Leistung"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     sbSizerAdvancedFeatures->Add(m_staticText85, 0, wxLEFT | wxRIGHT | wxTOP, 5);
 
     m_spinCtrlPropPosPower = new wxSpinCtrl(panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 2000, 0);
@@ -442,7 +442,7 @@ wxSizer* MainFrame::BuildPageAdvanced()
 
     fgSizerInternal1->Add(m_checkBoxLockRCSetup, 0, wxALL, 5);
 
-    m_staticTextMaxPeriod1 = new wxStaticText(panel, wxID_ANY, Tr("Min Period"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticTextMaxPeriod1 = new wxStaticText(panel, wxID_ANY, Tr("Min Period"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     m_staticTextMaxPeriod1->Enable(false);
     m_staticTextMaxPeriod1->Hide();
 
@@ -455,7 +455,7 @@ wxSizer* MainFrame::BuildPageAdvanced()
 
     fgSizerInternal1->Add(m_spinCtrlMinPeriod, 0, wxLEFT | wxRIGHT | wxBOTTOM, 5);
 
-    m_staticTextMaxPeriod = new wxStaticText(panel, wxID_ANY, Tr("Max Period"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticTextMaxPeriod = new wxStaticText(panel, wxID_ANY, Tr("Max Period"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     m_staticTextMaxPeriod->Enable(false);
     m_staticTextMaxPeriod->Hide();
 

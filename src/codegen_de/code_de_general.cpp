@@ -73,7 +73,7 @@ wxSizer* MainFrame::BuildPageGeneral()
     fgSizer15->SetFlexibleDirection(wxBOTH);
     fgSizer15->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_NONE);
 
-    m_staticTextPerCell = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("Pro Zelle:"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticTextPerCell = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("Pro Zelle:"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     m_staticTextPerCell->SetToolTip(Tr("Einzelzellenspannung bei der abgeregelt/Abgeschaltet wird, wirksam wenn eine der Lithium-Zellen-Arten ausgewählt ist"));
 
     fgSizer15->Add(m_staticTextPerCell, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
@@ -107,7 +107,7 @@ wxSizer* MainFrame::BuildPageGeneral()
 
     fgSizerFixedVoltage->Add(m_textCtrlFixedVoltage, 0, wxALL, 5);
 
-    m_staticText22 = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("V"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticText22 = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("V"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizerFixedVoltage->Add(m_staticText22, 0, wxRIGHT | wxTOP | wxBOTTOM | wxALIGN_CENTER_VERTICAL, 5);
 
     sbSizer131->Add(fgSizerFixedVoltage, 1, wxEXPAND, 5);
@@ -149,7 +149,7 @@ wxSizer* MainFrame::BuildPageGeneral()
 
     // Vertical centring in a vertical box asserts on wxWidgets 3.2 (and had
     // no effect): dropped.
-    m_staticTextCellCount = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("Zellenzahl"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticTextCellCount = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("Zellenzahl"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     sbSizer112->Add(m_staticTextCellCount, 0, wxLEFT | wxRIGHT | wxTOP, 5);
 
     wxString m_choiceCellCountChoices[] = {Tr("Auto"), Tr("2"), Tr("3"), Tr("4"), Tr("5"), Tr("6"), Tr("7"), Tr("8"), Tr("9"), Tr("10"), Tr("11"), Tr("12"), Tr("13"), Tr("14"), Tr("15")};
@@ -176,7 +176,7 @@ wxSizer* MainFrame::BuildPageGeneral()
     wxStaticBoxSizer* sbSizer2;
     sbSizer2 = new wxStaticBoxSizer(new wxStaticBox(m_panelGeneral, wxID_ANY, Tr("Motor Betrieb")), wxVERTICAL);
 
-    m_staticTextTiming = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("FixTiming"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticTextTiming = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("FixTiming"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     sbSizer2->Add(m_staticTextTiming, 0, wxLEFT | wxRIGHT | wxTOP, 5);
 
     wxString m_choiceTimingChoices[] = {Tr("0°"), Tr("6°"), Tr("12°"), Tr("18°"), Tr("24°"), Tr("30°")};
@@ -201,7 +201,7 @@ wxSizer* MainFrame::BuildPageGeneral()
 
     bSizerPwmAndFreewheel = new wxBoxSizer(wxVERTICAL);
 
-    m_staticTextStartPwmFreq = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("Start PWM Freq."), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticTextStartPwmFreq = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("Start PWM Freq."), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     bSizerPwmAndFreewheel->Add(m_staticTextStartPwmFreq, 0, wxALL, 5);
 
     // Laid out 80 x -1: narrower than GTK's spin button, natural width.
@@ -210,7 +210,7 @@ wxSizer* MainFrame::BuildPageGeneral()
 
     bSizerPwmAndFreewheel->Add(m_spinCtrlStartPwmFreq, 0, wxALL, 5);
 
-    m_staticTextPwmFreq = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("Ref./Betr. PWM Freq."), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticTextPwmFreq = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("Ref./Betr. PWM Freq."), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     bSizerPwmAndFreewheel->Add(m_staticTextPwmFreq, 0, wxLEFT | wxRIGHT | wxTOP, 5);
 
     // Laid out 80 x -1: narrower than GTK's spin button, natural width.
@@ -241,7 +241,7 @@ wxSizer* MainFrame::BuildPageGeneral()
 
     bSizerPwmAndFreewheel1 = new wxBoxSizer(wxVERTICAL);
 
-    m_staticTextBeepLoud = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("Beep Lautstärke"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticTextBeepLoud = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("Beep Lautstärke"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     bSizerPwmAndFreewheel1->Add(m_staticTextBeepLoud, 0, wxALL, 5);
 
     // Laid out 80 x -1: narrower than GTK's spin button, natural width.
@@ -276,7 +276,7 @@ wxSizer* MainFrame::BuildPageGeneral()
     wxBoxSizer* bSizer11;
     bSizer11 = new wxBoxSizer(wxHORIZONTAL);
 
-    m_staticText971 = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("FW Ver.:"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticText971 = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("FW Ver.:"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     bSizer11->Add(m_staticText971, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     m_textCtrlFWVersion = new wxTextCtrl(m_panelGeneral, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0);
@@ -290,7 +290,7 @@ wxSizer* MainFrame::BuildPageGeneral()
     wxBoxSizer* bSizer12;
     bSizer12 = new wxBoxSizer(wxHORIZONTAL);
 
-    m_staticText97 = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("Typ:"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticText97 = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("Typ:"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     m_staticText97->SetMinSize(wxSize(30, -1));
     m_staticText97->SetMaxSize(wxSize(30, -1));
 
@@ -308,7 +308,7 @@ wxSizer* MainFrame::BuildPageGeneral()
 
     fgSizer11->Add(fgSizer10, 1, wxEXPAND, 5);
 
-    m_staticTextStatus = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("Aktionen/Meldungen"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticTextStatus = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("Aktionen/Meldungen"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizer11->Add(m_staticTextStatus, 0, wxLEFT | wxRIGHT | wxTOP | wxEXPAND, 5);
 
     // Multi-line: GTK's text view has no length limit (no SetMaxLength).
@@ -347,7 +347,7 @@ wxSizer* MainFrame::BuildPageGeneral()
     fgSizer311->SetFlexibleDirection(wxBOTH);
     fgSizer311->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_ALL);
 
-    m_staticTextPwmMin = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("Min:"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticTextPwmMin = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("Min:"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     m_staticTextPwmMin->SetToolTip(Tr("die Mindestleistung des Motors um ihn loszudrehen"));
 
     fgSizer311->Add(m_staticTextPwmMin, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
@@ -369,7 +369,7 @@ wxSizer* MainFrame::BuildPageGeneral()
     fgSizer321->SetFlexibleDirection(wxBOTH);
     fgSizer321->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_ALL);
 
-    m_staticTextPwmMax = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("Max:"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticTextPwmMax = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("Max:"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizer321->Add(m_staticTextPwmMax, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     fgSizer321->Add(35, 0, 1, wxEXPAND, 5);
@@ -390,7 +390,7 @@ wxSizer* MainFrame::BuildPageGeneral()
     fgSizer55->SetFlexibleDirection(wxBOTH);
     fgSizer55->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_SPECIFIED);
 
-    m_staticTextStartupBehave = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("Anlauftyp"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticTextStartupBehave = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("Anlauftyp"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     m_staticTextStartupBehave->SetToolTip(Tr("Verhalten der ersten Motorbewegung nach Start"));
 
     fgSizer55->Add(m_staticTextStartupBehave, 0, wxALL | wxALIGN_BOTTOM, 5);
@@ -422,7 +422,7 @@ wxSizer* MainFrame::BuildPageGeneral()
     fgSizer443->SetFlexibleDirection(wxBOTH);
     fgSizer443->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_NONE);
 
-    m_staticText753 = new wxStaticText(m_panelGeneral, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0);
+    m_staticText753 = new wxStaticText(m_panelGeneral, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizer443->Add(m_staticText753, 0, wxALL, 5);
 
     wxString m_choiceSpinnUpChoices[] = {Tr("Slow"), Tr("Middle"), Tr("Fast"), Tr("User def."), Tr("Scale")};
@@ -439,7 +439,7 @@ wxSizer* MainFrame::BuildPageGeneral()
     fgSizerThResStart->SetFlexibleDirection(wxBOTH);
     fgSizerThResStart->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_NONE);
 
-    m_staticTextThrRespStart = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("Gasannahme zu Beginn:"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticTextThrRespStart = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("Gasannahme zu Beginn:"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     m_staticTextThrRespStart->Enable(false);
 
     fgSizerThResStart->Add(m_staticTextThrRespStart, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
@@ -461,7 +461,7 @@ wxSizer* MainFrame::BuildPageGeneral()
     fgSizerThResRun->SetFlexibleDirection(wxBOTH);
     fgSizerThResRun->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_ALL);
 
-    m_staticTextThrRespRun = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("Gasannahme Endwert/Bailout:"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticTextThrRespRun = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("Gasannahme Endwert/Bailout:"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     m_staticTextThrRespRun->Enable(false);
 
     fgSizerThResRun->Add(m_staticTextThrRespRun, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
@@ -483,7 +483,7 @@ wxSizer* MainFrame::BuildPageGeneral()
     fgSizerThResExpo->SetFlexibleDirection(wxBOTH);
     fgSizerThResExpo->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_ALL);
 
-    m_staticTextThrRespExpo = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("Übergangs-Geschwindigkeit:"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticTextThrRespExpo = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("Übergangs-Geschwindigkeit:"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     m_staticTextThrRespExpo->Enable(false);
 
     fgSizerThResExpo->Add(m_staticTextThrRespExpo, 0, wxALL, 5);
@@ -504,7 +504,7 @@ wxSizer* MainFrame::BuildPageGeneral()
     fgSizer37->SetFlexibleDirection(wxBOTH);
     fgSizer37->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_ALL);
 
-    m_staticText68 = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("zeitlicher Verlauf  0-100%"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticText68 = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("zeitlicher Verlauf  0-100%"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizer37->Add(m_staticText68, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     m_buttonSpinUp = new wxButton(m_panelGeneral, wxID_ANY, Tr("Grafik"), wxDefaultPosition, wxDefaultSize, 0);
@@ -535,7 +535,7 @@ wxSizer* MainFrame::BuildPageGeneral()
     fgSizerBecVoltage->SetFlexibleDirection(wxBOTH);
     fgSizerBecVoltage->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_SPECIFIED);
 
-    m_staticTextBecVoltage = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("BEC Spannung"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticTextBecVoltage = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("BEC Spannung"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizerBecVoltage->Add(m_staticTextBecVoltage, 0, wxALL, 5);
 
     m_sliderBECVoltage = new wxSlider(m_panelGeneral, wxID_ANY, 50, 48, 84, wxDefaultPosition, wxSize(100, -1), wxSL_HORIZONTAL);
@@ -552,7 +552,7 @@ wxSizer* MainFrame::BuildPageGeneral()
 
     fgSizer522->Add(m_textCtrlBecVoltage, 0, wxALL, 5);
 
-    m_staticText54 = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("Volt"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticText54 = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("Volt"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizer522->Add(m_staticText54, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     fgSizerBecVoltage->Add(fgSizer522, 1, wxEXPAND, 5);
@@ -563,7 +563,7 @@ wxSizer* MainFrame::BuildPageGeneral()
     fgSizerFanControl->SetFlexibleDirection(wxBOTH);
     fgSizerFanControl->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_SPECIFIED);
 
-    m_staticTextFanVoltage = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("Lüfterausgang"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticTextFanVoltage = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("Lüfterausgang"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     m_staticTextFanVoltage->Enable(false);
 
     fgSizerFanControl->Add(m_staticTextFanVoltage, 0, wxALL, 5);
@@ -601,7 +601,7 @@ wxSizer* MainFrame::BuildPageGeneral()
     m_radioBoxBrakeType->SetSelection(1);
     sbSizer21->Add(m_radioBoxBrakeType, 0, wxLEFT | wxTOP | wxBOTTOM, 5);
 
-    m_staticTextBrakeStrength = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("Bremshärte"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticTextBrakeStrength = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("Bremshärte"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     sbSizer21->Add(m_staticTextBrakeStrength, 0, wxLEFT | wxRIGHT | wxTOP, 5);
 
     wxFlexGridSizer* fgSizer52;
@@ -615,7 +615,7 @@ wxSizer* MainFrame::BuildPageGeneral()
 
     fgSizer52->Add(m_spinCtrlBrakeStrength, 0, wxLEFT | wxRIGHT | wxBOTTOM, 5);
 
-    m_staticText96 = new wxStaticText(m_panelGeneral, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0);
+    m_staticText96 = new wxStaticText(m_panelGeneral, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizer52->Add(m_staticText96, 0, wxALL, 5);
 
     sbSizer21->Add(fgSizer52, 0, 0, 5);
@@ -624,7 +624,7 @@ wxSizer* MainFrame::BuildPageGeneral()
     fgSizerBrakeLimit->SetFlexibleDirection(wxBOTH);
     fgSizerBrakeLimit->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_SPECIFIED);
 
-    m_staticTextBrakeSpeed = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("Bremse Limitierung (%)"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticTextBrakeSpeed = new wxStaticText(m_panelGeneral, wxID_ANY, Tr("Bremse Limitierung (%)"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizerBrakeLimit->Add(m_staticTextBrakeSpeed, 0, wxLEFT | wxRIGHT | wxTOP, 5);
 
     // Laid out 80 x -1: narrower than GTK's spin button, natural width.

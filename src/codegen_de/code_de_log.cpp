@@ -21,7 +21,7 @@ wxSizer* MainFrame::BuildPageLog()
     wxStaticBoxSizer* sbSizer17;
     sbSizer17 = new wxStaticBoxSizer(new wxStaticBox(panel, wxID_ANY, Tr("Ereigniszähler")), wxVERTICAL);
 
-    m_staticText31 = new wxStaticText(panel, wxID_ANY, Tr("Rx-Fehler"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticText31 = new wxStaticText(panel, wxID_ANY, Tr("Rx-Fehler"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     sbSizer17->Add(m_staticText31, 0, wxALL, 5);
 
     m_textCtrlRxFails = new wxTextCtrl(panel, wxID_ANY, Tr("0"), wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
@@ -33,7 +33,7 @@ wxSizer* MainFrame::BuildPageLog()
     m_staticline8 = new wxStaticLine(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL);
     sbSizer17->Add(m_staticline8, 0, wxEXPAND | wxALL, 5);
 
-    m_staticTextOverTemp = new wxStaticText(panel, wxID_ANY, Tr("ÜbertempEsc"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticTextOverTemp = new wxStaticText(panel, wxID_ANY, Tr("ÜbertempEsc"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     sbSizer17->Add(m_staticTextOverTemp, 0, wxALL, 5);
 
     m_textCtrlOvertemp = new wxTextCtrl(panel, wxID_ANY, Tr("0"), wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
@@ -45,7 +45,7 @@ wxSizer* MainFrame::BuildPageLog()
     m_staticline9 = new wxStaticLine(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL);
     sbSizer17->Add(m_staticline9, 0, wxEXPAND | wxALL, 5);
 
-    m_staticText33 = new wxStaticText(panel, wxID_ANY, Tr("Max. Strom"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticText33 = new wxStaticText(panel, wxID_ANY, Tr("Max. Strom"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     sbSizer17->Add(m_staticText33, 0, wxALL, 5);
 
     m_textCtrlOverCurrents = new wxTextCtrl(panel, wxID_ANY, Tr("0"), wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
@@ -57,7 +57,7 @@ wxSizer* MainFrame::BuildPageLog()
     m_staticline10 = new wxStaticLine(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL);
     sbSizer17->Add(m_staticline10, 0, wxEXPAND | wxALL, 5);
 
-    m_staticText332 = new wxStaticText(panel, wxID_ANY, Tr("Neustarts"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticText332 = new wxStaticText(panel, wxID_ANY, Tr("Neustarts"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     sbSizer17->Add(m_staticText332, 0, wxALL, 5);
 
     m_textCtrlBrownOutResets = new wxTextCtrl(panel, wxID_ANY, Tr("0"), wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
@@ -69,7 +69,7 @@ wxSizer* MainFrame::BuildPageLog()
     m_staticline101 = new wxStaticLine(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL);
     sbSizer17->Add(m_staticline101, 0, wxEXPAND | wxALL, 5);
 
-    m_staticText3321 = new wxStaticText(panel, wxID_ANY, Tr("Unterspannung"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticText3321 = new wxStaticText(panel, wxID_ANY, Tr("Unterspannung"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     m_staticText3321->SetToolTip(Tr("Die untere Spannungsgrenze wurde erreicht, zum Schutz des Akkus, hat der Regler ggf. eingegriffen.\nKann bei HV-REgler auch durch Abstecken verursacht werden."));
 
     sbSizer17->Add(m_staticText3321, 0, wxALL, 5);
@@ -83,7 +83,7 @@ wxSizer* MainFrame::BuildPageLog()
     m_staticline1011 = new wxStaticLine(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL);
     sbSizer17->Add(m_staticline1011, 0, wxEXPAND | wxALL, 5);
 
-    m_staticText332111 = new wxStaticText(panel, wxID_ANY, Tr("Überdrehz."), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticText332111 = new wxStaticText(panel, wxID_ANY, Tr("Überdrehz."), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     sbSizer17->Add(m_staticText332111, 0, wxALL, 5);
 
     m_textCtrlOverSpeeds = new wxTextCtrl(panel, wxID_ANY, Tr("0"), wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
@@ -92,7 +92,7 @@ wxSizer* MainFrame::BuildPageLog()
 
     sbSizer17->Add(m_textCtrlOverSpeeds, 0, wxALL, 5);
 
-    m_staticText33211 = new wxStaticText(panel, wxID_ANY, Tr("SyncVerlustPrev"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticText33211 = new wxStaticText(panel, wxID_ANY, Tr("SyncVerlustPrev"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     sbSizer17->Add(m_staticText33211, 0, wxALL, 5);
 
     m_textCtrlSyncLostPrev = new wxTextCtrl(panel, wxID_ANY, Tr("0"), wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
@@ -101,7 +101,7 @@ wxSizer* MainFrame::BuildPageLog()
 
     sbSizer17->Add(m_textCtrlSyncLostPrev, 0, wxALL, 5);
 
-    m_staticText332112 = new wxStaticText(panel, wxID_ANY, Tr("Überspannung"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticText332112 = new wxStaticText(panel, wxID_ANY, Tr("Überspannung"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     sbSizer17->Add(m_staticText332112, 0, wxALL, 5);
 
     m_textCtrlOvrVolts = new wxTextCtrl(panel, wxID_ANY, Tr("0"), wxDefaultPosition, wxDefaultSize, 0);
@@ -126,23 +126,23 @@ wxSizer* MainFrame::BuildPageLog()
     fgSizer22->SetFlexibleDirection(wxBOTH);
     fgSizer22->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_SPECIFIED);
 
-    m_staticText312 = new wxStaticText(panel, wxID_ANY, Tr("Name"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticText312 = new wxStaticText(panel, wxID_ANY, Tr("Name"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizer22->Add(m_staticText312, 0, wxALL, 5);
 
-    m_staticText3123 = new wxStaticText(panel, wxID_ANY, Tr("Optionen"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticText3123 = new wxStaticText(panel, wxID_ANY, Tr("Optionen"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizer22->Add(m_staticText3123, 0, wxALL, 5);
 
-    m_staticText3121 = new wxStaticText(panel, wxID_ANY, Tr("Min"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticText3121 = new wxStaticText(panel, wxID_ANY, Tr("Min"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizer22->Add(m_staticText3121, 0, wxALL, 5);
 
-    m_staticText31211 = new wxStaticText(panel, wxID_ANY, Tr("Max"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticText31211 = new wxStaticText(panel, wxID_ANY, Tr("Max"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizer22->Add(m_staticText31211, 0, wxALL, 5);
 
-    m_staticTextAlarms = new wxStaticText(panel, wxID_ANY, Tr("Alarm bei"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticTextAlarms = new wxStaticText(panel, wxID_ANY, Tr("Alarm bei"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizer22->Add(m_staticTextAlarms, 0, wxALL, 5);
 
     // BEC voltage
-    m_staticTextBECVoltage = new wxStaticText(panel, wxID_ANY, Tr("BEC Spannung (V)"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticTextBECVoltage = new wxStaticText(panel, wxID_ANY, Tr("BEC Spannung (V)"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizer22->Add(m_staticTextBECVoltage, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     m_textCtrlImplementVal = new wxTextCtrl(panel, wxID_ANY, Tr("0"), wxDefaultPosition, wxDefaultSize, 0);
@@ -162,7 +162,7 @@ wxSizer* MainFrame::BuildPageLog()
     fgSizer22->Add(0, 0, 1, wxEXPAND, 5);
 
     // BEC temperature
-    m_staticTextBECTemp = new wxStaticText(panel, wxID_ANY, Tr("BEC Temp. (°C)"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticTextBECTemp = new wxStaticText(panel, wxID_ANY, Tr("BEC Temp. (°C)"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizer22->Add(m_staticTextBECTemp, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     m_textCtrlImplementVal1 = new wxTextCtrl(panel, wxID_ANY, Tr("0"), wxDefaultPosition, wxDefaultSize, 0);
@@ -182,7 +182,7 @@ wxSizer* MainFrame::BuildPageLog()
     fgSizer22->Add(0, 0, 1, wxEXPAND, 5);
 
     // Battery voltage
-    m_staticTextOverTemp1 = new wxStaticText(panel, wxID_ANY, Tr("Bat. Spannung (V)"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticTextOverTemp1 = new wxStaticText(panel, wxID_ANY, Tr("Bat. Spannung (V)"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizer22->Add(m_staticTextOverTemp1, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     fgSizer22->Add(0, 0, 1, wxEXPAND, 5);
@@ -202,7 +202,7 @@ wxSizer* MainFrame::BuildPageLog()
     fgSizer22->Add(m_textCtrlUBatAlarmMin, 0, wxALL, 5);
 
     // Speed
-    m_staticText331 = new wxStaticText(panel, wxID_ANY, Tr("Drehzahl"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticText331 = new wxStaticText(panel, wxID_ANY, Tr("Drehzahl"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizer22->Add(m_staticText331, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     wxString m_choiceFreqSiChoices[] = {Tr("Hz/2-Pol"), Tr("RPM/2-Pol"), Tr("RPM/Shaft"), Tr("RPM/Transm.")};
@@ -222,7 +222,7 @@ wxSizer* MainFrame::BuildPageLog()
     fgSizer22->Add(0, 0, 1, wxEXPAND, 5);
 
     // Throttle
-    m_staticText3311 = new wxStaticText(panel, wxID_ANY, Tr("Gasvorwahl (%)"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticText3311 = new wxStaticText(panel, wxID_ANY, Tr("Gasvorwahl (%)"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizer22->Add(m_staticText3311, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     fgSizer22->Add(0, 0, 1, wxEXPAND, 5);
@@ -238,7 +238,7 @@ wxSizer* MainFrame::BuildPageLog()
     fgSizer22->Add(0, 0, 1, wxEXPAND, 5);
 
     // PWM
-    m_staticText3312 = new wxStaticText(panel, wxID_ANY, Tr("PWM/Regleröffnung (%)"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticText3312 = new wxStaticText(panel, wxID_ANY, Tr("PWM/Regleröffnung (%)"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizer22->Add(m_staticText3312, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     fgSizer22->Add(0, 0, 1, wxEXPAND, 5);
@@ -254,7 +254,7 @@ wxSizer* MainFrame::BuildPageLog()
     fgSizer22->Add(0, 0, 1, wxEXPAND, 5);
 
     // Power stage temperature
-    m_staticText33121 = new wxStaticText(panel, wxID_ANY, Tr("Temp. Endstufe (°C)"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticText33121 = new wxStaticText(panel, wxID_ANY, Tr("Temp. Endstufe (°C)"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizer22->Add(m_staticText33121, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     fgSizer22->Add(0, 0, 1, wxEXPAND, 5);
@@ -270,10 +270,10 @@ wxSizer* MainFrame::BuildPageLog()
     fgSizer22->Add(0, 0, 1, wxEXPAND, 5);
 
     // Capacitor temperature
-    m_staticTextTempCaps = new wxStaticText(panel, wxID_ANY, Tr("Kondensator Temp. (°C)"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticTextTempCaps = new wxStaticText(panel, wxID_ANY, Tr("Kondensator Temp. (°C)"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizer22->Add(m_staticTextTempCaps, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
-    m_staticText113 = new wxStaticText(panel, wxID_ANY, Tr("(nicht Tessel/Brava)"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticText113 = new wxStaticText(panel, wxID_ANY, Tr("(nicht Tessel/Brava)"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizer22->Add(m_staticText113, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     m_textCtrlTempCapMin = new wxTextCtrl(panel, wxID_ANY, Tr("0"), wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
@@ -287,7 +287,7 @@ wxSizer* MainFrame::BuildPageLog()
     fgSizer22->Add(0, 0, 1, wxEXPAND, 5);
 
     // Battery current
-    m_staticTextCurPrim = new wxStaticText(panel, wxID_ANY, Tr("Akkustrom(A)"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticTextCurPrim = new wxStaticText(panel, wxID_ANY, Tr("Akkustrom(A)"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizer22->Add(m_staticTextCurPrim, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     m_buttonCalibrateToMinimum = new wxButton(panel, wxID_ANY, Tr("Kal. auf Minimum."), wxDefaultPosition, wxDefaultSize, 0);
@@ -312,7 +312,7 @@ wxSizer* MainFrame::BuildPageLog()
     fgSizer22->Add(m_textCtrlCurrentAlarmHigh, 0, wxALL, 5);
 
     // Consumed capacity
-    m_staticTextmAhCons = new wxStaticText(panel, wxID_ANY, Tr("mAh verbraucht"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticTextmAhCons = new wxStaticText(panel, wxID_ANY, Tr("mAh verbraucht"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizer22->Add(m_staticTextmAhCons, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     m_checkBoxmAhKeep = new wxCheckBox(panel, wxID_ANY, Tr("merke mAh bis Akku neu"), wxDefaultPosition, wxDefaultSize, 0);
@@ -332,7 +332,7 @@ wxSizer* MainFrame::BuildPageLog()
     fgSizer22->Add(m_spinCtrlTelemAhAlarm, 0, wxALL, 5);
 
     // Battery internal resistance
-    m_staticText67 = new wxStaticText(panel, wxID_ANY, Tr("Max. Akku Ri mΩ"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticText67 = new wxStaticText(panel, wxID_ANY, Tr("Max. Akku Ri mΩ"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizer22->Add(m_staticText67, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     fgSizer22->Add(0, 0, 1, wxEXPAND, 5);
@@ -362,14 +362,14 @@ wxSizer* MainFrame::BuildPageLog()
     fgSizerUsageTime->SetFlexibleDirection(wxBOTH);
     fgSizerUsageTime->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_SPECIFIED);
 
-    m_staticText115 = new wxStaticText(panel, wxID_ANY, Tr("Betriebs-Zeit:"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticText115 = new wxStaticText(panel, wxID_ANY, Tr("Betriebs-Zeit:"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizerUsageTime->Add(m_staticText115, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     m_textCtrlUsageTime = new wxTextCtrl(panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
     m_textCtrlUsageTime->SetMaxLength(0);
     fgSizerUsageTime->Add(m_textCtrlUsageTime, 0, wxALL, 5);
 
-    m_staticText116 = new wxStaticText(panel, wxID_ANY, Tr("h"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticText116 = new wxStaticText(panel, wxID_ANY, Tr("h"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizerUsageTime->Add(m_staticText116, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     fgSizer22->Add(fgSizerUsageTime, 1, wxEXPAND, 5);
@@ -378,7 +378,7 @@ wxSizer* MainFrame::BuildPageLog()
 
     // Centring vertically along a vertical box asserts on wxWidgets 3.2 (it
     // had no effect before): dropped.
-    m_staticText66 = new wxStaticText(panel, wxID_ANY, Tr("Letze Meldung:"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticText66 = new wxStaticText(panel, wxID_ANY, Tr("Letze Meldung:"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     sbSizer172->Add(m_staticText66, 0, wxALL, 5);
 
     m_textCtrlLastErrorCode = new wxTextCtrl(panel, wxID_ANY, Tr("Ungültig bzw. noch nicht gesetzt."), wxDefaultPosition, wxDefaultSize, wxTE_READONLY);

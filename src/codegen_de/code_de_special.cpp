@@ -32,14 +32,14 @@ wxSizer* MainFrame::BuildPageSpecial()
     fgSizer41->SetFlexibleDirection(wxBOTH);
     fgSizer41->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_NONE);
 
-    m_staticTextPGain1 = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("P-Wert"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticTextPGain1 = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("P-Wert"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizer41->Add(m_staticTextPGain1, 0, wxLEFT | wxTOP | wxBOTTOM | wxALIGN_CENTER_VERTICAL, 5);
 
     // Initial value 0 lies below the minimum 1: GTK shows the minimum.
     m_spinCtrlGovPValue = new wxSpinCtrl(m_panelSpecial, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 1, 10, 0);
     fgSizer41->Add(m_spinCtrlGovPValue, 0, wxALL, 5);
 
-    m_staticTextIGain1 = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("I-Wert"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticTextIGain1 = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("I-Wert"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizer41->Add(m_staticTextIGain1, 0, wxLEFT | wxTOP | wxBOTTOM | wxALIGN_CENTER_VERTICAL, 5);
 
     m_spinCtrlGovIValue = new wxSpinCtrl(m_panelSpecial, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 1, 10, 0);
@@ -57,7 +57,7 @@ wxSizer* MainFrame::BuildPageSpecial()
     fgSizerGovExpertParams->SetFlexibleDirection(wxBOTH);
     fgSizerGovExpertParams->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_SPECIFIED);
 
-    m_staticTextMotConst = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("Motor Konst."), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticTextMotConst = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("Motor Konst."), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     m_staticTextMotConst->SetToolTip(Tr("Repräsentiert das Kv(nicht absolut) des Motors"));
 
     fgSizerGovExpertParams->Add(m_staticTextMotConst, 0, wxLEFT | wxTOP | wxBOTTOM | wxALIGN_CENTER_VERTICAL, 5);
@@ -68,35 +68,35 @@ wxSizer* MainFrame::BuildPageSpecial()
 
     fgSizerGovExpertParams->Add(m_textCtrlMotConst, 0, wxALL, 5);
 
-    m_staticTextPGain = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("P-Wert"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticTextPGain = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("P-Wert"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizerGovExpertParams->Add(m_staticTextPGain, 0, wxLEFT | wxTOP | wxBOTTOM | wxALIGN_CENTER_VERTICAL, 5);
 
     // Laid out 80 x -1: narrower than GTK's spin button, natural width.
     m_spinCtrlGovPGain = new wxSpinCtrl(m_panelSpecial, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 255, 0);
     fgSizerGovExpertParams->Add(m_spinCtrlGovPGain, 0, wxALL, 5);
 
-    m_staticTextIGain = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("I-Wert"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticTextIGain = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("I-Wert"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizerGovExpertParams->Add(m_staticTextIGain, 0, wxLEFT | wxTOP | wxBOTTOM | wxALIGN_CENTER_VERTICAL, 5);
 
     // Laid out 80 x -1: narrower than GTK's spin button, natural width.
     m_spinCtrlGovIGain = new wxSpinCtrl(m_panelSpecial, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 255, 0);
     fgSizerGovExpertParams->Add(m_spinCtrlGovIGain, 0, wxALL, 5);
 
-    m_staticTextPt1Gain = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("Kpt1"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticTextPt1Gain = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("Kpt1"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizerGovExpertParams->Add(m_staticTextPt1Gain, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     // Laid out 80 x -1: narrower than GTK's spin button, natural width.
     m_spinCtrlGovPt1Gain = new wxSpinCtrl(m_panelSpecial, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 255, 0);
     fgSizerGovExpertParams->Add(m_spinCtrlGovPt1Gain, 0, wxALL, 5);
 
-    m_staticTextPt1Trim = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("1/T pt1"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticTextPt1Trim = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("1/T pt1"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizerGovExpertParams->Add(m_staticTextPt1Trim, 0, wxLEFT | wxRIGHT | wxTOP | wxALIGN_CENTER_VERTICAL, 5);
 
     // Laid out 80 x -1: narrower than GTK's spin button, natural width.
     m_spinCtrlPt1 = new wxSpinCtrl(m_panelSpecial, wxID_ANY, wxT("78"), wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 1, 255, 78);
     fgSizerGovExpertParams->Add(m_spinCtrlPt1, 0, wxALL, 5);
 
-    m_staticTextGovSpeed = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("Gov. Speed(ms)"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticTextGovSpeed = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("Gov. Speed(ms)"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizerGovExpertParams->Add(m_staticTextGovSpeed, 0, wxLEFT | wxTOP | wxBOTTOM | wxALIGN_CENTER_VERTICAL, 5);
 
     m_textCtrlGovSpeed = new wxTextCtrl(m_panelSpecial, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0);
@@ -124,7 +124,7 @@ wxSizer* MainFrame::BuildPageSpecial()
     fgSizer18->SetFlexibleDirection(wxBOTH);
     fgSizer18->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_SPECIFIED);
 
-    m_staticTextPoles = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("Magnetanzahl (Pole)"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticTextPoles = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("Magnetanzahl (Pole)"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizer18->Add(m_staticTextPoles, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     m_spinCtrlPoles = new wxSpinCtrl(m_panelSpecial, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 2, 200, 2);
@@ -132,7 +132,7 @@ wxSizer* MainFrame::BuildPageSpecial()
 
     fgSizer18->Add(m_spinCtrlPoles, 0, wxALL, 5);
 
-    m_staticTextMotPinTooth = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("Motorritzel Zähnezahl"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticTextMotPinTooth = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("Motorritzel Zähnezahl"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizer18->Add(m_staticTextMotPinTooth, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     m_spinCtrlMotPinTooths = new wxSpinCtrl(m_panelSpecial, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 1, 255, 1);
@@ -140,7 +140,7 @@ wxSizer* MainFrame::BuildPageSpecial()
 
     fgSizer18->Add(m_spinCtrlMotPinTooths, 0, wxALL, 5);
 
-    m_staticTextMainPinTooth = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("Haupzahnrad Zähnezahl"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticTextMainPinTooth = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("Haupzahnrad Zähnezahl"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizer18->Add(m_staticTextMainPinTooth, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     m_spinCtrlMainPinTooths = new wxSpinCtrl(m_panelSpecial, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 1, 1800, 1);
@@ -148,7 +148,7 @@ wxSizer* MainFrame::BuildPageSpecial()
 
     fgSizer18->Add(m_spinCtrlMainPinTooths, 0, wxALL, 5);
 
-    m_staticText86 = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("Übersetzung"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticText86 = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("Übersetzung"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     m_staticText86->SetToolTip(Tr("Resultierende Getriebeübersetzung, hinweis: Bei mehrstufigen getrieben ist mit dem verhältnis von Ritzel und Hauptzahnrad das Verhältnis einzustellen"));
 
     fgSizer18->Add(m_staticText86, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
@@ -156,7 +156,7 @@ wxSizer* MainFrame::BuildPageSpecial()
     wxBoxSizer* bSizer14;
     bSizer14 = new wxBoxSizer(wxHORIZONTAL);
 
-    m_staticText90 = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("1:"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticText90 = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("1:"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     bSizer14->Add(m_staticText90, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     m_textCtrlGearRatio = new wxTextCtrl(m_panelSpecial, wxID_ANY, Tr("1"), wxDefaultPosition, wxDefaultSize, 0);
@@ -186,7 +186,7 @@ wxSizer* MainFrame::BuildPageSpecial()
     fgSizer59->SetFlexibleDirection(wxBOTH);
     fgSizer59->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_SPECIFIED);
 
-    m_staticText23 = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("Drossel (%)"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticText23 = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("Drossel (%)"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizer59->Add(m_staticText23, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     m_spinCtrlDemand = new wxSpinCtrl(m_panelSpecial, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 100, 83);
@@ -206,7 +206,7 @@ wxSizer* MainFrame::BuildPageSpecial()
     wxBoxSizer* bSizer15;
     bSizer15 = new wxBoxSizer(wxHORIZONTAL);
 
-    m_staticText24 = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("RPM"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticText24 = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("RPM"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     bSizer15->Add(m_staticText24, 0, wxRIGHT | wxTOP | wxBOTTOM | wxALIGN_CENTER_VERTICAL, 5);
 
     // Same here: expanding fills the height, the vertical centring is dropped.
@@ -233,7 +233,7 @@ wxSizer* MainFrame::BuildPageSpecial()
     fgSizerStickVals->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_SPECIFIED);
     fgSizerStickVals->SetMinSize(wxSize(100, -1));
 
-    m_staticTextStZero = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("Knüppelnull(µs)"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticTextStZero = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("Knüppelnull(µs)"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizerStickVals->Add(m_staticTextStZero, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     m_spinCtrlStZero = new wxSpinCtrl(m_panelSpecial, wxID_ANY, wxT("1000"), wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 600, 1900, 1000);
@@ -241,7 +241,7 @@ wxSizer* MainFrame::BuildPageSpecial()
 
     fgSizerStickVals->Add(m_spinCtrlStZero, 0, wxLEFT | wxRIGHT | wxBOTTOM | wxEXPAND, 5);
 
-    m_staticTextStRange = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("Knüppelweg(µs)"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticTextStRange = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("Knüppelweg(µs)"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizerStickVals->Add(m_staticTextStRange, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     m_spinCtrlStRange = new wxSpinCtrl(m_panelSpecial, wxID_ANY, wxT("1000"), wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 300, 1500, 1000);
@@ -249,7 +249,7 @@ wxSizer* MainFrame::BuildPageSpecial()
 
     fgSizerStickVals->Add(m_spinCtrlStRange, 0, wxLEFT | wxRIGHT | wxBOTTOM | wxEXPAND, 5);
 
-    m_staticTextPpmPeriod = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("Ppm-Periode(us)"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticTextPpmPeriod = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("Ppm-Periode(us)"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizerStickVals->Add(m_staticTextPpmPeriod, 0, wxALL, 5);
 
     m_spinCtrlPpmPeriod = new wxSpinCtrl(m_panelSpecial, wxID_ANY, wxT("18000"), wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 2500, 65000, 18000);
@@ -262,7 +262,7 @@ wxSizer* MainFrame::BuildPageSpecial()
     m_staticlineStickVal = new wxStaticLine(m_panelSpecial, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL);
     sbSizerStickValues->Add(m_staticlineStickVal, 0, wxEXPAND | wxALL, 5);
 
-    m_staticTextExtPin = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("Ext Bin Eing."), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticTextExtPin = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("Ext Bin Eing."), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     sbSizerStickValues->Add(m_staticTextExtPin, 0, wxALL, 5);
 
     wxString m_choiceExtPinChoices[] = {Tr("None"), Tr("Direction"), Tr("Killswitch")};
@@ -290,7 +290,7 @@ wxSizer* MainFrame::BuildPageSpecial()
     fgSizerMotorSpecific->SetFlexibleDirection(wxBOTH);
     fgSizerMotorSpecific->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_SPECIFIED);
 
-    m_staticTextKv = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("Rpm/V (KV)"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticTextKv = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("Rpm/V (KV)"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizerMotorSpecific->Add(m_staticTextKv, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     m_textCtrlMotoKv = new wxTextCtrl(m_panelSpecial, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0);
@@ -299,7 +299,7 @@ wxSizer* MainFrame::BuildPageSpecial()
 
     fgSizerMotorSpecific->Add(m_textCtrlMotoKv, 0, wxALL, 5);
 
-    m_staticTextLambda = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("Flux El. [Vs]"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticTextLambda = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("Flux El. [Vs]"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizerMotorSpecific->Add(m_staticTextLambda, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     m_textCtrlMotoLambda = new wxTextCtrl(m_panelSpecial, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0);
@@ -309,7 +309,7 @@ wxSizer* MainFrame::BuildPageSpecial()
 
     fgSizerMotorSpecific->Add(m_textCtrlMotoLambda, 0, wxALL, 5);
 
-    m_staticText105 = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("Rs[mΩ]"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticText105 = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("Rs[mΩ]"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizerMotorSpecific->Add(m_staticText105, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     m_textCtrlRi = new wxTextCtrl(m_panelSpecial, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0);
@@ -318,7 +318,7 @@ wxSizer* MainFrame::BuildPageSpecial()
 
     fgSizerMotorSpecific->Add(m_textCtrlRi, 0, wxALL, 5);
 
-    m_staticText106 = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("Lq [mH]"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticText106 = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("Lq [mH]"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizerMotorSpecific->Add(m_staticText106, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     m_textCtrlLi = new wxTextCtrl(m_panelSpecial, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0);
@@ -333,13 +333,13 @@ wxSizer* MainFrame::BuildPageSpecial()
     m_staticline15 = new wxStaticLine(m_panelSpecial, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL);
     fgSizerMotorSpecific->Add(m_staticline15, 0, wxEXPAND | wxALL, 5);
 
-    m_staticText1131 = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("Sensorless"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticText1131 = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("Sensorless"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizerMotorSpecific->Add(m_staticText1131, 0, wxALL, 5);
 
-    m_staticText114 = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("FOC"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticText114 = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("FOC"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizerMotorSpecific->Add(m_staticText114, 0, wxALL, 5);
 
-    m_staticText107 = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("Obs.Gain"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticText107 = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("Obs.Gain"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizerMotorSpecific->Add(m_staticText107, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     m_textCtrlObsGain = new wxTextCtrl(m_panelSpecial, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0);
@@ -353,7 +353,7 @@ wxSizer* MainFrame::BuildPageSpecial()
 
     fgSizerMotorSpecific->Add(m_checkBoxUseFOC, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
-    m_staticText1071 = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("FOC"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticText1071 = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("FOC"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizerMotorSpecific->Add(m_staticText1071, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     sbSizerMotorSpecific->Add(fgSizerMotorSpecific, 1, wxEXPAND, 5);
@@ -367,72 +367,72 @@ wxSizer* MainFrame::BuildPageSpecial()
     fgSizer71->SetFlexibleDirection(wxBOTH);
     fgSizer71->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_SPECIFIED);
 
-    m_staticText125 = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("Hall Muster"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticText125 = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("Hall Muster"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizer71->Add(m_staticText125, 0, wxALL, 5);
 
-    m_staticText126 = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("Hall-Winkel"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticText126 = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("Hall-Winkel"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizer71->Add(m_staticText126, 0, wxALL, 5);
 
     fgSizer71->Add(0, 0, 1, wxEXPAND, 5);
 
-    m_staticText127 = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("001"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticText127 = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("001"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizer71->Add(m_staticText127, 1, wxALL, 5);
 
     // Laid out 60 x -1: narrower than GTK's spin button, natural width.
     m_spinCtrlAngle1 = new wxSpinCtrl(m_panelSpecial, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 360, 0);
     fgSizer71->Add(m_spinCtrlAngle1, 0, wxALL, 5);
 
-    m_staticText133 = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("°"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticText133 = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("°"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizer71->Add(m_staticText133, 0, wxALL, 5);
 
-    m_staticText128 = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("010"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticText128 = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("010"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizer71->Add(m_staticText128, 0, wxALL, 5);
 
     // Laid out 60 x -1: narrower than GTK's spin button, natural width.
     m_spinCtrlAngle2 = new wxSpinCtrl(m_panelSpecial, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 360, 0);
     fgSizer71->Add(m_spinCtrlAngle2, 0, wxALL, 5);
 
-    m_staticText135 = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("°"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticText135 = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("°"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizer71->Add(m_staticText135, 0, wxALL, 5);
 
-    m_staticText129 = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("011"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticText129 = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("011"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizer71->Add(m_staticText129, 0, wxALL, 5);
 
     // Laid out 60 x -1: narrower than GTK's spin button, natural width.
     m_spinCtrlAngle3 = new wxSpinCtrl(m_panelSpecial, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 360, 0);
     fgSizer71->Add(m_spinCtrlAngle3, 0, wxALL, 5);
 
-    m_staticText136 = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("°"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticText136 = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("°"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizer71->Add(m_staticText136, 0, wxALL, 5);
 
-    m_staticText130 = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("100"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticText130 = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("100"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizer71->Add(m_staticText130, 0, wxALL, 5);
 
     // Laid out 60 x -1: narrower than GTK's spin button, natural width.
     m_spinCtrlAngle4 = new wxSpinCtrl(m_panelSpecial, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 360, 0);
     fgSizer71->Add(m_spinCtrlAngle4, 0, wxALL, 5);
 
-    m_staticText137 = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("°"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticText137 = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("°"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizer71->Add(m_staticText137, 0, wxALL, 5);
 
-    m_staticText131 = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("101"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticText131 = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("101"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizer71->Add(m_staticText131, 0, wxALL, 5);
 
     // Laid out 60 x -1: narrower than GTK's spin button, natural width.
     m_spinCtrlAngle5 = new wxSpinCtrl(m_panelSpecial, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 360, 0);
     fgSizer71->Add(m_spinCtrlAngle5, 0, wxALL, 5);
 
-    m_staticText138 = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("°"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticText138 = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("°"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizer71->Add(m_staticText138, 0, wxALL, 5);
 
-    m_staticText132 = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("110"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticText132 = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("110"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizer71->Add(m_staticText132, 0, wxALL, 5);
 
     // Laid out 60 x -1: narrower than GTK's spin button, natural width.
     m_spinCtrlAngle6 = new wxSpinCtrl(m_panelSpecial, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 360, 0);
     fgSizer71->Add(m_spinCtrlAngle6, 0, wxALL, 5);
 
-    m_staticText139 = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("°"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticText139 = new wxStaticText(m_panelSpecial, wxID_ANY, Tr("°"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizer71->Add(m_staticText139, 0, wxALL, 5);
 
     sbSizerMotorSpecific->Add(fgSizer71, 1, 0, 5);

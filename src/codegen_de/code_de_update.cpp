@@ -32,21 +32,21 @@ wxSizer* MainFrame::BuildPageUpdate()
     fgSizerUpdate->SetFlexibleDirection(wxBOTH);
     fgSizerUpdate->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_SPECIFIED);
 
-    m_staticText112 = new wxStaticText(panel, wxID_ANY, Tr("Seriennummer"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticText112 = new wxStaticText(panel, wxID_ANY, Tr("Seriennummer"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizerUpdate->Add(m_staticText112, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     m_textCtrlSerialU = new wxTextCtrl(panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0);
     m_textCtrlSerialU->SetMaxLength(0);
     fgSizerUpdate->Add(m_textCtrlSerialU, 0, wxALL | wxEXPAND, 5);
 
-    m_staticText110 = new wxStaticText(panel, wxID_ANY, Tr("Software-Type"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticText110 = new wxStaticText(panel, wxID_ANY, Tr("Software-Type"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizerUpdate->Add(m_staticText110, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     m_textCtrlFwType = new wxTextCtrl(panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0);
     m_textCtrlFwType->SetMaxLength(0);
     fgSizerUpdate->Add(m_textCtrlFwType, 0, wxALL | wxEXPAND, 5);
 
-    m_staticText109 = new wxStaticText(panel, wxID_ANY, Tr("Neueste Version für dieses Gerät"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticText109 = new wxStaticText(panel, wxID_ANY, Tr("Neueste Version für dieses Gerät"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizerUpdate->Add(m_staticText109, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     m_textCtrlVersionActual = new wxTextCtrl(panel, wxID_ANY, Tr("unbekannt"), wxDefaultPosition, wxDefaultSize, 0);
@@ -55,7 +55,7 @@ wxSizer* MainFrame::BuildPageUpdate()
 
     fgSizerUpdate->Add(m_textCtrlVersionActual, 0, wxALL, 5);
 
-    m_staticText1091 = new wxStaticText(panel, wxID_ANY, Tr("Für das Gerät freigeschaltete Version"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticText1091 = new wxStaticText(panel, wxID_ANY, Tr("Für das Gerät freigeschaltete Version"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizerUpdate->Add(m_staticText1091, 0, wxALL, 5);
 
     m_textCtrlVersionAvail = new wxTextCtrl(panel, wxID_ANY, Tr("nicht vorh."), wxDefaultPosition, wxDefaultSize, 0);
@@ -64,7 +64,7 @@ wxSizer* MainFrame::BuildPageUpdate()
 
     fgSizerUpdate->Add(m_textCtrlVersionAvail, 0, wxALL, 5);
 
-    m_staticText108 = new wxStaticText(panel, wxID_ANY, Tr("Aktuell aufgespielte Version"), wxDefaultPosition, wxDefaultSize, 0);
+    m_staticText108 = new wxStaticText(panel, wxID_ANY, Tr("Aktuell aufgespielte Version"), wxDefaultPosition, wxDefaultSize, kPageLabelStyle);
     fgSizerUpdate->Add(m_staticText108, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     m_textCtrlVersionU = new wxTextCtrl(panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0);

@@ -21,6 +21,13 @@ wxDEFINE_EVENT(MyWorkerThreadEvent, wxThreadEvent);
 
 namespace {
 
+// A session's first view has the parameter pages locked (no controller
+// read yet); the pages are built that way, the view decides afterwards.
+bool PagesLockedAtStart()
+{
+    return !SessionView().pagesEnabled;
+}
+
 wxColour ToColour(const std::optional<Rgb>& c)
 {
     return c ? wxColour(c->r, c->g, c->b) : wxNullColour;
@@ -70,7 +77,7 @@ SessionSetup ZOR_ConfigMainFrame::SetupForNewWindow()
 
 ZOR_ConfigMainFrame::ZOR_ConfigMainFrame(wxWindow* parent)
     : MainFrame(parent, wxID_ANY, Tr("Velorin"), wxDefaultPosition, wxSize(1074, 780),
-                wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL)
+                wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL, PagesLockedAtStart())
 {
     const StartHooks hooks = TestStartHooks();
 

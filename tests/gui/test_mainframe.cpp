@@ -10,11 +10,17 @@
 #include <wx/accel.h>
 #include <wx/cshelp.h>
 #include <wx/display.h>
+#include <wx/notebook.h>
+#include <wx/stattext.h>
 
+#include <gtk/gtk.h>
+
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -701,6 +707,115 @@ TEST(MainFrameWhole, NoEventOtherThanTheWiredOnesReachesAHandler)
         h.frame->calls.clear();
         ZorSendEvent(h.frame, nullptr, wxEVT_COMMAND_MENU_SELECTED, id);
         EXPECT_TRUE(h.frame->calls.empty()) << "menu id " << id;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Pages built locked, labels built without their first sizing
+// ---------------------------------------------------------------------------
+
+// The bare layout with the four parameter pages locked while they are built.
+class LockedBareFrame : public FrameAccess<MainFrame> {
+public:
+    LockedBareFrame()
+        : FrameAccess<MainFrame>(NULL, wxID_ANY, wxT("Velorin"), wxDefaultPosition, wxSize(1074, 780),
+                                 wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL, true)
+    {
+    }
+};
+
+const char* const kLockablePages[] = {"m_panelGeneral", "m_panelSpecial", "m_panelAdvanced", "m_panelLog"};
+
+// Whether GTK lets the user reach what the window shows (its own state and
+// its parents'): a page's client area, where its controls are (its scroll
+// bars stay usable while it is locked), or a control.
+bool Sensitive(wxWindow* w)
+{
+    GtkWidget* shown = w->m_wxwindow ? w->m_wxwindow : static_cast<GtkWidget*>(w->GetHandle());
+    return gtk_widget_is_sensitive(shown);
+}
+
+TEST(MainFramePages, OnlyTheFourParameterPagesStartLockedAndOnlyWhenAsked)
+{
+    FrameHolder<BareFrame> open;
+    FrameHolder<LockedBareFrame> locked;
+    for (const char* name : kPagePanels) {
+        SCOPED_TRACE(name);
+        const bool lockable = std::find(std::begin(kLockablePages), std::end(kLockablePages), std::string(name))
+            != std::end(kLockablePages);
+        EXPECT_TRUE(open->Window(name)->IsThisEnabled());
+        EXPECT_EQ(locked->Window(name)->IsThisEnabled(), !lockable);
+        EXPECT_EQ(locked->Window(name)->IsEnabled(), !lockable);
+        EXPECT_EQ(Sensitive(locked->Window(name)), !lockable);
+    }
+}
+
+TEST(MainFramePages, PagesBuiltLockedAreOnceUnlockedLikePagesBuiltOpen)
+{
+    // Same states, same places, same sizes, control by control: a page
+    // built locked differs in nothing once it is unlocked.
+    FrameHolder<BareFrame> open;
+    FrameHolder<LockedBareFrame> locked;
+    for (const char* page : kLockablePages)
+        locked->Window(page)->Enable(true);
+    for (auto* frame : {static_cast<MainFrame*>(open.frame), static_cast<MainFrame*>(locked.frame)}) {
+        frame->Show();
+        ZorPumpEvents();
+    }
+    auto* nbOpen = dynamic_cast<wxNotebook*>(open->Window("m_notebook"));
+    auto* nbLocked = dynamic_cast<wxNotebook*>(locked->Window("m_notebook"));
+    ASSERT_NE(nbOpen, nullptr);
+    ASSERT_NE(nbLocked, nullptr);
+    EXPECT_EQ(locked->GetSize(), open->GetSize());
+    const auto openWindows = open->Windows();
+    const auto lockedWindows = locked->Windows();
+    int compared = 0;
+    for (size_t i = 0; i < std::size(kPagePanels); ++i) {
+        nbOpen->SetSelection(i);
+        nbLocked->SetSelection(i);
+        ZorPumpEvents();
+        for (const auto& [name, w] : openWindows) {
+            if (!w || w->GetParent() != open->Window(kPagePanels[i]))
+                continue;
+            SCOPED_TRACE(name);
+            wxWindow* twin = lockedWindows.at(name);
+            ASSERT_NE(twin, nullptr);
+            EXPECT_EQ(twin->IsEnabled(), w->IsEnabled());
+            EXPECT_EQ(Sensitive(twin), Sensitive(w));
+            EXPECT_EQ(twin->IsShown(), w->IsShown());
+            EXPECT_EQ(twin->GetPosition(), w->GetPosition());
+            EXPECT_EQ(twin->GetSize(), w->GetSize());
+            EXPECT_EQ(twin->GetBestSize(), w->GetBestSize());
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 200);
+}
+
+TEST(MainFramePages, LabelsResizeToANewTextLikeAnyLabel)
+{
+    FrameHolder<BareFrame> h;
+    std::vector<wxStaticText*> labels;
+    for (const char* name : kPagePanels) {
+        std::vector<wxWindow*> all;
+        Descendants(h->Window(name), all);
+        for (wxWindow* w : all)
+            // A label given a largest size ("Typ:") stays within it.
+            if (auto* label = wxDynamicCast(w, wxStaticText); label && label->GetMaxSize() == wxDefaultSize)
+                labels.push_back(label);
+    }
+    ASSERT_GT(labels.size(), 100u);
+    for (wxStaticText* label : labels) {
+        SCOPED_TRACE(U8(label->GetLabel()));
+        EXPECT_FALSE(label->HasFlag(wxST_NO_AUTORESIZE));
+        // A new text gives the label the size of that text at once.
+        const wxString before = label->GetLabel();
+        const wxString longer = before + wxT(" und noch viel mehr Text");
+        label->SetLabel(longer);
+        EXPECT_GE(label->GetSize().x, label->GetTextExtent(longer).x);
+        EXPECT_EQ(label->GetSize(), label->GetBestSize());
+        label->SetLabel(before);
+        EXPECT_EQ(label->GetSize(), label->GetBestSize());
     }
 }
 
