@@ -1,6 +1,7 @@
 #include "ParameterFile.h"
 
 #include "HomeDir.h"
+#include "LittleEndian.h"
 
 #include <cerrno>
 #include <cinttypes>
@@ -15,11 +16,6 @@ namespace {
 
 constexpr std::size_t kRecordSize = sizeof(EEConfig);
 static_assert(kRecordSize == 386);
-
-std::uint16_t Le16(const std::uint8_t* p)
-{
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
 
 RecordFileRead CannotOpen(int err)
 {

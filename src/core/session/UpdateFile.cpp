@@ -1,6 +1,7 @@
 #include "UpdateFile.h"
 
 #include "AtomicFile.h"
+#include "LittleEndian.h"
 #include "NumberText.h"
 #include "ParameterFile.h"
 
@@ -16,18 +17,9 @@ namespace {
 constexpr std::size_t kHeaderSize = sizeof(FW_Header_t);
 static_assert(kHeaderSize == 48);
 constexpr std::uint32_t kDefaultSizeLimit = 32768;
-constexpr std::uint16_t kRecordSize = sizeof(EEConfig);
+// An update carries at most a whole record.
+constexpr std::uint16_t kLargestEeSize = sizeof(EEConfig);
 
-std::uint16_t Le16(const std::uint8_t* p)
-{
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-
-std::uint32_t Le32(const std::uint8_t* p)
-{
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8)
-        | (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
 
 UpdateFileCheck Refuse(UpdateFileCheck c, UpdateFileProblem problem, std::string reason)
 {
@@ -163,9 +155,9 @@ UpdateFileCheck CheckUpdateFile(const std::string& path, const Boot_Header_t& hw
         return Refuse(std::move(c), UpdateFileProblem::PastFlashEnd,
                       FormatC("Firmware reicht über das Flash-Ende (0x%04" PRIX32 " + %" PRIu32 " Bytes > 0x10000)",
                               start, h.FW_Size));
-    if (h.FW_EESize < 1 || h.FW_EESize > kRecordSize)
+    if (h.FW_EESize < 1 || h.FW_EESize > kLargestEeSize)
         return Refuse(std::move(c), UpdateFileProblem::BadRecordSize,
-                      FormatC("FW_EESize %u liegt nicht in 1..%u", unsigned{h.FW_EESize}, unsigned{kRecordSize}));
+                      FormatC("FW_EESize %u liegt nicht in 1..%u", unsigned{h.FW_EESize}, unsigned{kLargestEeSize}));
 
     c.suits = true;
     c.problem = UpdateFileProblem::None;
