@@ -6,6 +6,7 @@ set -e
 PACKAGES="
   build-essential
   cmake
+  ninja-build
   pkg-config
   libwxgtk3.2-dev
   libgtk-3-dev
