@@ -9,4 +9,4 @@ jobs=$(nproc 2>/dev/null || echo 2)
 "$top/scripts/deps.sh"
 "$top/scripts/build.sh"
 cd "$build"
-exec xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j"$jobs" "$@"
+exec xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j"$((4 * jobs))" "$@"

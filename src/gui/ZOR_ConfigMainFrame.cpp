@@ -11,6 +11,7 @@
 #include "Tr.h"
 #include "WxUserPrompts.h"
 #include "wxHelperFuncs.h"
+#include <algorithm>
 
 #include <wx/app.h>
 #include <wx/hyperlink.h>
@@ -247,7 +248,7 @@ void ZOR_ConfigMainFrame::ApplyView(const SessionView& v)
 
 void ZOR_ConfigMainFrame::ArmTimer(int ms)
 {
-    m_timer.StartOnce(ms);
+    m_timer.StartOnce(m_TimerScale == 1.0 ? ms : std::max(1, static_cast<int>(ms * m_TimerScale + 0.5)));
 }
 
 void ZOR_ConfigMainFrame::StopTimer()

@@ -70,6 +70,9 @@ public:
         RunTiming runTiming;
         // The portal's answer to the news request, instead of asking it.
         std::optional<std::string> newsAnswer;
+        // The keep-alive timer's intervals are multiplied by this; tests
+        // shorten them.
+        double timerScale = 1.0;
     };
     static StartHooks& TestStartHooks();
     // The portal client of windows built from now on in place of the
@@ -141,6 +144,7 @@ private:
     bool m_AppliedOnce = false;
     std::atomic<bool> m_WakePending{false};
     wxWeakRef<ConfigDialogComm> m_PortDialog;
+    const double m_TimerScale = TestStartHooks().timerScale;
 
     Session m_Session{*this, SetupForNewWindow()};
     wxTimer m_timer{this, TIMER_EVENT_ID};

@@ -1,10 +1,12 @@
 // The waits of worker runs in the tests, for the run body alone and for
 // runs of the real main window: the device link at 0.08 of the program's
-// time-outs and waits, and a short pause after a firmware download. The
-// program always uses its own.
+// time-outs and waits, drains that end after a shorter silence, and a short
+// pause after a firmware download. The program always uses its own.
 #pragma once
 
 #include "RunState.h"
+
+#include <algorithm>
 
 namespace zortest {
 
@@ -12,6 +14,17 @@ inline RunTiming RunTestTiming()
 {
     RunTiming t;
     t.link = ComTiming{}.Scaled(0.08);
+    // Every exchange drains the line before and after it, and a drain always
+    // waits in full for a silence of twice this time. The simulator has
+    // answered in full before a drain begins; the silence still outlasts
+    // twice the simulator's own pace (it looks at the PC side's rate every
+    // 10 ms), so that a byte sent after a rate change meets that rate. A
+    // babbling line still ends a drain after drain_limit_ms.
+    t.link.drain_timeout_ms = 10;
+    // A link check is answered at once, but the simulator's thread may wait
+    // long for the processor when many tests run side by side: at least
+    // 100 ms for its answer (waited in full only where it stays away).
+    t.link.link_check_timeout_ms = std::max(t.link.link_check_timeout_ms, 100L);
     t.pauseAfterDownloadMs = 20;
     return t;
 }

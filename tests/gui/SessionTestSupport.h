@@ -123,11 +123,17 @@ inline bool SameBytes(const EEConfig& a, const std::vector<uint8_t>& b)
 // scripted prompter, the shortened waits, and a simulator.
 class SessionTest : public ::testing::Test {
 protected:
+    static constexpr double kTimerScale = 0.05;
+
     void SetUp() override
     {
         env.SetHome(home.path());
         ZOR_ConfigMainFrame::TestStartHooks() = ZOR_ConfigMainFrame::StartHooks{};
         ZOR_ConfigMainFrame::TestStartHooks().runTiming = zortest::RunTestTiming();
+        // The keep-alive timer as the core session tests run it: a tick
+        // after 100 ms instead of 2 s (the window's real interval has a test
+        // of its own).
+        ZOR_ConfigMainFrame::TestStartHooks().timerScale = kTimerScale;
         std::string error;
         ASSERT_TRUE(sim.Start(&error)) << error;
     }

@@ -407,7 +407,7 @@ TEST_F(Commands, DuringADownloadNothingThatWouldCutItOffCanBeUsed)
     BuildOffline();
     ASSERT_TRUE(Connect());
     ASSERT_TRUE(PumpUntil([&] { return Idle(); }));
-    prompts.files.push_back(WriteUpdateFile(0x8000));
+    prompts.files.push_back(WriteUpdateFile(0x4000));
     Click(f->m_buttonLoadFileManual);
     ASSERT_TRUE(f->m_buttonUpdate->IsEnabled());
     Click(f->m_buttonUpdate);

@@ -103,6 +103,8 @@ class ConnectInTheWindow : public SessionTest {};
 
 TEST_F(ConnectInTheWindow, TheControlsShowTheControllerAndTheTimerKeepsTheLinkAlive)
 {
+    // The window's own keep-alive interval, not the tests' shortened one.
+    ZOR_ConfigMainFrame::TestStartHooks().timerScale = 1.0;
     BuildConnectedToSim();
     Click(f->m_buttonConnect);
     EXPECT_EQ(Label(f->m_buttonConnect), "Abbruch");
@@ -134,7 +136,11 @@ TEST_F(ConnectInTheWindow, TheControlsShowTheControllerAndTheTimerKeepsTheLinkAl
     const Session& s = f->GetSession();
     const std::uint64_t runs = s.RunsStarted();
     const std::size_t checks = CountCommand(kComLogin);
-    ASSERT_TRUE(PumpUntil([&] { return s.RunsStarted() > runs && !s.RunActive(); }, 6000));
+    const auto armed = std::chrono::steady_clock::now();
+    ASSERT_TRUE(PumpUntil([&] { return s.RunsStarted() > runs; }, 6000));
+    EXPECT_GE(std::chrono::steady_clock::now() - armed, std::chrono::milliseconds(1900))
+        << "the timer waits its two seconds";
+    ASSERT_TRUE(PumpUntil([&] { return !s.RunActive(); }));
     EXPECT_EQ(s.LatestCommand(), LINK_CHECK);
     EXPECT_EQ(CountCommand(kComLogin), checks + 1);
     EXPECT_FALSE(f->m_buttonConnect->IsEnabled()) << "the polling cycle keeps it disabled";

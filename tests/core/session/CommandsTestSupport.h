@@ -116,7 +116,7 @@ protected:
         return zortest::FlashedSimImage(sim, image.size());
     }
 
-    // Connected to a paced controller, a download of 32 KiB under way: every
+    // Connected to a paced controller, a download of 16 KiB under way: every
     // byte takes its time on the line (a record of 2048 bytes is 180 ms at
     // 115200 baud), so the receive time-out T is 500 ms here.
     void StartDownload()
@@ -124,7 +124,7 @@ protected:
         timing.link.recv_timeout_ms = 500;
         sim.SetPaced(true);
         ConnectAndTick();
-        prompts.files.push_back(WriteUpdateFile(0x8000));
+        prompts.files.push_back(WriteUpdateFile(0x4000));
         session->Command(UserCommand::LoadUpdateFile);
         ASSERT_TRUE(win.view.updateEnabled);
         session->Command(UserCommand::Update);

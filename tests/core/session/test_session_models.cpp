@@ -379,8 +379,11 @@ TEST_F(SessionModelScenario, AModelThisToolDoesNotKnowIsReportedAtEachLookup)
     prompts.answers = {PromptAnswer::Ok, PromptAnswer::Ok, PromptAnswer::Ok};
     ASSERT_TRUE(Connect());
     const std::vector<PromptMessage> boxes = prompts.Messages();
-    ASSERT_EQ(boxes.size(), win.models.size());
-    EXPECT_EQ(boxes.size(), 3u);
+    std::string captions;
+    for (const std::string& c : prompts.Captions())
+        captions += "\n  " + c;
+    ASSERT_EQ(boxes.size(), win.models.size()) << "the boxes:" << captions;
+    EXPECT_EQ(boxes.size(), 3u) << "the boxes:" << captions;
     for (const PromptMessage& m : boxes) {
         EXPECT_EQ(m.caption, kNotificationCaption);
         EXPECT_EQ(m.text, kNotificationText);

@@ -233,7 +233,7 @@ TEST_F(Scenario, AbortYesStopsTheDownloadAndSaysTheFirmwareIsIncomplete)
     timing.link.recv_timeout_ms = 500;
     sim.SetPaced(true);
     ConnectAndTick();
-    const std::string file = WriteUpdateFile(0x8000);
+    const std::string file = WriteUpdateFile(0x4000);
     RunScenario({
         {"an update file", [&] { PickUpdateFile(file); }, nullptr, Expect().Update(true)},
         {"Update durchführen", [&] { session->Command(UserCommand::Update); }, [&] { return !sim.Frames().empty(); },
@@ -349,7 +349,7 @@ TEST_F(Scenario, ClosingTheWindowDuringADownloadIsRefused)
     timing.link.recv_timeout_ms = 500;
     sim.SetPaced(true);
     ConnectAndTick();
-    PickUpdateFile(WriteUpdateFile(0x8000));
+    PickUpdateFile(WriteUpdateFile(0x4000));
     session->Command(UserCommand::Update);
     ASSERT_TRUE(PumpUntil([&] { return !sim.Frames().empty(); }));
     prompts.answers.push_back(PromptAnswer::Ok);
