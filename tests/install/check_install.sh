@@ -101,7 +101,8 @@ window=""
 i=0
 while [ $i -lt 300 ]; do
     kill -0 "$pid" 2>/dev/null || fail "the program ended: $(cat "$tmp/out.txt")"
-    window=$(xdotool search --onlyvisible --name '^Velorin$' 2>/dev/null | head -n 1) || true
+    # Only this program's window: other tests show theirs on the same display.
+    window=$(xdotool search --all --onlyvisible --pid "$pid" --name '^Velorin$' 2>/dev/null | head -n 1) || true
     if [ -n "$window" ] && grep -q "127.0.0.1 port 9" "$tmp/out.txt"; then
         break
     fi
