@@ -48,7 +48,7 @@ void ZOR_ConfigMainFrame::ApplyModelSettings(const FwTypeAnswer& a)
 
 std::array<wxPanel*, 4> ZOR_ConfigMainFrame::LockablePages() const
 {
-    return {m_panelGeneral, m_panelAdvanced, m_panelSpecial, m_panelLog};
+    return {m_panelGeneral, m_panelSpecial, m_panelAdvanced, m_panelLog};
 }
 
 void ZOR_ConfigMainFrame::EnableAllPanels(bool enable)
