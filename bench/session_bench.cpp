@@ -270,12 +270,14 @@ private:
         m_steps.push_back({"the first window's first run",
                            [&] { OpenWindow(m_simConnect, zortest::OfflinePortalClient()); },
                            [&] { return S().RunsStarted() > 0 && !S().RunActive(); }});
-        m_steps.push_back({"connect",
-                           [&] {
-                               BeginFigure("connect against the simulator (paced line, the program's waits)", false);
-                               Click(m_frame->m_buttonConnect);
-                           },
-                           [&] { return S().LatestCommand() == LINK_CHECK && !S().RunActive(); }});
+        m_steps.push_back(
+            {"connect",
+             [&] {
+                 BeginFigure("connect against the simulator (paced line, the program's waits)", false);
+                 Click(m_frame->m_buttonConnect);
+             },
+             // The pages are unlocked one per frame after its end.
+             [&] { return S().LatestCommand() == LINK_CHECK && !S().RunActive() && m_frame->PagesSettled(); }});
         m_steps.push_back({"the connect's end",
                            [&] {
                                EndFigure();

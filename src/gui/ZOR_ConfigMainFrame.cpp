@@ -195,8 +195,9 @@ void ZOR_ConfigMainFrame::ApplyView(const SessionView& v)
 
     // Parameter pages.
     if (first || v.pagesEnabled != a.pagesEnabled)
-        EnableAllPanels(v.pagesEnabled);
-    enable(m_panelGeneral, v.generalPageEnabled, first ? !v.generalPageEnabled : a.generalPageEnabled);
+        LockPages(v.pagesEnabled, true);
+    if (first || v.generalPageEnabled != a.generalPageEnabled)
+        SetPageLocked(m_panelGeneral, !v.generalPageEnabled, true);
     // The layout's greeting stays until the session writes its first text.
     if (first || v.status.background != a.status.background)
         SetTextBackground(m_textCtrlStatus, ToColour(v.status.background));

@@ -24,6 +24,7 @@
 #include "RecordMapping.h"
 #include "Session.h"
 #include "SpinUpModel.h"
+#include "wxHelperFuncs.h"
 
 #include <wx/bitmap.h>
 #include <wx/event.h>
@@ -32,6 +33,7 @@
 #include <wx/timer.h>
 #include <wx/weakref.h>
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -161,7 +163,11 @@ public:
     // (ZOR_ConfigMainFrameTypes.cpp)
     // =====================================================================
 public:
+    // Locks or unlocks the four parameter pages at once (the "Update" page
+    // stays as it is).
     void EnableAllPanels(bool enable);
+    // True while no parameter page waits to be unlocked (see LockPages).
+    bool PagesSettled() const { return !m_PageUnlock.Pending(); }
     bool CheckCompat();
     void EnableBecSettings(bool ena);
     void DisplayAllSettings(bool val);
@@ -171,6 +177,22 @@ public:
     int m_RekupPossible = 0;
 
 private:
+    // The four parameter pages the session locks and unlocks, in the
+    // notebook's order.
+    std::array<wxPanel*, 4> LockablePages() const;
+    // The session's locks of the parameter pages. A lock takes effect at
+    // once. With `stepwise`, pages are unlocked one per drawn frame, the
+    // page shown first: GTK restyles and redraws every control of a page
+    // whose state changes, and all four pages in one frame hold the window
+    // up for a time the user feels. Until then the pages stay locked, so
+    // nothing on them can be used before the record they show is complete.
+    void LockPages(bool enable, bool stepwise);
+    void SetPageLocked(wxPanel* page, bool locked, bool stepwise);
+    void UnlockNextPage();
+    // What the session last asked for, per page of LockablePages().
+    std::array<bool, 4> m_PageWanted{};
+    NextFrameCall m_PageUnlock{this};
+
     void ApplyModelSettings(const FwTypeAnswer& answer);
     void ApplyTypeSettings(const TypeSettings& settings);
     // The telemetry alarm fields and address group the telemetry choice, the

@@ -8,6 +8,8 @@
 #include "PanelGates.h"
 #include "UserPrompts.h"
 
+#include <algorithm>
+
 // One family's or one row's settings, in the order the table names them.
 // The ranges and the current factor are set once per lookup, from its
 // answer as a whole. Whether "Einstellungen behalten" is unticked, and the
@@ -44,14 +46,22 @@ void ZOR_ConfigMainFrame::ApplyModelSettings(const FwTypeAnswer& a)
     ApplyTypeSettings(a.row);
 }
 
+std::array<wxPanel*, 4> ZOR_ConfigMainFrame::LockablePages() const
+{
+    return {m_panelGeneral, m_panelSpecial, m_panelAdvanced, m_panelLog};
+}
+
 void ZOR_ConfigMainFrame::EnableAllPanels(bool enable)
+{
+    LockPages(enable, false);
+}
+
+void ZOR_ConfigMainFrame::LockPages(bool enable, bool stepwise)
 {
     // The "Update" page stays usable: a controller without a usable record
     // can still be updated.
-    m_panelGeneral->Enable(enable);
-    m_panelAdvanced->Enable(enable);
-    m_panelSpecial->Enable(enable);
-    m_panelLog->Enable(enable);
+    for (wxPanel* page : LockablePages())
+        SetPageLocked(page, !enable, stepwise);
 
     fgSizerNegCurrentControl->Show(false);
     if (ShowsNegativeCurrentGroup(m_FW_FileheaderTarget.FW_Type)) {
@@ -62,6 +72,40 @@ void ZOR_ConfigMainFrame::EnableAllPanels(bool enable)
     bSizerTeleAddrs->Show(false);
 
     Refresh();
+}
+
+void ZOR_ConfigMainFrame::SetPageLocked(wxPanel* page, bool locked, bool stepwise)
+{
+    const std::array<wxPanel*, 4> pages = LockablePages();
+    const std::size_t i = static_cast<std::size_t>(std::find(pages.begin(), pages.end(), page) - pages.begin());
+    if (i < pages.size())
+        m_PageWanted[i] = !locked;
+    if (locked || !stepwise) {
+        page->Enable(!locked);
+        return;
+    }
+    if (!page->IsThisEnabled() && !m_PageUnlock.Pending())
+        m_PageUnlock.Request([this] { UnlockNextPage(); });
+}
+
+void ZOR_ConfigMainFrame::UnlockNextPage()
+{
+    // The page shown first, then the others in the notebook's order. A page
+    // the session has locked again meanwhile stays locked.
+    const std::array<wxPanel*, 4> pages = LockablePages();
+    const wxWindow* shown = m_notebook->GetCurrentPage();
+    wxPanel* next = nullptr;
+    for (std::size_t i = 0; i < pages.size(); ++i)
+        if (m_PageWanted[i] && !pages[i]->IsThisEnabled() && (!next || pages[i] == shown))
+            next = pages[i];
+    if (!next)
+        return;
+    next->Enable(true);
+    for (std::size_t i = 0; i < pages.size(); ++i)
+        if (m_PageWanted[i] && !pages[i]->IsThisEnabled()) {
+            m_PageUnlock.Request([this] { UnlockNextPage(); });
+            return;
+        }
 }
 
 // Enables the alarm fields that `alarms` names and shows the address group

@@ -98,3 +98,145 @@ bool FitsWorkArea(const wxWindow* window)
     const wxSize size = window->GetSize();
     return size.x <= area.width && size.y + kTitleBar <= area.height;
 }
+
+// The call waiting for a frame. The frame clock's signal, the time-out and
+// the event queued for the turn after the frame hold no more than a weak
+// reference to it: a call cancelled or replaced meanwhile is not run.
+struct NextFrameCall::Waiting {
+    std::function<void()> fn;
+    wxWindow* window = nullptr;
+#ifdef __WXGTK__
+    GdkFrameClock* clock = nullptr;
+    gulong handler = 0;
+    guint timeout = 0;
+    bool clockUsed = false;
+#endif
+    bool queued = false;
+
+    // Ends the wait for the frame (the signal and the time-out).
+    void StopWaiting()
+    {
+#ifdef __WXGTK__
+        if (clock) {
+            g_signal_handler_disconnect(clock, handler);
+            g_object_unref(clock);
+            clock = nullptr;
+            handler = 0;
+        }
+        if (timeout) {
+            g_source_remove(timeout);
+            timeout = 0;
+        }
+#endif
+    }
+
+    // The frame came (or the wait is over): the function runs in a turn of
+    // its own, not inside the frame's.
+    static void Queue(const std::shared_ptr<Waiting>& self)
+    {
+        self->StopWaiting();
+        if (self->queued)
+            return;
+        self->queued = true;
+        std::weak_ptr<Waiting> weak = self;
+#ifdef __WXGTK__
+        // Ahead of the next frame: while frames follow each other without
+        // a pause (an animation of the theme), an idle call of the
+        // toolkit's usual priority would wait for the last of them.
+        if (self->clockUsed) {
+            g_idle_add_full(G_PRIORITY_HIGH_IDLE, &Waiting::RunIdle, new Ref{weak},
+                            [](gpointer data) { FreeRef(data); });
+            return;
+        }
+#endif
+        self->window->CallAfter([weak] { Run(weak); });
+    }
+
+    static void Run(const std::weak_ptr<Waiting>& weak)
+    {
+        const std::shared_ptr<Waiting> w = weak.lock();
+        if (!w || !w->fn)
+            return;
+        std::function<void()> fn = std::move(w->fn);
+        w->fn = nullptr;
+        fn();
+    }
+
+    // The signal, the time-out and the idle call each carry such a (heap)
+    // holder of a weak reference; it goes with them.
+    struct Ref {
+        std::weak_ptr<Waiting> weak;
+    };
+#ifdef __WXGTK__
+    static void AfterPaint(GdkFrameClock*, gpointer data)
+    {
+        if (const std::shared_ptr<Waiting> w = static_cast<Ref*>(data)->weak.lock())
+            Queue(w);
+    }
+    static gboolean TimedOut(gpointer data)
+    {
+        if (const std::shared_ptr<Waiting> w = static_cast<Ref*>(data)->weak.lock()) {
+            w->timeout = 0;  // this source ends with the return
+            Queue(w);
+        }
+        return G_SOURCE_REMOVE;
+    }
+    static gboolean RunIdle(gpointer data)
+    {
+        Run(static_cast<Ref*>(data)->weak);
+        return G_SOURCE_REMOVE;
+    }
+    static void FreeRef(gpointer data, GClosure* = nullptr)
+    {
+        delete static_cast<Ref*>(data);
+    }
+#endif
+};
+
+NextFrameCall::NextFrameCall(wxWindow* window) : m_window(window)
+{
+}
+
+NextFrameCall::~NextFrameCall()
+{
+    Cancel();
+}
+
+void NextFrameCall::Request(std::function<void()> fn)
+{
+    Cancel();
+    m_waiting = std::make_shared<Waiting>();
+    m_waiting->fn = std::move(fn);
+    m_waiting->window = m_window;
+#ifdef __WXGTK__
+    GtkWidget* widget = static_cast<GtkWidget*>(m_window->GetHandle());
+    GdkFrameClock* clock = widget ? gtk_widget_get_frame_clock(widget) : nullptr;
+    if (clock) {
+        m_waiting->clock = GDK_FRAME_CLOCK(g_object_ref(clock));
+        m_waiting->clockUsed = true;
+        m_waiting->handler = g_signal_connect_data(clock, "after-paint", G_CALLBACK(&Waiting::AfterPaint),
+                                                   new Waiting::Ref{m_waiting}, &Waiting::FreeRef, GConnectFlags(0));
+        m_waiting->timeout
+            = g_timeout_add_full(G_PRIORITY_DEFAULT, kLongestWaitMs, &Waiting::TimedOut, new Waiting::Ref{m_waiting},
+                                 [](gpointer data) { Waiting::FreeRef(data); });
+        // A frame is drawn even when nothing else asks for one.
+        gdk_frame_clock_request_phase(clock, GDK_FRAME_CLOCK_PHASE_AFTER_PAINT);
+        return;
+    }
+#endif
+    Waiting::Queue(m_waiting);
+}
+
+void NextFrameCall::Cancel()
+{
+    if (!m_waiting)
+        return;
+    m_waiting->StopWaiting();
+    m_waiting->fn = nullptr;
+    m_waiting.reset();
+}
+
+bool NextFrameCall::Pending() const
+{
+    return m_waiting && m_waiting->fn;
+}

@@ -4,6 +4,9 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+#include <functional>
+#include <memory>
+
 class wxSizer;
 class wxWindow;
 class wxSpinCtrl;
@@ -60,3 +63,29 @@ void KeepScrollBarsEnabled(wxWindow* window);
 // True when the top-level window, with room for a title bar, fits the work
 // area of the display it is on (or of the first display when it is on none).
 bool FitsWorkArea(const wxWindow* window);
+
+// Runs a function once, in a turn of the event loop of its own after the
+// toolkit has drawn the next frame of a window. Work done one step per call
+// falls into different frames: the toolkit restyles and redraws it bit by
+// bit instead of holding up one frame with all of it. Where no frame comes
+// (the window was never shown, or it is not drawn, say minimised), the
+// function runs after at most kLongestWaitMs. A call still waiting is
+// dropped by Cancel, by a new Request and with this object.
+class NextFrameCall {
+public:
+    static constexpr int kLongestWaitMs = 100;
+
+    explicit NextFrameCall(wxWindow* window);
+    ~NextFrameCall();
+    NextFrameCall(const NextFrameCall&) = delete;
+    NextFrameCall& operator=(const NextFrameCall&) = delete;
+
+    void Request(std::function<void()> fn);
+    void Cancel();
+    bool Pending() const;
+
+private:
+    struct Waiting;
+    wxWindow* m_window;
+    std::shared_ptr<Waiting> m_waiting;
+};

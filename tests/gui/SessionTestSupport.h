@@ -79,6 +79,7 @@ public:
     using MainFrame::m_textCtrlVersionActual;
     using MainFrame::m_textCtrlVersionAvail;
     using MainFrame::m_textCtrlVersionU;
+    using ZOR_ConfigMainFrame::ApplyView;
 };
 
 // Pumps the event loop until `cond` holds; false after timeout_ms.

@@ -41,6 +41,8 @@ TEST_F(ParameterFiles, ALoadShowsTheRecordOnThePagesAndASaveWithoutEditsWritesTh
     EXPECT_EQ(Text(ff->m_textCtrlFWVersion), "zcf-File");
     EXPECT_EQ(Text(ff->m_textCtrlSerialNr), "File(no ESC connect)");
     EXPECT_TRUE(ff->m_buttonWrite->IsEnabled());
+    // The pages are unlocked one per frame.
+    EXPECT_TRUE(PumpUntil([&] { return ff->PagesSettled(); }));
     EXPECT_TRUE(ff->m_panelGeneral->IsEnabled());
     EXPECT_EQ(ff->m_spinCtrlCurLimit->GetMin(), 1);
     EXPECT_EQ(ff->m_spinCtrlCurLimit->GetMax(), 655);

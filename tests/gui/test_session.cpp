@@ -11,6 +11,10 @@
 #include <wx/hyperlink.h>
 #include <wx/statbmp.h>
 
+#include <algorithm>
+#include <chrono>
+#include <memory>
+
 using namespace sessiontest;
 
 namespace {
@@ -161,6 +165,191 @@ TEST_F(ConnectInTheWindow, ARecordTooNewForThisProgramClosesTheWindow)
     EXPECT_EQ(prompts.Captions().back(), "Warnung!!!");
     f = nullptr;
     ZorPumpEvents();
+}
+
+// ---------------------------------------------------------------------------
+// The pages' locks at the end of a connect
+// ---------------------------------------------------------------------------
+
+// The pages are unlocked one per drawn frame, after the record is shown in
+// full. What happens between those frames (a click, a lock of the session)
+// must find the record complete and the locks as the session wants them.
+class PageLocks : public SessionTest {
+protected:
+    // A shown window (its frames are drawn) whose first run opened the
+    // simulator's port.
+    void BuildShown()
+    {
+        BuildConnectedToSim();
+        f->Show();
+        PumpFor(100);
+        ASSERT_TRUE(f->PagesSettled());
+    }
+
+    // The four parameter pages, in the notebook's order.
+    std::vector<wxWindow*> Pages()
+    {
+        return {f->Window("m_panelGeneral"), f->Window("m_panelSpecial"), f->Window("m_panelAdvanced"),
+                f->Window("m_panelLog")};
+    }
+    std::vector<bool> Unlocked()
+    {
+        std::vector<bool> v;
+        for (wxWindow* p : Pages())
+            v.push_back(p->IsThisEnabled());
+        return v;
+    }
+
+    // Hands the window what the session's threads queued until `cond` holds,
+    // without a turn of the toolkit's main loop: no frame is drawn
+    // meanwhile, and nothing that waits for one runs.
+    bool HandleWithoutFrames(const std::function<bool()>& cond, int timeout_ms = 15000)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+        while (!cond()) {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            if (wxTheApp->HasPendingEvents())
+                wxTheApp->ProcessPendingEvents();
+            else
+                wxMilliSleep(1);
+        }
+        return true;
+    }
+
+    // A connect up to the handled end of its record read, no frame drawn.
+    void ConnectWithoutFrames()
+    {
+        Click(f->m_buttonConnect);
+        ASSERT_TRUE(HandleWithoutFrames([&] {
+            const Session& s = f->GetSession();
+            return s.State().m_connect_status && s.View().pagesEnabled && !s.State().connectSequence;
+        }));
+    }
+};
+
+TEST_F(PageLocks, NoPageIsUsableBeforeTheRecordIsShownAndAWriteInBetweenWritesTheWholeRecord)
+{
+    BuildShown();
+    const std::vector<uint8_t> area = sim.ConfigArea();
+    ConnectWithoutFrames();
+
+    // The record is on the pages; they are still locked.
+    EXPECT_TRUE(SameBytes(f->Config, area));
+    EXPECT_FALSE(f->PagesSettled());
+    EXPECT_EQ(Unlocked(), std::vector<bool>(4, false));
+    EXPECT_EQ(Text(f->m_textCtrlStatusSmall), "OK");
+
+    // "schreibe Werte" before the first frame writes what was read.
+    ASSERT_TRUE(f->m_buttonWrite->IsEnabled());
+    Click(f->m_buttonWrite);
+    ASSERT_TRUE(PumpUntil([&] {
+        const Session& s = f->GetSession();
+        return !sim.LastWrite().empty() && !s.RunActive() && f->PagesSettled();
+    }));
+    EXPECT_EQ(sim.LastWrite(), area) << "the pages wrote back the record read, unchanged";
+    EXPECT_EQ(Text(f->m_textCtrlStatusSmall), "OK");
+    EXPECT_EQ(Unlocked(), std::vector<bool>(4, true));
+}
+
+TEST_F(PageLocks, LeseWerteBeforeTheFirstFrameEndsWithTheNewRecordOnUnlockedPages)
+{
+    BuildShown();
+    ConnectWithoutFrames();
+    EXPECT_FALSE(f->PagesSettled());
+
+    EEConfig changed = zorsim::DefaultRecord();
+    changed.PpmPeriod = 17000;
+    sim.SetRecord(changed);
+    ASSERT_TRUE(f->m_buttonRead->IsEnabled());
+    const std::size_t reads = CountCommand(kComCmdReadEe);
+    Click(f->m_buttonRead);
+    ASSERT_TRUE(PumpUntil([&] {
+        const Session& s = f->GetSession();
+        return CountCommand(kComCmdReadEe) > reads && s.LatestCommand() == READ_EEPROM && !s.RunActive()
+            && f->PagesSettled();
+    }));
+    EXPECT_TRUE(SameBytes(f->Config, sim.ConfigArea()));
+    EXPECT_EQ(f->m_spinCtrlPpmPeriod->GetValue(), 17000);
+    EXPECT_EQ(Text(f->m_textCtrlStatusSmall), "OK");
+    EXPECT_EQ(Unlocked(), std::vector<bool>(4, true));
+}
+
+TEST_F(PageLocks, ALockOfTheSessionBetweenTheFramesHolds)
+{
+    struct Case {
+        const char* what;
+        bool pages;
+        bool general;
+        std::vector<bool> unlocked;  // General, Special, Advanced, Log
+    };
+    const Case cases[] = {
+        {"nothing more: all four unlocked", true, true, {true, true, true, true}},
+        {"the link lost: the general page locked", true, false, {false, true, true, true}},
+        {"a failed connect: all four locked", false, false, {false, false, false, false}},
+    };
+    BuildShown();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SessionView locked = f->GetSession().View();
+        locked.pagesEnabled = false;
+        locked.generalPageEnabled = false;
+        f->ApplyView(locked);
+        ASSERT_EQ(Unlocked(), std::vector<bool>(4, false)) << "a lock takes effect at once";
+
+        SessionView open = locked;
+        open.pagesEnabled = open.generalPageEnabled = true;
+        f->ApplyView(open);
+        EXPECT_EQ(Unlocked(), std::vector<bool>(4, false)) << "no page unlocked before a frame";
+        SessionView later = open;
+        later.pagesEnabled = c.pages;
+        later.generalPageEnabled = c.general;
+        f->ApplyView(later);
+        ASSERT_TRUE(PumpUntil([&] { return f->PagesSettled(); }));
+        PumpFor(2 * NextFrameCall::kLongestWaitMs);
+        EXPECT_EQ(Unlocked(), c.unlocked);
+    }
+}
+
+TEST_F(PageLocks, ThePageShownIsUnlockedFirst)
+{
+    for (int shown : {3, 1, 2, 0}) {
+        SCOPED_TRACE("page " + std::to_string(shown));
+        BuildShown();
+        SessionView open = f->GetSession().View();
+        open.pagesEnabled = open.generalPageEnabled = true;
+        f->ApplyView(open);
+        f->m_notebook->SetSelection(static_cast<size_t>(shown));
+        ASSERT_EQ(f->m_notebook->GetPage(static_cast<size_t>(shown)), Pages()[static_cast<size_t>(shown)]);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        std::vector<bool> first;
+        while (std::chrono::steady_clock::now() < end) {
+            wxTheApp->Yield(true);
+            const std::vector<bool> now = Unlocked();
+            if (std::find(now.begin(), now.end(), true) != now.end()) {
+                first = now;
+                break;
+            }
+            wxMilliSleep(1);
+        }
+        ASSERT_EQ(first.size(), 4u) << "no page unlocked";
+        EXPECT_TRUE(first[static_cast<size_t>(shown)]) << "the page shown comes first";
+        ASSERT_TRUE(PumpUntil([&] { return f->PagesSettled(); }));
+        EXPECT_EQ(Unlocked(), std::vector<bool>(4, true));
+        DestroyFrame();
+    }
+}
+
+TEST_F(PageLocks, TheWindowClosedBetweenTheFramesGoesWithoutAnUnlockLeft)
+{
+    BuildShown();
+    ConnectWithoutFrames();
+    EXPECT_FALSE(f->PagesSettled());
+    std::shared_ptr<bool> destroyed = f->destroyed;
+    f->Destroy();
+    PumpFor(3 * NextFrameCall::kLongestWaitMs);
+    EXPECT_TRUE(*destroyed);
+    f = nullptr;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // EnableAllInSizer: switches every window of a sizer tree, and nothing else.
 // FrameStartSize: the size laid out, grown to the content, within the work area.
+// NextFrameCall: a function run after the window's next frame.
 #include "GuiTestSupport.h"
 #include "wxHelperFuncs.h"
 
@@ -7,13 +8,17 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/dcclient.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 
+#include <chrono>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -282,4 +287,107 @@ TEST(SetTextBackground, EarlierLinesTakeTheNewColour)
     EXPECT_EQ(text->GetBackgroundColour(), green);
     frame->Destroy();
     ZorPumpEvents();
+}
+
+// NextFrameCall: once, after a frame drawn for the window (or, with no frame
+// to wait for, in a later turn), never when dropped.
+namespace {
+
+// Pumps until `cond` holds; false after 5 s.
+bool PumpUntilTrue(const std::function<bool()>& cond)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!cond()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        ZorPumpEvents();
+        wxMilliSleep(1);
+    }
+    return true;
+}
+
+// A frame with a panel that counts its paint events: a paint comes only
+// with a frame the toolkit draws.
+struct PaintingFrame {
+    explicit PaintingFrame(bool shown)
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "t", wxDefaultPosition, wxSize(300, 200));
+        panel = new wxPanel(frame, wxID_ANY);
+        panel->Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+            wxPaintDC dc(panel);
+            ++paints;
+        });
+        if (shown) {
+            frame->Show();
+            EXPECT_TRUE(PumpUntilTrue([this] { return paints > 0; })) << "the first frame";
+        }
+    }
+    ~PaintingFrame()
+    {
+        frame->Destroy();
+        ZorPumpEvents();
+    }
+    wxFrame* frame;
+    wxPanel* panel;
+    int paints = 0;
+};
+
+}  // namespace
+
+TEST(NextFrameCall, RunsOnceInALaterTurnAfterTheNextFrameOfAShownWindow)
+{
+    for (bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "shown window" : "window never shown");
+        PaintingFrame w(shown);
+        NextFrameCall call(w.frame);
+        int runs = 0;
+        int paintsAtRun = -1;
+        const int paintsBefore = w.paints;
+        w.panel->Refresh();
+        call.Request([&] {
+            ++runs;
+            paintsAtRun = w.paints;
+        });
+        EXPECT_EQ(runs, 0) << "not at once";
+        EXPECT_TRUE(call.Pending());
+        ASSERT_TRUE(PumpUntilTrue([&] { return runs > 0; }));
+        EXPECT_FALSE(call.Pending());
+        if (shown)
+            EXPECT_GT(paintsAtRun, paintsBefore) << "the window was drawn before the call";
+        else
+            EXPECT_EQ(paintsAtRun, 0);
+        // Frames go on (a refresh, a frame clock asked again): no second run.
+        w.panel->Refresh();
+        ZorPumpEvents();
+        wxMilliSleep(2 * NextFrameCall::kLongestWaitMs);
+        ZorPumpEvents();
+        EXPECT_EQ(runs, 1);
+    }
+}
+
+TEST(NextFrameCall, ACancelledReplacedOrDestroyedCallIsNotRun)
+{
+    for (bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "shown window" : "window never shown");
+        PaintingFrame w(shown);
+        std::vector<std::string> ran;
+        {
+            NextFrameCall call(w.frame);
+            call.Request([&] { ran.push_back("cancelled"); });
+            call.Cancel();
+            EXPECT_FALSE(call.Pending());
+            call.Request([&] { ran.push_back("replaced"); });
+            call.Request([&] { ran.push_back("second"); });
+            ASSERT_TRUE(PumpUntilTrue([&] { return !call.Pending(); }));
+            call.Request([&] { ran.push_back("destroyed"); });
+        }
+        // The frame, the time-out and the queued turn all come and go.
+        w.panel->Refresh();
+        for (int i = 0; i < 3; ++i) {
+            ZorPumpEvents();
+            wxMilliSleep(NextFrameCall::kLongestWaitMs);
+        }
+        ZorPumpEvents();
+        EXPECT_EQ(ran, std::vector<std::string>{"second"});
+    }
 }
