@@ -4,6 +4,8 @@
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
+#include <chrono>
+
 void ZorPumpEvents()
 {
     for (int i = 0; i < 50; ++i) {
@@ -17,6 +19,28 @@ void ZorPumpEvents()
             more = true;
         if (!more)
             break;
+    }
+}
+
+bool PumpUntil(const std::function<bool()>& cond, int timeout_ms)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    for (;;) {
+        ZorPumpEvents();
+        if (cond())
+            return true;
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        wxMilliSleep(2);
+    }
+}
+
+void PumpFor(int ms)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+        ZorPumpEvents();
+        wxMilliSleep(2);
     }
 }
 

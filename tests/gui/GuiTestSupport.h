@@ -5,11 +5,19 @@
 #include <wx/string.h>
 #include <wx/window.h>
 
+#include <functional>
 #include <string>
 
 // Handles pending events and idle processing until nothing is left
 // (bounded), so layout and deferred destruction take place.
 void ZorPumpEvents();
+
+// Pumps events until `cond` holds; false when it still does not after
+// timeout_ms.
+bool PumpUntil(const std::function<bool()>& cond, int timeout_ms = 15000);
+
+// Pumps events for `ms` milliseconds.
+void PumpFor(int ms);
 
 // Destroys every top-level window that is still alive and pumps events.
 void ZorDestroyTopWindows();

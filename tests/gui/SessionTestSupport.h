@@ -16,12 +16,9 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
-#include <wx/utils.h>
 
-#include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -81,29 +78,6 @@ public:
     using MainFrame::m_textCtrlVersionU;
     using ZOR_ConfigMainFrame::ApplyView;
 };
-
-// Pumps the event loop until `cond` holds; false after timeout_ms.
-inline bool PumpUntil(const std::function<bool()>& cond, int timeout_ms = 15000)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-    for (;;) {
-        ZorPumpEvents();
-        if (cond())
-            return true;
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        wxMilliSleep(2);
-    }
-}
-
-inline void PumpFor(int ms)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
-        ZorPumpEvents();
-        wxMilliSleep(2);
-    }
-}
 
 inline std::string Text(wxTextCtrl* t)
 {

@@ -528,7 +528,7 @@ TEST_F(TypesConnect, TheModelReachesThePagesBeforeTheRecordAndGoesWithTheLink)
 
     prompts.answers.push_back(PromptAnswer::Ok);  // "Verbindung zum Gerät verloren!!"
     sim.Unplug();
-    ASSERT_TRUE(sessiontest::PumpUntil([&] { return !prompts.Captions().empty(); }));
+    ASSERT_TRUE(PumpUntil([&] { return !prompts.Captions().empty(); }));
     EXPECT_EQ(prompts.Captions(), std::vector<std::string>{"Fehler!!!"});
     EXPECT_EQ(f->m_CurLimitFakt, 1);
     EXPECT_EQ(f->m_RekupPossible, 0);

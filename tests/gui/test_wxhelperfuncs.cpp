@@ -17,8 +17,6 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
-#include <chrono>
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -293,19 +291,6 @@ TEST(SetTextBackground, EarlierLinesTakeTheNewColour)
 // to wait for, in a later turn), never when dropped.
 namespace {
 
-// Pumps until `cond` holds; false after 5 s.
-bool PumpUntilTrue(const std::function<bool()>& cond)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!cond()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        ZorPumpEvents();
-        wxMilliSleep(1);
-    }
-    return true;
-}
-
 // A frame with a panel that counts its paint events: a paint comes only
 // with a frame the toolkit draws.
 struct PaintingFrame {
@@ -319,7 +304,7 @@ struct PaintingFrame {
         });
         if (shown) {
             frame->Show();
-            EXPECT_TRUE(PumpUntilTrue([this] { return paints > 0; })) << "the first frame";
+            EXPECT_TRUE(PumpUntil([this] { return paints > 0; }, 5000)) << "the first frame";
         }
     }
     ~PaintingFrame()
@@ -350,7 +335,7 @@ TEST(NextFrameCall, RunsOnceInALaterTurnAfterTheNextFrameOfAShownWindow)
         });
         EXPECT_EQ(runs, 0) << "not at once";
         EXPECT_TRUE(call.Pending());
-        ASSERT_TRUE(PumpUntilTrue([&] { return runs > 0; }));
+        ASSERT_TRUE(PumpUntil([&] { return runs > 0; }, 5000));
         EXPECT_FALSE(call.Pending());
         if (shown)
             EXPECT_GT(paintsAtRun, paintsBefore) << "the window was drawn before the call";
@@ -378,7 +363,7 @@ TEST(NextFrameCall, ACancelledReplacedOrDestroyedCallIsNotRun)
             EXPECT_FALSE(call.Pending());
             call.Request([&] { ran.push_back("replaced"); });
             call.Request([&] { ran.push_back("second"); });
-            ASSERT_TRUE(PumpUntilTrue([&] { return !call.Pending(); }));
+            ASSERT_TRUE(PumpUntil([&] { return !call.Pending(); }, 5000));
             call.Request([&] { ran.push_back("destroyed"); });
         }
         // The frame, the time-out and the queued turn all come and go.
