@@ -109,7 +109,6 @@ struct NextFrameCall::Waiting {
     GdkFrameClock* clock = nullptr;
     gulong handler = 0;
     guint timeout = 0;
-    bool clockUsed = false;
 #endif
     bool queued = false;
 
@@ -134,6 +133,9 @@ struct NextFrameCall::Waiting {
     // its own, not inside the frame's.
     static void Queue(const std::shared_ptr<Waiting>& self)
     {
+#ifdef __WXGTK__
+        const bool waitedForFrame = self->clock != nullptr;
+#endif
         self->StopWaiting();
         if (self->queued)
             return;
@@ -143,7 +145,7 @@ struct NextFrameCall::Waiting {
         // Ahead of the next frame: while frames follow each other without
         // a pause (an animation of the theme), an idle call of the
         // toolkit's usual priority would wait for the last of them.
-        if (self->clockUsed) {
+        if (waitedForFrame) {
             g_idle_add_full(G_PRIORITY_HIGH_IDLE, &Waiting::RunIdle, new Ref{weak},
                             [](gpointer data) { FreeRef(data); });
             return;
@@ -213,7 +215,6 @@ void NextFrameCall::Request(std::function<void()> fn)
     GdkFrameClock* clock = widget ? gtk_widget_get_frame_clock(widget) : nullptr;
     if (clock) {
         m_waiting->clock = GDK_FRAME_CLOCK(g_object_ref(clock));
-        m_waiting->clockUsed = true;
         m_waiting->handler = g_signal_connect_data(clock, "after-paint", G_CALLBACK(&Waiting::AfterPaint),
                                                    new Waiting::Ref{m_waiting}, &Waiting::FreeRef, GConnectFlags(0));
         m_waiting->timeout
