@@ -125,20 +125,14 @@ std::once_flag g_once;
 
 void LoadAtStart()
 {
-    for (const std::string& path : PortalSettingsSearchPaths()) {
-        if (!FileExists(path))
-            continue;
-        std::string error;
-        PortalSettings s;
-        if (LoadPortalSettings(path, s, &error)) {
-            g_settings = std::move(s);
-        } else {
-            std::printf("portal settings: %s: %s\n", path.c_str(), error.c_str());
-            std::fflush(stdout);
-        }
-        return;
-    }
-    std::printf("portal settings: no settings file found\n");
+    const std::vector<std::string> paths = PortalSettingsSearchPaths();
+    PortalSettingsChoice choice = ChoosePortalSettings(paths);
+    if (choice.valid)
+        g_settings = std::move(choice.settings);
+    else if (choice.index < paths.size())
+        std::printf("portal settings: %s: %s\n", paths[choice.index].c_str(), choice.error.c_str());
+    else
+        std::printf("portal settings: no settings file found\n");
     std::fflush(stdout);
 }
 
@@ -292,6 +286,16 @@ std::vector<std::string> PortalSettingsSearchPaths(const char* xdg, const char* 
 std::vector<std::string> PortalSettingsSearchPaths()
 {
     return PortalSettingsSearchPaths(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"), OwnExecutable());
+}
+
+PortalSettingsChoice ChoosePortalSettings(const std::vector<std::string>& paths)
+{
+    PortalSettingsChoice choice;
+    while (choice.index < paths.size() && !FileExists(paths[choice.index]))
+        ++choice.index;
+    if (choice.index < paths.size())
+        choice.valid = LoadPortalSettings(paths[choice.index], choice.settings, &choice.error);
+    return choice;
 }
 
 const PortalSettings& PortalSettingsAtStart()

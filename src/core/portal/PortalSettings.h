@@ -19,6 +19,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -63,6 +64,15 @@ std::vector<std::string> PortalSettingsSearchPaths(const char* xdg_config_home, 
                                                    const std::string& executable);
 // The same for this process: its environment and its own executable.
 std::vector<std::string> PortalSettingsSearchPaths();
+
+// The settings file that counts among `paths`: the first one that exists.
+struct PortalSettingsChoice {
+    std::size_t index = 0;  // of that file in `paths`; paths.size() when none exists
+    bool valid = false;     // it was read and is valid: `settings` holds it
+    PortalSettings settings;
+    std::string error;      // why it is not valid
+};
+PortalSettingsChoice ChoosePortalSettings(const std::vector<std::string>& paths);
 
 // The program's settings, read on the first call from the first existing
 // file of PortalSettingsSearchPaths(). When no file exists or the file is

@@ -4,38 +4,26 @@
 #include "PortalSettings.h"
 #include "ProgramVersion.h"
 
-#include <unistd.h>
-
 namespace {
 
 constexpr char kUsageLine[] = "Aufruf: zor-config [--help] [--version]\n";
 
-bool Exists(const std::string& path)
-{
-    return ::access(path.c_str(), F_OK) == 0;
-}
-
 std::string SettingsListing(const std::vector<std::string>& paths)
 {
     std::string text = "Portal-Einstellungen (die erste vorhandene Datei gilt):\n";
-    bool found = false;
-    for (const std::string& path : paths) {
-        text += "  " + path + "\n    ";
-        if (found) {
-            text += "übergangen\n";
-        } else if (!Exists(path)) {
+    const PortalSettingsChoice choice = ChoosePortalSettings(paths);
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        text += "  " + paths[i] + "\n    ";
+        if (i < choice.index)
             text += "nicht vorhanden\n";
-        } else {
-            found = true;
-            PortalSettings s;
-            std::string error;
-            if (LoadPortalSettings(path, s, &error))
-                text += "gilt, Portal: " + s.online_upd_server_name + "\n";
-            else
-                text += "gilt, ist aber fehlerhaft (" + error + "): das Portal gilt als nicht erreichbar\n";
-        }
+        else if (i > choice.index)
+            text += "übergangen\n";
+        else if (choice.valid)
+            text += "gilt, Portal: " + choice.settings.online_upd_server_name + "\n";
+        else
+            text += "gilt, ist aber fehlerhaft (" + choice.error + "): das Portal gilt als nicht erreichbar\n";
     }
-    if (!found)
+    if (choice.index == paths.size())
         text += "  Keine vorhanden: das Portal gilt als nicht erreichbar.\n";
     return text;
 }
