@@ -11,12 +11,13 @@
 #include "Tr.h"
 #include "WxUserPrompts.h"
 #include "wxHelperFuncs.h"
-#include <algorithm>
 
 #include <wx/app.h>
 #include <wx/hyperlink.h>
 #include <wx/log.h>
 #include <wx/menu.h>
+
+#include <algorithm>
 
 wxDEFINE_EVENT(MyWorkerThreadEvent, wxThreadEvent);
 

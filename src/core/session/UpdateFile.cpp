@@ -20,7 +20,6 @@ constexpr std::uint32_t kDefaultSizeLimit = 32768;
 // An update carries at most a whole record.
 constexpr std::uint16_t kLargestEeSize = sizeof(EEConfig);
 
-
 UpdateFileCheck Refuse(UpdateFileCheck c, UpdateFileProblem problem, std::string reason)
 {
     c.suits = false;
