@@ -205,10 +205,14 @@ TEST_F(PortalTransfers, DownloadRetries)
     const std::atomic<bool> no_file{false};
     RecordingEvents events;
 
-    // Connections that fail at first: the connect is tried again.
+    // Connections that fail at first: the connect is tried again. The connect
+    // phase (11 waits of 200 ms) leaves room for the TLS handshake of the
+    // fourth attempt under a sanitizer on a busy machine; with waits of
+    // 20 ms the phase could end during that handshake.
     s_portal->Drop(3);
     s_portal->Answer(UPDATE_ACTION, {R"({"size":32769})"});
-    PortalDownloadClient http(client);
+    const PortalClient patient = Client(*s_portal, 1000, 200);
+    PortalDownloadClient http(patient);
     EXPECT_TRUE(PostEE_Data(&http, "get_upd=x", no_file, events, nullptr));
     EXPECT_EQ(s_portal->Stat("dropped"), 3);
     EXPECT_EQ(s_portal->Stat("tls_ok"), 2);  // the connect, then the request
