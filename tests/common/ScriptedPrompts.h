@@ -44,92 +44,24 @@ public:
     std::vector<Record> records;
     int unscripted = 0;
 
-    PromptAnswer Message(const PromptMessage& m) override
-    {
-        records.push_back({Record::MessageBox, m, {}, {}, 0});
-        if (onMessage)
-            return onMessage(m);
-        if (!answers.empty()) {
-            PromptAnswer a = answers.front();
-            answers.pop_front();
-            return a;
-        }
-        ++unscripted;
-        if (defaultAnswer && Offers(m.buttons, *defaultAnswer))
-            return *defaultAnswer;
-        switch (m.buttons) {
-        case PromptButtons::YesNo: return PromptAnswer::Yes;
-        case PromptButtons::OkCancel:
-        case PromptButtons::Ok: break;
-        }
-        return PromptAnswer::Ok;
-    }
+    ScriptedPrompts();
+    ~ScriptedPrompts() override;
+
+    PromptAnswer Message(const PromptMessage& m) override;
 
     // Whether a box with `buttons` has the button of `answer`.
-    static bool Offers(PromptButtons buttons, PromptAnswer answer)
-    {
-        switch (buttons) {
-        case PromptButtons::Ok: return answer == PromptAnswer::Ok;
-        case PromptButtons::YesNo: return answer == PromptAnswer::Yes || answer == PromptAnswer::No;
-        case PromptButtons::OkCancel: return answer == PromptAnswer::Ok || answer == PromptAnswer::Cancel;
-        }
-        return false;
-    }
+    static bool Offers(PromptButtons buttons, PromptAnswer answer);
 
-    std::optional<std::string> File(const PromptFile& r) override
-    {
-        records.push_back({Record::FilePicker, {}, r, {}, 0});
-        if (files.empty())
-            return std::nullopt;
-        std::optional<std::string> f = files.front();
-        files.pop_front();
-        return f;
-    }
-
-    int Modal(PromptDialog& dialog) override
-    {
-        records.push_back({Record::ModalDialog, {}, {}, dialog.Name(), 0});
-        return onModal ? onModal(dialog) : defaultModalCode;
-    }
-
-    void EndProcess(int exitCode) override
-    {
-        records.push_back({Record::ProcessEnd, {}, {}, {}, exitCode});
-        exitCodes.push_back(exitCode);
-    }
+    std::optional<std::string> File(const PromptFile& r) override;
+    int Modal(PromptDialog& dialog) override;
+    void EndProcess(int exitCode) override;
     std::vector<int> exitCodes;
 
     // The message boxes shown so far, in order.
-    std::vector<PromptMessage> Messages() const
-    {
-        std::vector<PromptMessage> out;
-        for (const Record& r : records)
-            if (r.kind == Record::MessageBox)
-                out.push_back(r.message);
-        return out;
-    }
-    std::vector<std::string> Captions() const
-    {
-        std::vector<std::string> out;
-        for (const Record& r : records)
-            if (r.kind == Record::MessageBox)
-                out.push_back(r.message.caption);
-        return out;
-    }
-    std::vector<std::string> Dialogs() const
-    {
-        std::vector<std::string> out;
-        for (const Record& r : records)
-            if (r.kind == Record::ModalDialog)
-                out.push_back(r.dialog);
-        return out;
-    }
-    void Clear()
-    {
-        records.clear();
-        exitCodes.clear();
-        unscripted = 0;
-    }
+    std::vector<PromptMessage> Messages() const;
+    std::vector<std::string> Captions() const;
+    std::vector<std::string> Dialogs() const;
+    void Clear();
 };
 
 // Installs a prompter for the scope; the previous one comes back after it.

@@ -36,54 +36,24 @@ public:
     // The keep-alive timer runs this much faster than the program's.
     double timerScale = 0.05;
 
-    void Wake() override
-    {
-        {
-            std::lock_guard<std::mutex> g(m_lock);
-            m_woken = true;
-        }
-        m_changed.notify_all();
-    }
-    void ApplyView(const SessionView& v) override
-    {
-        if (connectLabels.empty() || connectLabels.back() != v.connect.label)
-            connectLabels.push_back(v.connect.label);
-        view = v;
-        ++applied;
-    }
-    void ArmTimer(int ms) override
-    {
-        timerMs = ms;
-        armedIntervals.push_back(ms);
-        m_due = Clock::now() + std::chrono::milliseconds(static_cast<long>(ms * timerScale));
-    }
-    void StopTimer() override
-    {
-        timerMs.reset();
-        ++timerStops;
-    }
+    FakeWindow();
+    ~FakeWindow() override;
+
+    void Wake() override;
+    void ApplyView(const SessionView& v) override;
+    void ArmTimer(int ms) override;
+    void StopTimer() override;
     ViewFacts Facts() override { return facts; }
     void ShowRecord() override { ++recordsShown; }
     void ShowLoadedRecord() override { ++loadedRecordsShown; }
     void ApplyModel(std::uint32_t type, std::uint32_t) override { models.push_back(type); }
     void ForgetModel() override { ++modelsForgotten; }
-    bool PortDialog(bool modeless) override
-    {
-        portDialogs.push_back(modeless ? "modeless" : "modal");
-        if (modeless || !portDialogAnswer)
-            return false;
-        return portDialogAnswer();
-    }
+    bool PortDialog(bool modeless) override;
     void EndProgram() override { programEnded = true; }
     void* Window() override { return this; }
 
     // Waits (at most `ms`) for a wake.
-    void WaitWake(int ms)
-    {
-        std::unique_lock<std::mutex> lk(m_lock);
-        m_changed.wait_for(lk, std::chrono::milliseconds(ms), [this] { return m_woken; });
-        m_woken = false;
-    }
+    void WaitWake(int ms);
     // The timer is armed and its time has come.
     bool TimerDue() const { return timerMs && Clock::now() >= m_due; }
 
@@ -220,210 +190,52 @@ inline PortalPostResult OfflineNews()
 // A home folder, a simulator, the scripted prompter and a session.
 class SessionTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        env.SetHome(home.path());
-        std::string error;
-        ASSERT_TRUE(sim.Start(&error)) << error;
-    }
+    SessionTest();
+    ~SessionTest() override;
 
-    void TearDown() override
-    {
-        if (session)
-            session->Shutdown();
-        session.reset();
-        EXPECT_EQ(prompts.unscripted, 0) << "a box that the test did not script";
-    }
+    void SetUp() override;
+    void TearDown() override;
 
     std::string Cfg() const { return home.file("comm.cfg"); }
     void PointAt(const zorsim::ControllerSim& s) { zortest::WriteFileBytes(Cfg(), s.Path()); }
 
-    SessionSetup MakeSetup()
-    {
-        SessionSetup setup(zortest::OfflinePortalClient());
-        setup.errorCaption = "zor-config Error";
-        setup.timing = timing;
-        setup.configPath = Cfg();
-        setup.updatePath = home.file("onlineupdate.zfw");
-        return setup;
-    }
+    SessionSetup MakeSetup();
 
     // A session whose first run has ended and been handled; offline (its
     // notice answered) unless `news` says otherwise.
     // `answers` answer the boxes after the offline notice.
-    Session& Make(std::optional<PortalPostResult> news = OfflineNews(), std::vector<PromptAnswer> answers = {})
-    {
-        if (news && !news->ok)
-            prompts.answers.push_back(PromptAnswer::Ok);  // "Offline-Modus!"
-        prompts.answers.insert(prompts.answers.end(), answers.begin(), answers.end());
-        session = std::make_unique<Session>(win, MakeSetup());
-        session->Start(news, true);
-        EXPECT_TRUE(PumpUntil([this] { return !session->RunActive(); }));
-        return *session;
-    }
+    Session& Make(std::optional<PortalPostResult> news = OfflineNews(), std::vector<PromptAnswer> answers = {});
 
     // A session that opened the simulator's port at start.
-    Session& MakeWithSim()
-    {
-        PointAt(sim);
-        Make();
-        EXPECT_TRUE(session->HasSessionObject());
-        prompts.Clear();
-        return *session;
-    }
+    Session& MakeWithSim();
 
     // Plays the window's event loop: handles what the session queued and
     // fires the keep-alive timer when it is due, until `cond` holds.
-    bool PumpUntil(const std::function<bool()>& cond, int timeout_ms = 15000)
-    {
-        const auto end = Clock::now() + std::chrono::milliseconds(timeout_ms);
-        for (;;) {
-            session->ProcessEvents();
-            if (win.TimerDue()) {
-                win.timerMs.reset();
-                session->TimerExpired();
-            }
-            if (cond())
-                return true;
-            if (Clock::now() > end)
-                return false;
-            win.WaitWake(5);
-        }
-    }
-    void PumpFor(int ms)
-    {
-        PumpUntil([] { return false; }, ms);
-    }
+    bool PumpUntil(const std::function<bool()>& cond, int timeout_ms = 15000);
+    void PumpFor(int ms);
 
     // The run of `command` has ended and its end was handled.
-    bool WaitRunEnded(ComCommand_t command, int timeout_ms = 15000)
-    {
-        const std::uint64_t before = session->RunsStarted();
-        return PumpUntil(
-            [&] {
-                return session->RunsStarted() > before && !session->RunActive() && session->LatestCommand() == command;
-            },
-            timeout_ms);
-    }
+    bool WaitRunEnded(ComCommand_t command, int timeout_ms = 15000);
     // A connect through the button that ends in its first keep-alive run.
-    bool Connect()
-    {
-        session->Command(UserCommand::Connect);
-        return PumpUntil(
-            [this] { return session->LatestCommand() == LINK_CHECK || session->LatestCommand() == TRY_ONLINE_UPDATE; });
-    }
+    bool Connect();
 
     // Runs the steps in order and checks the controls after each.
-    void RunScenario(const std::vector<ScenarioStep>& steps)
-    {
-        for (const ScenarioStep& st : steps) {
-            SCOPED_TRACE(st.what);
-            m_RunsAtStep = session->RunsStarted();
-            if (st.act)
-                st.act();
-            if (st.until)
-                ASSERT_TRUE(PumpUntil(st.until)) << "waited in vain: " << st.what;
-            else
-                PumpFor(30);
-            Check(st.expect);
-        }
-    }
+    void RunScenario(const std::vector<ScenarioStep>& steps);
 
-    void Check(const Expect& e)
-    {
-        const SessionView& v = win.view;
-        if (e.connectEnabled) {
-            EXPECT_EQ(v.connect.enabled, *e.connectEnabled);
-        }
-        if (e.connectLabel) {
-            EXPECT_EQ(v.connect.label, *e.connectLabel);
-        }
-        if (e.read) {
-            EXPECT_EQ(v.readEnabled && !v.downloadRunning, *e.read);
-        }
-        if (e.write) {
-            EXPECT_EQ(v.writeEnabled && !v.downloadRunning, *e.write);
-        }
-        if (e.update) {
-            EXPECT_EQ(v.updateEnabled, *e.update);
-        }
-        if (e.loadFile) {
-            EXPECT_EQ(v.loadFileEnabled && !v.downloadRunning, *e.loadFile);
-        }
-        if (e.pages) {
-            EXPECT_EQ(v.pagesEnabled, *e.pages);
-        }
-        if (e.download) {
-            EXPECT_EQ(v.downloadRunning, *e.download);
-        }
-        if (e.statusSmall) {
-            EXPECT_EQ(v.statusSmall.text, *e.statusSmall);
-        }
-        if (e.statusHas) {
-            EXPECT_NE(v.status.text.find(*e.statusHas), std::string::npos) << v.status.text;
-        }
-        if (e.infoHas) {
-            EXPECT_NE(v.info.text.find(*e.infoHas), std::string::npos) << v.info.text;
-        }
-        if (e.gauge) {
-            EXPECT_EQ(v.gauge, *e.gauge);
-        }
-        if (e.timerArmed) {
-            EXPECT_EQ(win.timerMs.has_value(), *e.timerArmed);
-        }
-        if (e.runActive) {
-            EXPECT_EQ(session->RunActive(), *e.runActive);
-        }
-        if (e.connected) {
-            EXPECT_EQ(session->State().m_connect_status, *e.connected);
-        }
-    }
+    void Check(const Expect& e);
 
     // The latest run is of `command` and it is under way / has ended.
-    std::function<bool()> Running(ComCommand_t command)
-    {
-        return [this, command] { return session->RunActive() && session->ActiveCommand() == command; };
-    }
-    std::function<bool()> Ended(ComCommand_t command)
-    {
-        return [this, command] { return !session->RunActive() && session->LatestCommand() == command; };
-    }
+    std::function<bool()> Running(ComCommand_t command);
+    std::function<bool()> Ended(ComCommand_t command);
     // A run of `command` started during this step has ended (a keep-alive
     // tick, when the step itself starts nothing).
-    std::function<bool()> Ticked(ComCommand_t command)
-    {
-        return [this, command] {
-            return session->RunsStarted() > m_RunsAtStep && !session->RunActive()
-                   && session->LatestCommand() == command;
-        };
-    }
+    std::function<bool()> Ticked(ComCommand_t command);
     // A box with this caption has been shown.
-    std::function<bool()> BoxShown(const std::string& caption)
-    {
-        return [this, caption] {
-            for (const std::string& c : prompts.Captions())
-                if (c == caption)
-                    return true;
-            return false;
-        };
-    }
+    std::function<bool()> BoxShown(const std::string& caption);
 
     // Login bytes the simulator received (every 'B' on the line).
-    std::size_t Logins() const
-    {
-        std::size_t n = 0;
-        for (uint8_t b : sim.Received())
-            n += b == kComLogin;
-        return n;
-    }
-
-    std::size_t CountCommand(uint8_t c) const
-    {
-        std::size_t n = 0;
-        for (uint8_t b : sim.Commands())
-            n += b == c;
-        return n;
-    }
+    std::size_t Logins() const;
+    std::size_t CountCommand(uint8_t c) const;
 
     // The waits of the runs; a paced simulator needs a longer receive
     // time-out (a record of 2048 bytes is 180 ms on the line at 115200).
