@@ -134,18 +134,8 @@ using zortest::RecordVector;
 // the fixture's timing.
 class SimFixture : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string error;
-        ASSERT_TRUE(sim.Start(&error)) << error;
-        path = sim.Path();
-    }
-
-    void TearDown() override
-    {
-        com.reset();
-        sim.Stop();
-    }
+    void SetUp() override;
+    void TearDown() override;
 
     // The receive time-out T of the fixture's sessions.
     long T() const { return timing.recv_timeout_ms; }
@@ -164,26 +154,10 @@ protected:
 
     // Opens the PC side at baud. With logged_in the controller starts logged
     // in at the same rate, so a test can go straight to its command.
-    void Open(unsigned baud = 115200, bool logged_in = true)
-    {
-        if (logged_in) {
-            sim.SetBaud(baud);
-            sim.SetLoginState(zorsim::LoginState::LoggedIn);
-        }
-        com = std::make_unique<RecordingCom>(baud, path.c_str(), &stop);
-        com->SetTiming(timing);
-        ASSERT_EQ(com->ComOpen(), 1) << ser_error_text(com->LastSystemError());
-    }
+    void Open(unsigned baud = 115200, bool logged_in = true);
 
     // Bytes the controller received after the first occurrence of command.
-    std::vector<uint8_t> ReceivedAfter(uint8_t command)
-    {
-        const std::vector<uint8_t> all = sim.Received();
-        for (std::size_t i = 0; i < all.size(); ++i)
-            if (all[i] == command)
-                return std::vector<uint8_t>(all.begin() + static_cast<long>(i) + 1, all.end());
-        return {};
-    }
+    std::vector<uint8_t> ReceivedAfter(uint8_t command);
 
     ComTiming timing = TestTiming();
     zorsim::ControllerSim sim;
