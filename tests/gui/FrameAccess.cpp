@@ -3,6 +3,46 @@
 #include <wx/notebook.h>
 #include <wx/spinctrl.h>
 
+namespace {
+
+// Names the layout's protected members: a pointer to a member formed through
+// a class derived from the layout reaches it in any layout object.
+struct LayoutMembers : MainFrame {
+    static std::map<std::string, wxWindow*> Windows(MainFrame& frame)
+    {
+        std::map<std::string, wxWindow*> m;
+#define ZOR_W(member) m[#member] = frame.*(&LayoutMembers::member);
+#define ZOR_S(member)
+#include "members_all.inc"
+#undef ZOR_W
+#undef ZOR_S
+        return m;
+    }
+
+    static std::map<std::string, wxSizer*> Sizers(MainFrame& frame)
+    {
+        std::map<std::string, wxSizer*> m;
+#define ZOR_W(member)
+#define ZOR_S(member) m[#member] = frame.*(&LayoutMembers::member);
+#include "members_all.inc"
+#undef ZOR_W
+#undef ZOR_S
+        return m;
+    }
+};
+
+}  // namespace
+
+std::map<std::string, wxWindow*> LayoutWindows(MainFrame& frame)
+{
+    return LayoutMembers::Windows(frame);
+}
+
+std::map<std::string, wxSizer*> LayoutSizers(MainFrame& frame)
+{
+    return LayoutMembers::Sizers(frame);
+}
+
 bool ZorSendEvent(wxWindow* frame, wxWindow* control, wxEventType type, int menuId)
 {
     if (type == wxEVT_COMMAND_MENU_SELECTED) {

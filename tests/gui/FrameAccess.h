@@ -11,6 +11,11 @@
 #include <string>
 #include <vector>
 
+// The layout's window and sizer members of `frame` by their names (see
+// FrameAccess).
+std::map<std::string, wxWindow*> LayoutWindows(MainFrame& frame);
+std::map<std::string, wxSizer*> LayoutSizers(MainFrame& frame);
+
 // Reaches the layout's protected members by name. Their list,
 // members_all.inc, is read from the layout's header when the tests are
 // built (list_members.py):
@@ -43,27 +48,8 @@ public:
         return it->second;
     }
 
-    std::map<std::string, wxWindow*> Windows()
-    {
-        std::map<std::string, wxWindow*> m;
-#define ZOR_W(member) m[#member] = this->member;
-#define ZOR_S(member)
-#include "members_all.inc"
-#undef ZOR_W
-#undef ZOR_S
-        return m;
-    }
-
-    std::map<std::string, wxSizer*> Sizers()
-    {
-        std::map<std::string, wxSizer*> m;
-#define ZOR_W(member)
-#define ZOR_S(member) m[#member] = this->member;
-#include "members_all.inc"
-#undef ZOR_W
-#undef ZOR_S
-        return m;
-    }
+    std::map<std::string, wxWindow*> Windows() { return LayoutWindows(*this); }
+    std::map<std::string, wxSizer*> Sizers() { return LayoutSizers(*this); }
 
     wxMenuBar* MenuBar() { return this->m_menubar; }
 };

@@ -2,6 +2,9 @@
 
 namespace devlinktest {
 
+SimFixture::SimFixture() = default;
+SimFixture::~SimFixture() = default;
+
 void SimFixture::SetUp()
 {
     std::string error;

@@ -134,6 +134,9 @@ using zortest::RecordVector;
 // the fixture's timing.
 class SimFixture : public ::testing::Test {
 protected:
+    SimFixture();
+    ~SimFixture() override;
+
     void SetUp() override;
     void TearDown() override;
 

@@ -2,6 +2,90 @@
 
 namespace portaltest {
 
+int RunProgram(const std::vector<std::string>& args)
+{
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+const Certs& TestCerts()
+{
+    static std::unique_ptr<Certs> certs;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        certs = std::make_unique<Certs>();
+        const int rc = RunProgram({"/bin/sh", ZOR_MAKE_TEST_CERTS, certs->dir.path().string()});
+        if (rc != 0)
+            throw std::runtime_error("make_test_certs.sh failed");
+    });
+    return *certs;
+}
+
+std::string SettingsText(const SettingsSpec& s)
+{
+    return "# test settings\nonline_upd_server_name = " + s.host + "\nupdate_mail_address = " + s.mail
+        + "\nprivate_key = " + s.key + "\nalphabet = " + s.alphabet + "\nswap_pairs = " + s.pairs + "\n";
+}
+
+std::string JsonString(const std::string& s)
+{
+    std::string out = "\"";
+    for (unsigned char c : s) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", c);
+            out += buf;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+std::string FromHex(const std::string& hex)
+{
+    std::string out;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    return out;
+}
+
+PortalClientOptions TestOptions(int port, const std::string& update_file)
+{
+    PortalClientOptions o;
+    o.update_file = update_file;
+    o.test.ca_file = TestCerts().ca();
+    o.test.resolve
+        = {"portal.test:" + std::to_string(port) + ":127.0.0.1", "other.test:" + std::to_string(port) + ":127.0.0.1"};
+    o.test.no_proxy = true;
+    o.download_connect_wait_ms = 20;
+    o.download_request_wait_ms = 10;
+    o.download_timeout_ms = 1000;
+    o.update_total_ms = 5000;
+    return o;
+}
+
+PortalSettings ParsedSettings(const SettingsSpec& spec)
+{
+    PortalSettings s;
+    std::string error;
+    if (!ParsePortalSettings(SettingsText(spec), s, &error))
+        throw std::runtime_error("test settings: " + error);
+    return s;
+}
+
 FakePortal::FakePortal(const std::string& settings_path, Cert cert)
 {
     const Certs& certs = TestCerts();
@@ -103,6 +187,29 @@ std::string FakePortal::ReadLine()
             m_buffer.append(buf, static_cast<std::size_t>(n));
         }
     }
+}
+
+std::string FakePortal::Command(const std::string& json)
+{
+    const std::string line = json + "\n";
+    if (::write(m_in, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+        throw std::runtime_error("fake portal gone");
+    return ReadLine();
+}
+
+void FakePortal::Answer(const std::string& action, const std::vector<std::string>& specs)
+{
+    std::string list;
+    for (const std::string& s : specs)
+        list += (list.empty() ? "" : ",") + s;
+    ASSERT_EQ(Command("{\"cmd\":\"answer\",\"action\":" + JsonString(action) + ",\"answers\":[" + list + "]}"), "OK");
+}
+
+void FakePortal::Device(std::uint32_t serial, std::uint32_t hw_id, const std::string& latest)
+{
+    ASSERT_EQ(Command("{\"cmd\":\"device\",\"serial\":" + std::to_string(serial) + ",\"hw_id\":" + std::to_string(hw_id)
+                      + ",\"latest\":" + JsonString(latest) + "}"),
+              "OK");
 }
 
 }  // namespace portaltest

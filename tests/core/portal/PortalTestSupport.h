@@ -40,20 +40,7 @@ inline long ElapsedMs(Clock::time_point since)
 }
 
 // Runs a program and waits for it; its exit status.
-inline int RunProgram(const std::vector<std::string>& args)
-{
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid)
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+int RunProgram(const std::vector<std::string>& args);
 
 // The certificates of tools/portal/make_test_certs.sh, made once per test
 // program in a temporary folder.
@@ -64,18 +51,7 @@ struct Certs {
     std::string key() const { return File("key.pem"); }
 };
 
-inline const Certs& TestCerts()
-{
-    static std::unique_ptr<Certs> certs;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        certs = std::make_unique<Certs>();
-        const int rc = RunProgram({"/bin/sh", ZOR_MAKE_TEST_CERTS, certs->dir.path().string()});
-        if (rc != 0)
-            throw std::runtime_error("make_test_certs.sh failed");
-    });
-    return *certs;
-}
+const Certs& TestCerts();
 
 // A settings file for tests.
 struct SettingsSpec {
@@ -86,37 +62,11 @@ struct SettingsSpec {
     std::string pairs = "19:4 6:13 2:17";
 };
 
-inline std::string SettingsText(const SettingsSpec& s)
-{
-    return "# test settings\nonline_upd_server_name = " + s.host + "\nupdate_mail_address = " + s.mail +
-           "\nprivate_key = " + s.key + "\nalphabet = " + s.alphabet + "\nswap_pairs = " + s.pairs + "\n";
-}
+std::string SettingsText(const SettingsSpec& s);
 
-inline std::string JsonString(const std::string& s)
-{
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            out += buf;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
-}
+std::string JsonString(const std::string& s);
 
-inline std::string FromHex(const std::string& hex)
-{
-    std::string out;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
-        out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
-    return out;
-}
+std::string FromHex(const std::string& hex);
 
 // The bytes the fake portal generates for {"size": n}.
 inline std::string GeneratedBytes(std::size_t n)
@@ -151,29 +101,11 @@ public:
     // resolves to 127.0.0.1).
     std::string Host(const char* name = "portal.test") const { return std::string(name) + ":" + std::to_string(m_port); }
 
-    std::string Command(const std::string& json)
-    {
-        const std::string line = json + "\n";
-        if (::write(m_in, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
-            throw std::runtime_error("fake portal gone");
-        return ReadLine();
-    }
+    std::string Command(const std::string& json);
 
     // Queues answers (JSON objects) for an action ("*": any).
-    void Answer(const std::string& action, const std::vector<std::string>& specs)
-    {
-        std::string list;
-        for (const std::string& s : specs)
-            list += (list.empty() ? "" : ",") + s;
-        ASSERT_EQ(Command("{\"cmd\":\"answer\",\"action\":" + JsonString(action) + ",\"answers\":[" + list + "]}"),
-                  "OK");
-    }
-    void Device(std::uint32_t serial, std::uint32_t hw_id, const std::string& latest = "1.03300")
-    {
-        ASSERT_EQ(Command("{\"cmd\":\"device\",\"serial\":" + std::to_string(serial) + ",\"hw_id\":" +
-                          std::to_string(hw_id) + ",\"latest\":" + JsonString(latest) + "}"),
-                  "OK");
-    }
+    void Answer(const std::string& action, const std::vector<std::string>& specs);
+    void Device(std::uint32_t serial, std::uint32_t hw_id, const std::string& latest = "1.03300");
     void Drop(int count) { ASSERT_EQ(Command("{\"cmd\":\"drop\",\"count\":" + std::to_string(count) + "}"), "OK"); }
     void Clear() { ASSERT_EQ(Command("{\"cmd\":\"clear\"}"), "OK"); }
     std::string AccessKey(std::uint32_t serial)
@@ -204,29 +136,9 @@ private:
 
 // Client options that trust the test CA and send the test host names to
 // the fake portal.
-inline PortalClientOptions TestOptions(int port, const std::string& update_file = std::string())
-{
-    PortalClientOptions o;
-    o.update_file = update_file;
-    o.test.ca_file = TestCerts().ca();
-    o.test.resolve = {"portal.test:" + std::to_string(port) + ":127.0.0.1",
-                      "other.test:" + std::to_string(port) + ":127.0.0.1"};
-    o.test.no_proxy = true;
-    o.download_connect_wait_ms = 20;
-    o.download_request_wait_ms = 10;
-    o.download_timeout_ms = 1000;
-    o.update_total_ms = 5000;
-    return o;
-}
+PortalClientOptions TestOptions(int port, const std::string& update_file = std::string());
 
-inline PortalSettings ParsedSettings(const SettingsSpec& spec)
-{
-    PortalSettings s;
-    std::string error;
-    if (!ParsePortalSettings(SettingsText(spec), s, &error))
-        throw std::runtime_error("test settings: " + error);
-    return s;
-}
+PortalSettings ParsedSettings(const SettingsSpec& spec);
 
 // Records what the portal client tells the window, in order.
 class RecordingEvents : public PortalEvents {

@@ -29,16 +29,11 @@ inline const char* const kFailedConnectText
 // The fixture's window, with every view it is given kept in order.
 class ViewLog : public SessionListener {
 public:
-    explicit ViewLog(FakeWindow& window) : m_w(window) {}
+    explicit ViewLog(FakeWindow& window);
+    ~ViewLog() override;
 
     void Wake() override { m_w.Wake(); }
-    void ApplyView(const SessionView& v) override
-    {
-        views.push_back(v);
-        if (onView)
-            onView(v);
-        m_w.ApplyView(v);
-    }
+    void ApplyView(const SessionView& v) override;
     void ArmTimer(int ms) override { m_w.ArmTimer(ms); }
     void StopTimer() override { m_w.StopTimer(); }
     ViewFacts Facts() override { return m_w.Facts(); }
@@ -51,13 +46,7 @@ public:
     void* Window() override { return m_w.Window(); }
 
     // The first view given that satisfies `pred`; null when none did.
-    const SessionView* First(const std::function<bool(const SessionView&)>& pred) const
-    {
-        for (const SessionView& v : views)
-            if (pred(v))
-                return &v;
-        return nullptr;
-    }
+    const SessionView* First(const std::function<bool(const SessionView&)>& pred) const;
 
     std::vector<SessionView> views;
     // Called on the GUI thread with each view, before the window gets it.
@@ -87,39 +76,22 @@ inline bool Has(const std::string& text, const std::string& part)
 // A session that reports through `log`.
 class SessionRoadTest : public SessionTest {
 protected:
+    SessionRoadTest();
+    ~SessionRoadTest() override;
+
     // As Make(): the first run has ended and been handled.
-    Session& Begin(std::optional<PortalPostResult> news = OfflineNews(), std::vector<PromptAnswer> answers = {})
-    {
-        if (news && !news->ok)
-            prompts.answers.push_back(PromptAnswer::Ok);  // "Offline-Modus!"
-        prompts.answers.insert(prompts.answers.end(), answers.begin(), answers.end());
-        session = std::make_unique<Session>(log, MakeSetup());
-        session->Start(news, true);
-        EXPECT_TRUE(PumpUntil([this] { return !session->RunActive(); }));
-        return *session;
-    }
+    Session& Begin(std::optional<PortalPostResult> news = OfflineNews(), std::vector<PromptAnswer> answers = {});
 
     // As MakeWithSim(): the first run opened the simulator's port; the
     // boxes so far are forgotten.
-    Session& BeginWithSim()
-    {
-        PointAt(sim);
-        Begin();
-        EXPECT_TRUE(session->HasSessionObject());
-        prompts.Clear();
-        return *session;
-    }
+    Session& BeginWithSim();
 
     // From now on the keep-alive timer, once armed, does not expire within
     // the test: the session stays as the last run's end left it.
     void FreezeTimer() { win.timerScale = 1e6; }
 
     // "Verbinden", and the connect up to the end of its first keep-alive run.
-    bool ConnectToTheEnd()
-    {
-        session->Command(UserCommand::Connect);
-        return PumpUntil([this] { return session->LatestCommand() == LINK_CHECK && !session->RunActive(); });
-    }
+    bool ConnectToTheEnd();
 
     // The update file `path` chosen through "Lade lokale Update-Datei".
     void PickUpdateFile(const std::string& path)
@@ -130,14 +102,7 @@ protected:
 
     // The user's command `command` has been carried out by a run of its own
     // whose end was handled.
-    bool CommandRunEnded(UserCommand command, ComCommand_t run, int timeout_ms = 15000)
-    {
-        const std::uint64_t before = session->RunsStarted();
-        session->Command(command);
-        return PumpUntil(
-            [&] { return session->RunsStarted() > before && !session->RunActive() && session->LatestCommand() == run; },
-            timeout_ms);
-    }
+    bool CommandRunEnded(UserCommand command, ComCommand_t run, int timeout_ms = 15000);
 
     ViewLog log{win};
 };

@@ -1,0 +1,64 @@
+#include "SessionRoadSupport.h"
+
+namespace sessiontest {
+
+ViewLog::ViewLog(FakeWindow& window) : m_w(window)
+{
+}
+ViewLog::~ViewLog() = default;
+
+void ViewLog::ApplyView(const SessionView& v)
+{
+    views.push_back(v);
+    if (onView)
+        onView(v);
+    m_w.ApplyView(v);
+}
+
+const SessionView* ViewLog::First(const std::function<bool(const SessionView&)>& pred) const
+{
+    for (const SessionView& v : views)
+        if (pred(v))
+            return &v;
+    return nullptr;
+}
+
+SessionRoadTest::SessionRoadTest() = default;
+SessionRoadTest::~SessionRoadTest() = default;
+
+Session& SessionRoadTest::Begin(std::optional<PortalPostResult> news, std::vector<PromptAnswer> answers)
+{
+    if (news && !news->ok)
+        prompts.answers.push_back(PromptAnswer::Ok);  // "Offline-Modus!"
+    prompts.answers.insert(prompts.answers.end(), answers.begin(), answers.end());
+    session = std::make_unique<Session>(log, MakeSetup());
+    session->Start(news, true);
+    EXPECT_TRUE(PumpUntil([this] { return !session->RunActive(); }));
+    return *session;
+}
+
+Session& SessionRoadTest::BeginWithSim()
+{
+    PointAt(sim);
+    Begin();
+    EXPECT_TRUE(session->HasSessionObject());
+    prompts.Clear();
+    return *session;
+}
+
+bool SessionRoadTest::ConnectToTheEnd()
+{
+    session->Command(UserCommand::Connect);
+    return PumpUntil([this] { return session->LatestCommand() == LINK_CHECK && !session->RunActive(); });
+}
+
+bool SessionRoadTest::CommandRunEnded(UserCommand command, ComCommand_t run, int timeout_ms)
+{
+    const std::uint64_t before = session->RunsStarted();
+    session->Command(command);
+    return PumpUntil(
+        [&] { return session->RunsStarted() > before && !session->RunActive() && session->LatestCommand() == run; },
+        timeout_ms);
+}
+
+}  // namespace sessiontest
