@@ -1,6 +1,21 @@
 #include "SessionState.h"
 #include "SessionView.h"
 
+SessionState::SessionState() = default;
+SessionState::SessionState(const SessionState&) = default;
+SessionState::SessionState(SessionState&&) noexcept = default;
+SessionState& SessionState::operator=(const SessionState&) = default;
+SessionState& SessionState::operator=(SessionState&&) noexcept = default;
+SessionState::~SessionState() = default;
+
+SessionView::SessionView() = default;
+SessionView::SessionView(const SessionView&) = default;
+SessionView::SessionView(SessionView&&) noexcept = default;
+SessionView& SessionView::operator=(const SessionView&) = default;
+SessionView& SessionView::operator=(SessionView&&) noexcept = default;
+SessionView::~SessionView() = default;
+bool operator==(const SessionView&, const SessionView&) = default;
+
 void InvalidateConfig(SessionState& s)
 {
     MarkConfigInvalid(s.Config);

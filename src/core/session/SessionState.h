@@ -41,6 +41,15 @@ enum class AfterLogin {
 };
 
 struct SessionState {
+    // Defined in SessionState.cpp, not in every file that copies the state;
+    // moves stay moves.
+    SessionState();
+    SessionState(const SessionState&);
+    SessionState(SessionState&&) noexcept;
+    SessionState& operator=(const SessionState&);
+    SessionState& operator=(SessionState&&) noexcept;
+    ~SessionState();
+
     // ---- Link and command --------------------------------------------------
     // The command of the running or next run; DONE while no run is active.
     ComCommand_t m_Command = DONE;

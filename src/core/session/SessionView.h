@@ -24,7 +24,16 @@ struct ButtonView {
     friend bool operator==(const ButtonView&, const ButtonView&) = default;
 };
 
+// Its special members are defined in one place (SessionState.cpp) instead
+// of in every file that copies a view; moves stay moves.
 struct SessionView {
+    SessionView();
+    SessionView(const SessionView&);
+    SessionView(SessionView&&) noexcept;
+    SessionView& operator=(const SessionView&);
+    SessionView& operator=(SessionView&&) noexcept;
+    ~SessionView();
+
     // ---- Left panel --------------------------------------------------------
     ButtonView connect{true, "Verbinden"};   // m_buttonConnect
     bool readEnabled = false;                // m_buttonRead
@@ -72,7 +81,8 @@ struct SessionView {
     bool mailEnabled = true;
     std::string mailUrl;
 
-    friend bool operator==(const SessionView&, const SessionView&) = default;
+    // Field by field (defaulted in SessionState.cpp).
+    friend bool operator==(const SessionView&, const SessionView&);
 };
 
 // The first line of a text (without its line end).
