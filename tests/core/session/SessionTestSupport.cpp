@@ -50,6 +50,13 @@ void FakeWindow::WaitWake(int ms)
     m_woken = false;
 }
 
+Expect::Expect() = default;
+Expect::Expect(const Expect&) = default;
+Expect::Expect(Expect&&) noexcept = default;
+Expect& Expect::operator=(const Expect&) = default;
+Expect& Expect::operator=(Expect&&) noexcept = default;
+Expect::~Expect() = default;
+
 SessionTest::SessionTest() = default;
 SessionTest::~SessionTest() = default;
 

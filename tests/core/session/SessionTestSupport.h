@@ -84,6 +84,13 @@ private:
 // What a scenario step expects of the controls afterwards; what is not
 // named is not looked at. Written as Expect().Connect(true, "Verbinden").Read(false)...
 struct Expect {
+    Expect();
+    Expect(const Expect&);
+    Expect(Expect&&) noexcept;
+    Expect& operator=(const Expect&);
+    Expect& operator=(Expect&&) noexcept;
+    ~Expect();
+
     std::optional<bool> connectEnabled;
     std::optional<std::string> connectLabel;
     std::optional<bool> read, write, update, loadFile, pages, download;
