@@ -7,6 +7,7 @@ PACKAGES="
   build-essential
   cmake
   ninja-build
+  lld
   pkg-config
   libwxgtk3.2-dev
   libgtk-3-dev
