@@ -264,10 +264,12 @@ TEST_F(PageLocks, LeseWerteBeforeTheFirstFrameEndsWithTheNewRecordOnUnlockedPage
     ASSERT_TRUE(f->m_buttonRead->IsEnabled());
     const std::size_t reads = CountCommand(kComCmdReadEe);
     Click(f->m_buttonRead);
+    // The keep-alive's next tick may already have started a link check when
+    // this looks: the read has ended once the controller saw it and no run
+    // is active.
     ASSERT_TRUE(PumpUntil([&] {
         const Session& s = f->GetSession();
-        return CountCommand(kComCmdReadEe) > reads && s.LatestCommand() == READ_EEPROM && !s.RunActive()
-            && f->PagesSettled();
+        return CountCommand(kComCmdReadEe) > reads && !s.RunActive() && f->PagesSettled();
     }));
     EXPECT_TRUE(SameBytes(f->Config, sim.ConfigArea()));
     EXPECT_EQ(f->m_spinCtrlPpmPeriod->GetValue(), 17000);
