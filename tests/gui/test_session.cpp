@@ -114,6 +114,8 @@ TEST_F(ConnectInTheWindow, TheControlsShowTheControllerAndTheTimerKeepsTheLinkAl
     EXPECT_EQ(Label(f->m_buttonConnect), "Abbruch");
     EXPECT_EQ(Text(f->m_textCtrlStatusSmall), "connect");
     ASSERT_TRUE(WaitHandledRun(LINK_CHECK));
+    // The connect's end armed the timer; the checks below take their time.
+    const auto armed = std::chrono::steady_clock::now();
 
     EXPECT_EQ(Text(f->m_textCtrlStatusSmall), "OK");
     EXPECT_EQ(f->m_textCtrlStatusSmall->GetBackgroundColour(), kGreen);
@@ -140,7 +142,6 @@ TEST_F(ConnectInTheWindow, TheControlsShowTheControllerAndTheTimerKeepsTheLinkAl
     const Session& s = f->GetSession();
     const std::uint64_t runs = s.RunsStarted();
     const std::size_t checks = CountCommand(kComLogin);
-    const auto armed = std::chrono::steady_clock::now();
     ASSERT_TRUE(PumpUntil([&] { return s.RunsStarted() > runs; }, 6000));
     EXPECT_GE(std::chrono::steady_clock::now() - armed, std::chrono::milliseconds(1900))
         << "the timer waits its two seconds";
