@@ -301,6 +301,10 @@ TEST(MainFrameFit, PagesScrollInAWindowTooSmallForThem)
         ZorPumpEvents();
         auto* page = dynamic_cast<PagePanel*>(h->Window(kPagePanels[i]));
         ASSERT_NE(page, nullptr);
+        // The toolkit lays the page out in the smaller window on a later
+        // turn of its loop, which a busy machine may take a while to reach.
+        ASSERT_TRUE(PumpUntil([&] { return page->GetSize().x < h->GetClientSize().x; }, 5000))
+            << "the page is laid out in the window";
         const wxSize need = page->GetSizer()->GetMinSize();
         ASSERT_LT(page->GetClientSize().x, need.x) << "the window is meant to be too narrow for the page";
         EXPECT_GE(page->GetVirtualSize().x, need.x);
