@@ -28,22 +28,12 @@ SessionRoadTest::~SessionRoadTest() = default;
 
 Session& SessionRoadTest::Begin(std::optional<PortalPostResult> news, std::vector<PromptAnswer> answers)
 {
-    if (news && !news->ok)
-        prompts.answers.push_back(PromptAnswer::Ok);  // "Offline-Modus!"
-    prompts.answers.insert(prompts.answers.end(), answers.begin(), answers.end());
-    session = std::make_unique<Session>(log, MakeSetup());
-    session->Start(news, true);
-    EXPECT_TRUE(PumpUntil([this] { return !session->RunActive(); }));
-    return *session;
+    return MakeFor(log, std::move(news), std::move(answers));
 }
 
 Session& SessionRoadTest::BeginWithSim()
 {
-    PointAt(sim);
-    Begin();
-    EXPECT_TRUE(session->HasSessionObject());
-    prompts.Clear();
-    return *session;
+    return MakeWithSimFor(log);
 }
 
 bool SessionRoadTest::ConnectToTheEnd()

@@ -87,19 +87,30 @@ SessionSetup SessionTest::MakeSetup()
 
 Session& SessionTest::Make(std::optional<PortalPostResult> news, std::vector<PromptAnswer> answers)
 {
+    return MakeFor(win, std::move(news), std::move(answers));
+}
+
+Session& SessionTest::MakeWithSim()
+{
+    return MakeWithSimFor(win);
+}
+
+Session& SessionTest::MakeFor(SessionListener& listener, std::optional<PortalPostResult> news,
+                              std::vector<PromptAnswer> answers)
+{
     if (news && !news->ok)
         prompts.answers.push_back(PromptAnswer::Ok);  // "Offline-Modus!"
     prompts.answers.insert(prompts.answers.end(), answers.begin(), answers.end());
-    session = std::make_unique<Session>(win, MakeSetup());
+    session = std::make_unique<Session>(listener, MakeSetup());
     session->Start(news, true);
     EXPECT_TRUE(PumpUntil([this] { return !session->RunActive(); }));
     return *session;
 }
 
-Session& SessionTest::MakeWithSim()
+Session& SessionTest::MakeWithSimFor(SessionListener& listener)
 {
     PointAt(sim);
-    Make();
+    MakeFor(listener, OfflineNews(), {});
     EXPECT_TRUE(session->HasSessionObject());
     prompts.Clear();
     return *session;

@@ -216,6 +216,12 @@ protected:
     // A session that opened the simulator's port at start.
     Session& MakeWithSim();
 
+    // Make() and MakeWithSim() for a session that reports to `listener`
+    // instead of the fake window.
+    Session& MakeFor(SessionListener& listener, std::optional<PortalPostResult> news,
+                     std::vector<PromptAnswer> answers);
+    Session& MakeWithSimFor(SessionListener& listener);
+
     // Plays the window's event loop: handles what the session queued and
     // fires the keep-alive timer when it is due, until `cond` holds.
     bool PumpUntil(const std::function<bool()>& cond, int timeout_ms = 15000);
