@@ -149,6 +149,14 @@ void PagePanel::DoEnable(bool enable)
         KeepScrollBarsEnabled(this);
 }
 
+#ifdef __WXGTK3__
+void PagePanel::DoApplyWidgetStyle(GtkRcStyle* style)
+{
+    if (m_hasFgCol || m_hasFont)
+        wxScrolled<wxPanel>::DoApplyWidgetStyle(style);
+}
+#endif
+
 void LetLabelsFollowText(wxWindow* window)
 {
     for (wxWindow* child : window->GetChildren()) {

@@ -78,6 +78,14 @@ protected:
     // A disabled page locks its controls, but it still scrolls: the user
     // can see every locked control, also where the window is too small.
     void DoEnable(bool enable) override;
+
+#ifdef __WXGTK3__
+    // wxWidgets paints the page's own background colour itself; giving the
+    // page a style of its own for that colour as well would keep GTK from
+    // sharing one computed style among the page's like controls. A page
+    // with its own font or text colour keeps its style.
+    void DoApplyWidgetStyle(GtkRcStyle* style) override;
+#endif
 };
 
 ///////////////////////////////////////////////////////////////////////////////

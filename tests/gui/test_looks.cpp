@@ -244,6 +244,29 @@ INSTANTIATE_TEST_SUITE_P(Looks, StatusContrast, testing::ValuesIn(kStatusStates)
                              return name;
                          });
 
+// The pages' colour is what the screen shows on every page, locked or
+// open, the update page (with a font of its own) included.
+TEST_F(SmallScreen, EveryPageShowsThePagesColour)
+{
+    zortest::MainFrameFixture fixture("zor_looks");
+    LooksFrame* f = fixture.Make<LooksFrame>();
+    f->Show();
+    auto* notebook = dynamic_cast<wxNotebook*>(f->Window("m_notebook"));
+    ASSERT_NE(notebook, nullptr);
+    const wxColour pages(209, 235, 255);
+    for (bool open : {false, true}) {
+        for (const char* page : kLockedPages)
+            f->Window(page)->Enable(open);
+        for (size_t i = 0; i < std::size(kPages); ++i) {
+            SCOPED_TRACE(std::string(kPages[i]) + (open ? " open" : " locked"));
+            notebook->SetSelection(i);
+            WaitUntilDrawn(f);
+            const FieldLook look = LookOf(f, f->Window(kPages[i]));
+            EXPECT_EQ(U8(look.background.GetAsString(wxC2S_HTML_SYNTAX)), U8(pages.GetAsString(wxC2S_HTML_SYNTAX)));
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Locked pages scroll
 // ---------------------------------------------------------------------------
