@@ -166,10 +166,18 @@ void LetLabelsFollowText(wxWindow* window)
     }
 }
 
+void MeasureRadios(wxWindow* page)
+{
+    for (wxWindow* child : page->GetChildren())
+        if (wxDynamicCast(child, wxRadioBox) || wxDynamicCast(child, wxRadioButton))
+            child->SetInitialSize();
+}
+
 // Sets the page's top sizer on its panel, lays the panel out and fits it.
 void MainFrame::SetPageSizer(PagePanel* page, wxSizer* top)
 {
     LetLabelsFollowText(page);
+    MeasureRadios(page);
     page->SetSizer(top);
     page->Layout();
     top->Fit(page);

@@ -63,6 +63,20 @@ constexpr long kPageLabelStyle = wxST_NO_AUTORESIZE;
 // a new text again, as labels do by default.
 void LetLabelsFollowText(wxWindow* window);
 
+// The size the radio boxes and radio buttons on the pages are built with.
+// GTK draws the mark of a checked radio anew from the theme's image each
+// time the radio's style is computed, at about a millisecond a time.
+// wxWidgets measures a new radio control at once, while the first choice of
+// its group is the checked one; the page's own choice, set right after,
+// would then be drawn a second time. Built at this size, a radio control is
+// measured once, when its page is built (MeasureRadios), with the choice
+// the page starts with.
+inline const wxSize kRadioMeasuredWithPage(1, 1);
+
+// Measures the radio controls on `page` (built at kRadioMeasuredWithPage)
+// and gives them their own size, as controls built at the default size have.
+void MeasureRadios(wxWindow* page);
+
 // A notebook page: a panel that scrolls when the window is too small to
 // show all of it.
 class PagePanel : public wxScrolled<wxPanel> {

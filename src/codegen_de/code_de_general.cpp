@@ -35,7 +35,7 @@ wxSizer* MainFrame::BuildPageGeneral()
 
     wxString m_radioBoxModeSettingChoices[] = {Tr("1: (Heli)Ext.-Gov."), Tr("2: (Heli)Gov."), Tr("3: (Heli)Gov. Store"), Tr("4: (Plane)E-Segler"), Tr("5: (Plane)Motor"), Tr("6: (Plane)F3A"), Tr("Frei (Vorsicht!)")};
     int m_radioBoxModeSettingNChoices = sizeof(m_radioBoxModeSettingChoices) / sizeof(wxString);
-    m_radioBoxModeSetting = new wxRadioBox(m_panelGeneral, wxID_ANY, Tr("Modus Einstellung"), wxDefaultPosition, wxDefaultSize, m_radioBoxModeSettingNChoices, m_radioBoxModeSettingChoices, 1, wxRA_SPECIFY_COLS);
+    m_radioBoxModeSetting = new wxRadioBox(m_panelGeneral, wxID_ANY, Tr("Modus Einstellung"), wxDefaultPosition, kRadioMeasuredWithPage, m_radioBoxModeSettingNChoices, m_radioBoxModeSettingChoices, 1, wxRA_SPECIFY_COLS);
     m_radioBoxModeSetting->SetSelection(6);
     m_radioBoxModeSetting->SetToolTip(Tr("Ext. Gov.: (z.B. V-Stabi oder anderes FBL System mit Drehzahlregler)\nGov.: Normal governor mode\nGov. Store: (für reproduzierbare Drehzahlen (muss eingelernt werden)\nGlider: E-Segler mit Klappluftschraube(Normal-Bremse ist aktiv)\nMotor: Normaler Motor-Modus ohne Bremse\nF3A: Spezieller Kunstflug Motor Mode mit Teil-Bremsung der Luftschraube"));
 
@@ -54,7 +54,7 @@ wxSizer* MainFrame::BuildPageGeneral()
 
     wxString m_radioBoxPowerCutChoices[] = {Tr("Off"), Tr("Slow down"), Tr("Cut off")};
     int m_radioBoxPowerCutNChoices = sizeof(m_radioBoxPowerCutChoices) / sizeof(wxString);
-    m_radioBoxPowerCut = new wxRadioBox(m_panelGeneral, wxID_ANY, Tr("Abregel-Art"), wxDefaultPosition, wxDefaultSize, m_radioBoxPowerCutNChoices, m_radioBoxPowerCutChoices, 1, wxRA_SPECIFY_COLS);
+    m_radioBoxPowerCut = new wxRadioBox(m_panelGeneral, wxID_ANY, Tr("Abregel-Art"), wxDefaultPosition, kRadioMeasuredWithPage, m_radioBoxPowerCutNChoices, m_radioBoxPowerCutChoices, 1, wxRA_SPECIFY_COLS);
     m_radioBoxPowerCut->SetSelection(1);
     m_radioBoxPowerCut->SetToolTip(Tr("Verhalten der Leistungsrücknahme bei leerem Akku"));
 
@@ -127,22 +127,22 @@ wxSizer* MainFrame::BuildPageGeneral()
 
     // The five battery buttons form one group: none of them starts a group
     // of its own.
-    m_radioBtnAccuNixx = new wxRadioButton(m_panelGeneral, wxID_ANY, Tr("NiXX"), wxDefaultPosition, wxDefaultSize, 0);
+    m_radioBtnAccuNixx = new wxRadioButton(m_panelGeneral, wxID_ANY, Tr("NiXX"), wxDefaultPosition, kRadioMeasuredWithPage, 0);
     bSizer3->Add(m_radioBtnAccuNixx, 0, wxALL, 5);
 
     wxStaticBoxSizer* sbSizer112;
     sbSizer112 = new wxStaticBoxSizer(new wxStaticBox(m_panelGeneral, wxID_ANY, wxEmptyString), wxVERTICAL);
 
-    m_radioBtnAccuLiFe = new wxRadioButton(m_panelGeneral, wxID_ANY, Tr("LiFe"), wxDefaultPosition, wxDefaultSize, 0);
+    m_radioBtnAccuLiFe = new wxRadioButton(m_panelGeneral, wxID_ANY, Tr("LiFe"), wxDefaultPosition, kRadioMeasuredWithPage, 0);
     sbSizer112->Add(m_radioBtnAccuLiFe, 0, wxTOP | wxBOTTOM, 5);
 
-    m_radioBtnAccuLiPo = new wxRadioButton(m_panelGeneral, wxID_ANY, Tr("LiPo"), wxDefaultPosition, wxDefaultSize, 0);
+    m_radioBtnAccuLiPo = new wxRadioButton(m_panelGeneral, wxID_ANY, Tr("LiPo"), wxDefaultPosition, kRadioMeasuredWithPage, 0);
     m_radioBtnAccuLiPo->SetValue(true);
     m_radioBtnAccuLiPo->SetToolTip(Tr("Automatische Zellenzahlerkennung bei vollem Li-Akku"));
 
     sbSizer112->Add(m_radioBtnAccuLiPo, 0, wxRIGHT | wxTOP | wxBOTTOM, 5);
 
-    m_radioBtnAccuLiPoHV = new wxRadioButton(m_panelGeneral, wxID_ANY, Tr("LiPo+HV"), wxDefaultPosition, wxDefaultSize, 0);
+    m_radioBtnAccuLiPoHV = new wxRadioButton(m_panelGeneral, wxID_ANY, Tr("LiPo+HV"), wxDefaultPosition, kRadioMeasuredWithPage, 0);
     m_radioBtnAccuLiPoHV->SetToolTip(Tr("Sichere Auto-Erkennung geht nur bis max. 6 Cells from 4,15V-4,32"));
 
     sbSizer112->Add(m_radioBtnAccuLiPoHV, 0, wxRIGHT | wxTOP | wxBOTTOM, 5);
@@ -163,7 +163,7 @@ wxSizer* MainFrame::BuildPageGeneral()
 
     bSizer3->Add(sbSizer112, 0, 0, 5);
 
-    m_radioBtnAccuCustom = new wxRadioButton(m_panelGeneral, wxID_ANY, Tr("Freie Einst."), wxDefaultPosition, wxDefaultSize, 0);
+    m_radioBtnAccuCustom = new wxRadioButton(m_panelGeneral, wxID_ANY, Tr("Freie Einst."), wxDefaultPosition, kRadioMeasuredWithPage, 0);
     m_radioBtnAccuCustom->SetToolTip(Tr("Frei definierter Akku, fixe Schwelle muss definiert werden!"));
 
     bSizer3->Add(m_radioBtnAccuCustom, 0, wxALL, 5);
@@ -597,7 +597,7 @@ wxSizer* MainFrame::BuildPageGeneral()
 
     wxString m_radioBoxBrakeTypeChoices[] = {Tr("Off"), Tr("Normal"), Tr("Acro")};
     int m_radioBoxBrakeTypeNChoices = sizeof(m_radioBoxBrakeTypeChoices) / sizeof(wxString);
-    m_radioBoxBrakeType = new wxRadioBox(m_panelGeneral, wxID_ANY, Tr("Bremse Typ"), wxDefaultPosition, wxDefaultSize, m_radioBoxBrakeTypeNChoices, m_radioBoxBrakeTypeChoices, 1, wxRA_SPECIFY_COLS);
+    m_radioBoxBrakeType = new wxRadioBox(m_panelGeneral, wxID_ANY, Tr("Bremse Typ"), wxDefaultPosition, kRadioMeasuredWithPage, m_radioBoxBrakeTypeNChoices, m_radioBoxBrakeTypeChoices, 1, wxRA_SPECIFY_COLS);
     m_radioBoxBrakeType->SetSelection(1);
     sbSizer21->Add(m_radioBoxBrakeType, 0, wxLEFT | wxTOP | wxBOTTOM, 5);
 

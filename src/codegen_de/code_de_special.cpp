@@ -20,7 +20,7 @@ wxSizer* MainFrame::BuildPageSpecial()
 
     wxString m_radioBoxRpmChoices[] = {Tr("Off"), Tr("Gov.(Heli) "), Tr("Gov. store(Heli)")};
     int m_radioBoxRpmNChoices = sizeof(m_radioBoxRpmChoices) / sizeof(wxString);
-    m_radioBoxRpm = new wxRadioBox(m_panelSpecial, wxID_ANY, Tr("Drehz. Regler"), wxDefaultPosition, wxDefaultSize, m_radioBoxRpmNChoices, m_radioBoxRpmChoices, 1, wxRA_SPECIFY_COLS);
+    m_radioBoxRpm = new wxRadioBox(m_panelSpecial, wxID_ANY, Tr("Drehz. Regler"), wxDefaultPosition, kRadioMeasuredWithPage, m_radioBoxRpmNChoices, m_radioBoxRpmChoices, 1, wxRA_SPECIFY_COLS);
     m_radioBoxRpm->SetSelection(0);
     sbSizerSpeedControl->Add(m_radioBoxRpm, 0, wxTOP | wxBOTTOM | wxEXPAND, 5);
 
