@@ -142,6 +142,12 @@ void PagePanel::ScrollWindow(int dx, int dy, const wxRect*)
     Refresh();
 }
 
+void PagePanel::AddChild(wxWindowBase* child)
+{
+    wxScrolled<wxPanel>::AddChild(child);
+    KeepHiddenTextChar(static_cast<wxWindow*>(child));
+}
+
 void PagePanel::DoEnable(bool enable)
 {
     wxScrolled<wxPanel>::DoEnable(enable);

@@ -88,6 +88,11 @@ public:
     // lays its children out at the scrolled position instead.
     void ScrollWindow(int dx, int dy, const wxRect* rect = NULL) override;
 
+    // No text field on a page hides its text: each keeps the character for
+    // a hidden text it was made with (KeepHiddenTextChar), so locking and
+    // unlocking the page does not search for it in every field again.
+    void AddChild(wxWindowBase* child) override;
+
 protected:
     // A disabled page locks its controls, but it still scrolls: the user
     // can see every locked control, also where the window is too small.

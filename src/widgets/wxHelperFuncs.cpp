@@ -74,6 +74,18 @@ void UseStatusTextColour(wxTextCtrl* text)
     text->SetForegroundColour(wxColour(0, 0, 0));
 }
 
+void KeepHiddenTextChar(wxWindow* field)
+{
+    if (!field)
+        return;
+#ifdef __WXGTK__
+    // A single-line text field and a spin control are a GtkEntry each.
+    GtkWidget* widget = static_cast<GtkWidget*>(field->GetHandle());
+    if (widget && GTK_IS_ENTRY(widget))
+        gtk_entry_set_invisible_char(GTK_ENTRY(widget), gtk_entry_get_invisible_char(GTK_ENTRY(widget)));
+#endif
+}
+
 void KeepScrollBarsEnabled(wxWindow* window)
 {
     if (!window)

@@ -60,6 +60,14 @@ void UseStatusTextColour(wxTextCtrl* text);
 // no scroll bars of its own, nothing is done.
 void KeepScrollBarsEnabled(wxWindow* window);
 
+// Keeps, for good, the character a text field would show a hidden text
+// with. GTK looks for that character again whenever the field's state or
+// style changes (on every enable and disable), by laying out each candidate
+// in the field's font; for a field that never hides its text the search is
+// wasted. The field keeps the character GTK found when it was made. Other
+// windows are left alone.
+void KeepHiddenTextChar(wxWindow* field);
+
 // True when the top-level window, with room for a title bar, fits the work
 // area of the display it is on (or of the first display when it is on none).
 bool FitsWorkArea(const wxWindow* window);

@@ -17,6 +17,8 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include <gtk/gtk.h>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -283,6 +285,44 @@ TEST(SetTextBackground, EarlierLinesTakeTheNewColour)
             << "at " << pos << ": " << U8(attr.GetBackgroundColour().GetAsString());
     }
     EXPECT_EQ(text->GetBackgroundColour(), green);
+    frame->Destroy();
+    ZorPumpEvents();
+}
+
+// A text field keeps the character GTK chose for a hidden text, through
+// every later state change; a password field still hides its text with it.
+// Windows that are no single-line field are left as they are.
+TEST(KeepHiddenTextChar, KeepsTheCharacterGtkChoseThroughStateChanges)
+{
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "t");
+    auto* plain = new wxTextCtrl(frame, wxID_ANY, "12,5");
+    auto* password = new wxTextCtrl(frame, wxID_ANY, "geheim", wxDefaultPosition, wxDefaultSize, wxTE_PASSWORD);
+    auto* spin = new wxSpinCtrl(frame, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 100, 7);
+    for (wxWindow* field : {static_cast<wxWindow*>(plain), static_cast<wxWindow*>(password), static_cast<wxWindow*>(spin)}) {
+        SCOPED_TRACE(U8(field->GetClassInfo()->GetClassName()));
+        GtkEntry* entry = GTK_ENTRY(field->GetHandle());
+        const gunichar chosen = gtk_entry_get_invisible_char(entry);
+        const gboolean visible = gtk_entry_get_visibility(entry);
+        KeepHiddenTextChar(field);
+        gboolean kept = FALSE;
+        g_object_get(entry, "invisible-char-set", &kept, nullptr);
+        EXPECT_TRUE(kept);
+        for (bool enable : {false, true, false, true}) {
+            field->Enable(enable);
+            EXPECT_EQ(gtk_entry_get_invisible_char(entry), chosen);
+            EXPECT_EQ(gtk_entry_get_visibility(entry), visible);
+        }
+    }
+    EXPECT_FALSE(gtk_entry_get_visibility(GTK_ENTRY(password->GetHandle())));
+    EXPECT_EQ(password->GetValue(), "geheim");
+
+    // A choice and a multi-line field are no GtkEntry: nothing to keep.
+    auto* choice = new wxChoice(frame, wxID_ANY);
+    auto* lines = new wxTextCtrl(frame, wxID_ANY, "a\nb", wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE);
+    KeepHiddenTextChar(choice);
+    KeepHiddenTextChar(lines);
+    KeepHiddenTextChar(nullptr);
+    EXPECT_EQ(lines->GetValue(), "a\nb");
     frame->Destroy();
     ZorPumpEvents();
 }
