@@ -10,6 +10,9 @@
 //   layout   the same with the bare layout class MainFrame
 //   bare     a wxFrame of the main window's start size, nothing in it
 // "Drawn" is the end of the first complete drawing of the window's contents.
+// Once drawn, each further page of the notebook is shown in turn, as by the
+// user's first click on its tab; its figure runs from the switch to the end
+// of the window's next drawing.
 // The program's start includes its news request to the portal; here the
 // portal's name leads to a closed port on this machine, so the request
 // fails at once, as without a network (no name lookup), and the window
@@ -27,6 +30,7 @@
 #include <wx/app.h>
 #include <wx/image.h>
 #include <wx/log.h>
+#include <wx/notebook.h>
 
 #include <gtk/gtk.h>
 
@@ -37,6 +41,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -106,6 +111,10 @@ private:
 
     void Drawn()
     {
+        if (m_pageShownAt) {
+            PageDrawn();
+            return;
+        }
         if (m_done)
             return;
         m_done = true;
@@ -123,9 +132,42 @@ private:
                                                                   : "process end";
             std::printf("prompt %s\n", what.c_str());
         }
+        m_book = FindNotebook(m_frame);
+        CallAfter([this] { ShowNextPage(); });
+    }
+
+    // The first showing of each further page, as by the user's first click
+    // on its tab: from the switch to the end of the window's next drawing.
+    // Then the figures measured once the window is up, and the end.
+    void ShowNextPage()
+    {
+        if (m_book && m_page + 1 < m_book->GetPageCount()) {
+            ++m_page;
+            m_pageShownAt = Clock::now();
+            m_book->SetSelection(m_page);
+            return;
+        }
         MeasureAfterwards();
         std::fflush(stdout);
-        CallAfter([this] { m_frame->Destroy(); });
+        m_frame->Destroy();
+    }
+
+    void PageDrawn()
+    {
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - *m_pageShownAt).count();
+        std::printf("page%zu %.3f\n", m_page + 1, ms);
+        m_pageShownAt.reset();
+        CallAfter([this] { ShowNextPage(); });
+    }
+
+    static wxNotebook* FindNotebook(wxWindow* w)
+    {
+        if (auto* book = dynamic_cast<wxNotebook*>(w))
+            return book;
+        for (wxWindow* child : w->GetChildren())
+            if (wxNotebook* book = FindNotebook(child))
+                return book;
+        return nullptr;
     }
 
     // What single steps of the start cost, measured once the window is up:
@@ -182,6 +224,9 @@ private:
     Clock::time_point m_t0;
     std::vector<std::pair<std::string, double>> m_marks;
     bool m_done = false;
+    wxNotebook* m_book = nullptr;
+    size_t m_page = 0;
+    std::optional<Clock::time_point> m_pageShownAt;
 };
 
 int RunChild(int argc, char** argv, const std::string& variant, wxSize size)
@@ -349,6 +394,11 @@ int RunParent(int runs)
         {"  icon", "icon", "construct"},
         {"  show", "show", "icon"},
         {"  show -> first drawing done", "drawn", "show"},
+        {"first showing of a page:", "", nullptr},
+        {"  page 2", "page2", nullptr},
+        {"  page 3", "page3", nullptr},
+        {"  page 4", "page4", nullptr},
+        {"  page 5", "page5", nullptr},
         {"afterwards, once each:", "", nullptr},
         {"  lay out, all sizes anew", "relayout", nullptr},
         {"  decode the logo (PNG)", "logo", nullptr},

@@ -1,6 +1,7 @@
 #include "wxHelperFuncs.h"
 
 #include <wx/display.h>
+#include <wx/notebook.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
@@ -56,6 +57,45 @@ void LetNotebookPageShrink(wxWindow* page)
 #ifdef __WXGTK__
     if (GtkWidget* widget = static_cast<GtkWidget*>(page->GetHandle()))
         gtk_widget_set_size_request(widget, -1, -1);
+#endif
+}
+
+#ifdef __WXGTK__
+namespace {
+
+// A notebook page that scrolls is a GtkScrolledWindow around its client
+// area, which holds the controls: the client area is what is left out.
+GtkWidget* PageContents(GtkWidget* page)
+{
+    return GTK_IS_SCROLLED_WINDOW(page) ? gtk_bin_get_child(GTK_BIN(page)) : nullptr;
+}
+
+// "switch-page" of the notebook, ahead of its switching: the new page's
+// contents are shown before the page is.
+void ShowPageContents(GtkNotebook*, GtkWidget* page, guint, gpointer)
+{
+    if (GtkWidget* contents = PageContents(page))
+        gtk_widget_show(contents);
+}
+
+}  // namespace
+#endif
+
+void LayOutWhenFirstShown(wxNotebook* notebook, const std::vector<wxWindow*>& pages)
+{
+    if (!notebook)
+        return;
+#ifdef __WXGTK__
+    wxWindow* const shown = notebook->GetCurrentPage();
+    for (wxWindow* page : pages) {
+        if (!page || page == shown || notebook->FindPage(page) == wxNOT_FOUND)
+            continue;
+        // Only the client area is hidden: the page itself, and its tab, stay.
+        GtkWidget* contents = PageContents(static_cast<GtkWidget*>(page->GetHandle()));
+        if (contents && contents == page->m_wxwindow)
+            gtk_widget_hide(contents);
+    }
+    g_signal_connect(notebook->GetHandle(), "switch-page", G_CALLBACK(ShowPageContents), nullptr);
 #endif
 }
 

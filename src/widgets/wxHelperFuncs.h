@@ -6,12 +6,14 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class wxSizer;
 class wxWindow;
 class wxSpinCtrl;
 class wxTextCtrl;
 class wxColour;
+class wxNotebook;
 
 // Enables or disables every window of a sizer tree: the sizer's items are
 // walked in order, nested sizers depth first; spacers are passed over. Each
@@ -38,6 +40,17 @@ wxSize FrameStartSize(const wxSize& designed, const wxSize& needed, const wxSize
 // notebook instead of letting the page scroll); this forgets it, so the
 // notebook gives the page what room there is.
 void LetNotebookPageShrink(wxWindow* page);
+
+// Leaves the contents of the given pages of a notebook out of the toolkit's
+// styling, measuring and layout until each page is first shown. GTK computes
+// the style of every control of every page, also of the pages not shown,
+// and lays them out as soon as the window is shown; for pages full of
+// controls that is most of the work of showing the window. A page joins in
+// when it is first selected (by the user or by the program), before it is
+// drawn, and stays in from then on; wxWidgets lays it out again then, at
+// the size it is shown at. The page shown now is never left out. Call it
+// once the notebook has its pages, before the window is shown.
+void LayOutWhenFirstShown(wxNotebook* notebook, const std::vector<wxWindow*>& pages);
 
 // Gives a text field its background colour. A multi-line field on GTK keeps
 // the colour it had when a line was appended behind that line (it is stored

@@ -267,6 +267,46 @@ TEST_F(SmallScreen, EveryPageShowsThePagesColour)
     }
 }
 
+// The first time a page is shown, GTK draws each of its controls where the
+// window placed it, and a text field there is as tall as one on the page
+// shown at the start: also on the pages laid out only when first shown.
+TEST_F(SmallScreen, APageShownTheFirstTimeShowsItsControlsInPlace)
+{
+    zortest::MainFrameFixture fixture("zor_looks");
+    LooksFrame* f = fixture.Make<LooksFrame>();
+    f->Show();
+    WaitUntilDrawn(f);
+    auto* notebook = dynamic_cast<wxNotebook*>(f->Window("m_notebook"));
+    ASSERT_NE(notebook, nullptr);
+    int fieldHeight = 0;
+    int fields = 0;
+    for (size_t i = 0; i < std::size(kPages); ++i) {
+        SCOPED_TRACE(kPages[i]);
+        notebook->SetSelection(i);
+        WaitUntilDrawn(f);
+        wxWindow* page = f->Window(kPages[i]);
+        for (wxWindow* w : page->GetChildren()) {
+            if (!w->IsShown())
+                continue;
+            SCOPED_TRACE(U8(w->GetName()) + " " + U8(w->GetClassInfo()->GetClassName()));
+            GtkWidget* widget = static_cast<GtkWidget*>(w->GetHandle());
+            EXPECT_TRUE(gtk_widget_get_mapped(widget));
+            GtkAllocation a;
+            gtk_widget_get_allocation(widget, &a);
+            EXPECT_EQ(wxSize(a.width, a.height), w->GetSize());
+            EXPECT_EQ(page->ClientToScreen(wxPoint(0, 0)) + wxPoint(a.x, a.y), w->GetScreenPosition());
+            auto* text = dynamic_cast<wxTextCtrl*>(w);
+            if (text && !text->IsMultiLine() && w->GetMinSize().y < 0) {
+                if (fieldHeight == 0)
+                    fieldHeight = w->GetSize().y;
+                EXPECT_EQ(w->GetSize().y, fieldHeight);
+                ++fields;
+            }
+        }
+    }
+    EXPECT_GT(fields, 30);
+}
+
 // ---------------------------------------------------------------------------
 // Locked pages scroll
 // ---------------------------------------------------------------------------

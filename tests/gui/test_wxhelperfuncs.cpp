@@ -10,7 +10,9 @@
 #include <wx/choice.h>
 #include <wx/dcclient.h>
 #include <wx/frame.h>
+#include <wx/notebook.h>
 #include <wx/panel.h>
+#include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/statbox.h>
@@ -323,6 +325,53 @@ TEST(KeepHiddenTextChar, KeepsTheCharacterGtkChoseThroughStateChanges)
     KeepHiddenTextChar(lines);
     KeepHiddenTextChar(nullptr);
     EXPECT_EQ(lines->GetValue(), "a\nb");
+    frame->Destroy();
+    ZorPumpEvents();
+}
+
+// A page left out of the first layout joins in when it is first selected,
+// by SetSelection or by ChangeSelection (which sends no events), and shows
+// its controls where wxWidgets placed them. The page shown at the start and
+// windows that are no page of the notebook are never left out.
+TEST(LayOutWhenFirstShown, APageJoinsInWhenFirstSelectedHoweverItIsSelected)
+{
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "t", wxDefaultPosition, wxSize(400, 300));
+    auto* book = new wxNotebook(frame, wxID_ANY);
+    auto* outside = new wxScrolled<wxPanel>(frame, wxID_ANY);
+    auto* outsideButton = new wxButton(outside, wxID_ANY, "Aussen");
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(book, 1, wxEXPAND);
+    sizer->Add(outside, 0, wxEXPAND);
+    frame->SetSizer(sizer);
+    std::vector<wxWindow*> pages;
+    std::vector<wxButton*> buttons;
+    for (const char* name : {"Eins", "Zwei", "Drei"}) {
+        auto* page = new wxScrolled<wxPanel>(book, wxID_ANY);
+        page->SetScrollRate(10, 10);
+        buttons.push_back(new wxButton(page, wxID_ANY, name, wxPoint(20, 30)));
+        book->AddPage(page, name);
+        pages.push_back(page);
+    }
+    LayOutWhenFirstShown(book, {pages[0], pages[1], pages[2], outside, nullptr});
+    frame->Show();
+    ZorPumpEvents();
+
+    auto inPlace = [](wxWindow* w) {
+        GtkWidget* widget = static_cast<GtkWidget*>(w->GetHandle());
+        GtkAllocation a;
+        gtk_widget_get_allocation(widget, &a);
+        return gtk_widget_get_mapped(widget) && wxSize(a.width, a.height) == w->GetSize()
+            && w->GetParent()->ClientToScreen(wxPoint(0, 0)) + wxPoint(a.x, a.y) == w->GetScreenPosition();
+    };
+    EXPECT_TRUE(inPlace(buttons[0]));
+    EXPECT_TRUE(inPlace(outsideButton));
+    book->SetSelection(1);
+    EXPECT_TRUE(PumpUntil([&] { return inPlace(buttons[1]); }, 2000));
+    book->ChangeSelection(2);
+    EXPECT_TRUE(PumpUntil([&] { return inPlace(buttons[2]); }, 2000));
+    book->SetSelection(0);
+    EXPECT_TRUE(PumpUntil([&] { return inPlace(buttons[0]); }, 2000));
+    LayOutWhenFirstShown(nullptr, pages);
     frame->Destroy();
     ZorPumpEvents();
 }
