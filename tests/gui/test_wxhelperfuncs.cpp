@@ -299,8 +299,10 @@ TEST(KeepHiddenTextChar, KeepsTheCharacterGtkChoseThroughStateChanges)
     wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "t");
     auto* plain = new wxTextCtrl(frame, wxID_ANY, "12,5");
     auto* password = new wxTextCtrl(frame, wxID_ANY, "geheim", wxDefaultPosition, wxDefaultSize, wxTE_PASSWORD);
-    auto* spin = new wxSpinCtrl(frame, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 100, 7);
-    for (wxWindow* field : {static_cast<wxWindow*>(plain), static_cast<wxWindow*>(password), static_cast<wxWindow*>(spin)}) {
+    auto* spin
+        = new wxSpinCtrl(frame, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 100, 7);
+    for (wxWindow* field :
+         {static_cast<wxWindow*>(plain), static_cast<wxWindow*>(password), static_cast<wxWindow*>(spin)}) {
         SCOPED_TRACE(U8(field->GetClassInfo()->GetClassName()));
         GtkEntry* entry = GTK_ENTRY(field->GetHandle());
         const gunichar chosen = gtk_entry_get_invisible_char(entry);
