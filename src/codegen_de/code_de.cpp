@@ -129,11 +129,12 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxString& title,
     this->SetSizer(fgSizerAll);
     SetStartSize(size);
     this->Layout();
-    // The parameter pages hold most of the window's controls. The update
-    // page has a font of its own, and wxWidgets measures its fields again
-    // once GTK has applied that font: laid out only when first shown, its
-    // fields would take that later, taller size. It is laid out with the
-    // window, as it always was.
+    // GTK styles, measures and lays out the parameter pages not shown at
+    // the start, most of the window's controls, only when each is first
+    // shown. The update page has a font of its own, and wxWidgets measures
+    // its fields again once GTK has applied that font: laid out only when
+    // first shown, its fields would take that later, taller size. It is
+    // laid out with the window, as it always was.
     LayOutWhenFirstShown(m_notebook, {m_panelSpecial, m_panelAdvanced, m_panelLog});
 
     BindEvents();
