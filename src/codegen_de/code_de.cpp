@@ -179,12 +179,18 @@ void LetLabelsFollowText(wxWindow* window)
     }
 }
 
+namespace {
+
+// Measures the radio controls on `page` (built at kRadioMeasuredWithPage)
+// and gives them their own size, as controls built at the default size have.
 void MeasureRadios(wxWindow* page)
 {
     for (wxWindow* child : page->GetChildren())
         if (wxDynamicCast(child, wxRadioBox) || wxDynamicCast(child, wxRadioButton))
             child->SetInitialSize();
 }
+
+}  // namespace
 
 // Sets the page's top sizer on its panel, lays the panel out and fits it.
 void MainFrame::SetPageSizer(PagePanel* page, wxSizer* top)

@@ -69,13 +69,9 @@ void LetLabelsFollowText(wxWindow* window);
 // wxWidgets measures a new radio control at once, while the first choice of
 // its group is the checked one; the page's own choice, set right after,
 // would then be drawn a second time. Built at this size, a radio control is
-// measured once, when its page is built (MeasureRadios), with the choice
-// the page starts with.
+// measured once, when its page is built, with the choice the page starts
+// with.
 inline const wxSize kRadioMeasuredWithPage(1, 1);
-
-// Measures the radio controls on `page` (built at kRadioMeasuredWithPage)
-// and gives them their own size, as controls built at the default size have.
-void MeasureRadios(wxWindow* page);
 
 // A notebook page: a panel that scrolls when the window is too small to
 // show all of it.
