@@ -587,7 +587,7 @@ void Session::Execute(const Step& step)
             } else if constexpr (std::is_same_v<T, step::ShowLoadedRecord>) {
                 m_Listener.ShowLoadedRecord();
             } else if constexpr (std::is_same_v<T, step::ApplyModel>) {
-                m_Listener.ApplyModel(s.type, s.variant);
+                m_Listener.ApplyModel(s.type, s.variant, s.part);
             } else if constexpr (std::is_same_v<T, step::ForgetModel>) {
                 m_Listener.ForgetModel();
             } else if constexpr (std::is_same_v<T, step::SaveBackup>) {

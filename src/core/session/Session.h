@@ -53,8 +53,11 @@ public:
     // The same for a record loaded from a parameter file.
     virtual void ShowLoadedRecord() = 0;
     // The settings of the connected controller's model onto the pages, from
-    // the firmware type and variant; ForgetModel when the link is gone.
-    virtual void ApplyModel(std::uint32_t type, std::uint32_t variant) = 0;
+    // the firmware type and variant, in two parts: the board family's (with
+    // the factor and the ranges of the lookup as a whole), then the model
+    // row's (or the family's fallback's); the box of an unknown model comes
+    // between them. ForgetModel when the link is gone.
+    virtual void ApplyModel(std::uint32_t type, std::uint32_t variant, ModelPart part) = 0;
     virtual void ForgetModel() = 0;
 
     // The COM-port dialog. Modal: true when the user confirmed it and the

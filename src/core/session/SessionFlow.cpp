@@ -152,13 +152,16 @@ std::string Flow::TypeStringHw(std::uint32_t type, std::uint32_t variant, std::u
 std::string Flow::TypeString(std::uint32_t type, std::uint32_t variant)
 {
     const FwTypeAnswer a = LookupFirmwareType(type, variant, s.m_HW_Fileheader);
-    Do(step::ApplyModel{type, variant});
+    // The family's settings, the box of a model this tool does not know,
+    // then the row's (the fallback's) settings.
+    Do(step::ApplyModel{type, variant, ModelPart::Family});
     if (a.family.untickPreserve || a.row.untickPreserve)
         v.preserveChecked = false;
     if (a.notification)
         Box("Dieses Tool konnte den angeschlossenen Regler nicht zuordnen!\n Prüfen Sie die Aktualität des Tools\n "
             "und  aktualisieren sie ggf.",
             "Fehler Erkennung des Regler-Typs");
+    Do(step::ApplyModel{type, variant, ModelPart::Row});
     if (a.nameKind == FwName::Hardware) {
         const Boot_Header_t& hw = s.m_HW_Fileheader;
         return TypeStringHw(hw.HW_Type, hw.HW_Variant, hw.HW_Version);

@@ -19,6 +19,12 @@
 #include <variant>
 #include <vector>
 
+// The two parts of a model's settings on the pages, in this order.
+enum class ModelPart {
+    Family, // the board family's settings, with the factor and ranges of the lookup as a whole
+    Row,    // the model row's settings, or the fallback's where no row matched
+};
+
 // What the window knows that a decision needs.
 struct ViewFacts {
     bool updatePageShown = false; // the notebook shows "Update"
@@ -110,7 +116,7 @@ struct CreateConsentRecord {};               // an empty comm.cfg
 struct PortDialog { bool modeless = false; };
 struct ShowRecord {};                        // Config onto the pages, then the compatibility check
 struct ShowLoadedRecord {};                  // the same for a record from a parameter file
-struct ApplyModel { std::uint32_t type; std::uint32_t variant; }; // the model's settings on the pages
+struct ApplyModel { std::uint32_t type; std::uint32_t variant; ModelPart part; }; // the model's settings on the pages
 struct ForgetModel {};                       // the pages forget the connected model
 struct SaveBackup { std::string okText; std::string failText; };  // the outcome's text goes to the update log
 struct LoadParameterFile {};                 // picker and read
