@@ -161,8 +161,9 @@ private:
     void ReleaseNotice(Run& run);
     void CloseSession();
     void StopRun();
+    void StopDownload();
 
-    void StartLogin();
+    void StartLogin(std::uint64_t number);
     void Ask(Question question, ConsentPlace place);
     void Report(const std::string& text, bool append, bool show);
     void ShowPendingText();
@@ -191,8 +192,12 @@ private:
     // The stop request of the runs (cleared when a run starts).
     class StopFlag : public StopRequestSource {
     public:
-        bool TestDestroy() override { return flag.load(); }
+        bool TestDestroy() override { return flag.load() || (downloadAbort.load() && !downloadEnded.load()); }
         std::atomic<bool> flag{false};
+        // The user's abort of a firmware download stops the download only:
+        // once it has ended, the restore and the read-back go on.
+        std::atomic<bool> downloadAbort{false};
+        std::atomic<bool> downloadEnded{false};
     };
     StopFlag m_Stop;
     // The stop request of a run's portal requests: the run's, or a user's
