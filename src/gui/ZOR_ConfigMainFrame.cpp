@@ -285,10 +285,6 @@ void ZOR_ConfigMainFrame::ApplyModel(std::uint32_t type, std::uint32_t variant, 
     ApplyModelSettings(LookupFirmwareType(type, variant, m_HW_Fileheader), part);
 }
 
-void ZOR_ConfigMainFrame::ApplyModel(std::uint32_t type, std::uint32_t variant)
-{
-    ApplyModelSettings(LookupFirmwareType(type, variant, m_HW_Fileheader));
-}
 
 void ZOR_ConfigMainFrame::ForgetModel()
 {

@@ -133,8 +133,6 @@ protected:
     void ShowRecord() override;
     void ShowLoadedRecord() override;
     void ApplyModel(std::uint32_t type, std::uint32_t variant, ModelPart part) override;
-    // Both parts at once (where no box can come between them).
-    void ApplyModel(std::uint32_t type, std::uint32_t variant);
     void ForgetModel() override;
     bool PortDialog(bool modeless) override;
     void EndProgram() override;
@@ -195,8 +193,7 @@ private:
     std::array<bool, 4> m_PageWanted{};
     NextFrameCall m_PageUnlock{this};
 
-    // The lookup's answer as a whole, or one of its parts.
-    void ApplyModelSettings(const FwTypeAnswer& answer);
+    // One part of the lookup's answer.
     void ApplyModelSettings(const FwTypeAnswer& answer, ModelPart part);
     void ApplyTypeSettings(const TypeSettings& settings);
     // The telemetry alarm fields and address group the telemetry choice, the

@@ -30,12 +30,6 @@ void ZOR_ConfigMainFrame::ApplyTypeSettings(const TypeSettings& s)
         m_RekupPossible = 1;
 }
 
-void ZOR_ConfigMainFrame::ApplyModelSettings(const FwTypeAnswer& a)
-{
-    ApplyModelSettings(a, ModelPart::Family);
-    ApplyModelSettings(a, ModelPart::Row);
-}
-
 void ZOR_ConfigMainFrame::ApplyModelSettings(const FwTypeAnswer& a, ModelPart part)
 {
     if (part == ModelPart::Row) {

@@ -29,6 +29,13 @@ public:
 
     // What the session asks of the window about the connected model.
     using ZOR_ConfigMainFrame::ApplyModel;
+    // A model's two parts, as the session hands them over without a box
+    // between them.
+    void ApplyModel(std::uint32_t type, std::uint32_t variant)
+    {
+        ApplyModel(type, variant, ModelPart::Family);
+        ApplyModel(type, variant, ModelPart::Row);
+    }
     using ZOR_ConfigMainFrame::ForgetModel;
 
     // The connected controller's headers, as the session holds them.
