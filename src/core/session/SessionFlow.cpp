@@ -26,7 +26,7 @@ const char* const kDownloadCut =
     "unvollständig.\nBitte den Regler mit angehaktem \"Recovery-Modus (vor Verbinden wählen!)\" neu verbinden "
     "und das Update wiederholen.\n";
 const char* const kDownloadCancelled =
-    "\nDas Firmware-Update wurde abgebrochen: Die Firmware des Reglers ist jetzt unvollständig.\nBitte den "
+    "Das Firmware-Update wurde abgebrochen: Die Firmware des Reglers ist jetzt unvollständig.\nBitte den "
     "Regler mit angehaktem \"Recovery-Modus (vor Verbinden wählen!)\" neu verbinden und das Update "
     "wiederholen.\n";
 const char* const kLostCaption = "Fehler!!!";
@@ -35,7 +35,6 @@ const char* const kLostText =
     "einen neuen Verbindungsaufbau!";
 // The firmware download the user aborted.
 const char* const kCancelledCaption = "Update abgebrochen";
-const char* const kCancelledStatus = "Firmware-Update abgebrochen!\n";
 const char* const kCancelledText =
     "Das Firmware-Update wurde abgebrochen.\nDie Firmware des Reglers ist jetzt unvollständig.\n\nBitte den "
     "Akku vom Regler trennen und wieder anschließen, dann den Regler mit angehaktem \"Recovery-Modus (vor "
@@ -320,20 +319,19 @@ void Flow::ConnectionLost(const RunEnd* end)
     s.afterLogin = AfterLogin::Nothing;
     s.downloadAbortAsked = false;
     if (cancelled) {
-        v.status.text = kCancelledStatus;
-        v.info.text = kCancelledStatus;
+        // The user's own abort, not a lost link; the firmware is incomplete.
+        v.status.text = kDownloadCancelled;
+        v.info.text = kDownloadCancelled;
     } else if (restoreFailed) {
         v.status.text = kRestoreFailedStatus;
         v.info.text = kRestoreFailedStatus;
         // The next connect must not overwrite the backup with the record the
         // new firmware brought.
         v.preserveChecked = false;
-    }
-    if (firmwareWrite && end->firmwareIncomplete) {
+    } else if (firmwareWrite && end->firmwareIncomplete) {
         // The controller's firmware is incomplete now: say how to repair it.
-        const std::string text = cancelled ? kDownloadCancelled : kDownloadCut;
-        v.status.text += text;
-        v.info.text += text;
+        v.status.text += kDownloadCut;
+        v.info.text += kDownloadCut;
     }
     if (cancelled)
         Box(kCancelledText, kCancelledCaption);
