@@ -280,10 +280,11 @@ void ZOR_ConfigMainFrame::ShowLoadedRecord()
     CopyValuesToWidgets();
 }
 
-void ZOR_ConfigMainFrame::ApplyModel(std::uint32_t type, std::uint32_t variant)
+void ZOR_ConfigMainFrame::ApplyModel(std::uint32_t type, std::uint32_t variant, ModelPart part)
 {
-    ApplyModelSettings(LookupFirmwareType(type, variant, m_HW_Fileheader));
+    ApplyModelSettings(LookupFirmwareType(type, variant, m_HW_Fileheader), part);
 }
+
 
 void ZOR_ConfigMainFrame::ForgetModel()
 {

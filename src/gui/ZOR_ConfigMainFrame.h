@@ -132,7 +132,7 @@ protected:
     ViewFacts Facts() override;
     void ShowRecord() override;
     void ShowLoadedRecord() override;
-    void ApplyModel(std::uint32_t type, std::uint32_t variant) override;
+    void ApplyModel(std::uint32_t type, std::uint32_t variant, ModelPart part) override;
     void ForgetModel() override;
     bool PortDialog(bool modeless) override;
     void EndProgram() override;
@@ -193,7 +193,8 @@ private:
     std::array<bool, 4> m_PageWanted{};
     NextFrameCall m_PageUnlock{this};
 
-    void ApplyModelSettings(const FwTypeAnswer& answer);
+    // One part of the lookup's answer.
+    void ApplyModelSettings(const FwTypeAnswer& answer, ModelPart part);
     void ApplyTypeSettings(const TypeSettings& settings);
     // The telemetry alarm fields and address group the telemetry choice, the
     // RC-system preset and the compatibility check enable.

@@ -30,8 +30,12 @@ void ZOR_ConfigMainFrame::ApplyTypeSettings(const TypeSettings& s)
         m_RekupPossible = 1;
 }
 
-void ZOR_ConfigMainFrame::ApplyModelSettings(const FwTypeAnswer& a)
+void ZOR_ConfigMainFrame::ApplyModelSettings(const FwTypeAnswer& a, ModelPart part)
 {
+    if (part == ModelPart::Row) {
+        ApplyTypeSettings(a.row);
+        return;
+    }
     m_CurLimitFakt = a.CurLimitFakt();
     m_sliderFANVoltage->Enable(false);
     m_textCtrlFanVoltage->Enable(false);
@@ -39,11 +43,12 @@ void ZOR_ConfigMainFrame::ApplyModelSettings(const FwTypeAnswer& a)
     // Both ranges are set by every lookup: a model that names none gets the
     // layout's, so nothing of a previous controller carries over. A lookup
     // for the same controller sets the same ranges and so changes nothing.
+    // (A lookup that ends in the box of an unknown model matched no row, so
+    // the ranges are the family's or the layout's.)
     m_spinCtrlCurLimit->SetRange(kCurLimitMin, a.CurLimitMax());
     m_sliderBECVoltage->SetMax(a.BecSliderMax());
 
     ApplyTypeSettings(a.family);
-    ApplyTypeSettings(a.row);
 }
 
 std::array<wxPanel*, 4> ZOR_ConfigMainFrame::LockablePages() const

@@ -39,6 +39,8 @@ bool ScriptedPrompts::Offers(PromptButtons buttons, PromptAnswer answer)
 std::optional<std::string> ScriptedPrompts::File(const PromptFile& r)
 {
     records.push_back({Record::FilePicker, {}, r, {}, 0});
+    if (onFile)
+        return onFile(r);
     if (files.empty())
         return std::nullopt;
     std::optional<std::string> f = files.front();

@@ -34,6 +34,8 @@ public:
 
     // Paths for the file pickers, in order; nothing left: cancelled.
     std::deque<std::optional<std::string>> files;
+    // Or a function that sees each picker and answers it (used before `files`).
+    std::function<std::optional<std::string>(const PromptFile&)> onFile;
 
     // A function per modal dialog; it may set the dialog's controls through
     // `Window()` and returns the dialog's return code. Without one, the

@@ -32,6 +32,13 @@ public:
     ParamsFrame() : FrameAccess<ZOR_ConfigMainFrame>(nullptr) {}
 
     using ZOR_ConfigMainFrame::ApplyModel;
+    // A model's two parts, as the session hands them over without a box
+    // between them.
+    void ApplyModel(std::uint32_t type, std::uint32_t variant)
+    {
+        ApplyModel(type, variant, ModelPart::Family);
+        ApplyModel(type, variant, ModelPart::Row);
+    }
     using ZOR_ConfigMainFrame::CtlWindow;
     using ZOR_ConfigMainFrame::ReadControls;
     using ZOR_ConfigMainFrame::m_RuleSetControls;

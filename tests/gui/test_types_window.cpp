@@ -29,6 +29,13 @@ public:
 
     // What the session asks of the window about the connected model.
     using ZOR_ConfigMainFrame::ApplyModel;
+    // A model's two parts, as the session hands them over without a box
+    // between them.
+    void ApplyModel(std::uint32_t type, std::uint32_t variant)
+    {
+        ApplyModel(type, variant, ModelPart::Family);
+        ApplyModel(type, variant, ModelPart::Row);
+    }
     using ZOR_ConfigMainFrame::ForgetModel;
 
     // The connected controller's headers, as the session holds them.
@@ -532,6 +539,46 @@ TEST_F(TypesConnect, TheModelReachesThePagesBeforeTheRecordAndGoesWithTheLink)
     EXPECT_EQ(prompts.Captions(), std::vector<std::string>{"Fehler!!!"});
     EXPECT_EQ(f->m_CurLimitFakt, 1);
     EXPECT_EQ(f->m_RekupPossible, 0);
+}
+
+// A model this tool does not know, in the real window: its box comes after
+// the family's settings and before the row's (the fallback's), so the
+// window behind the box shows the family's settings and not yet the row's.
+TEST_F(TypesConnect, TheBoxOfAnUnknownModelComesBetweenTheFamilyAndTheRowSettings)
+{
+    // A family without a row of its own: the fallback enables the reversing
+    // box and disables the mode radio box after the box.
+    Boot_Header_t hw = zorsim::DefaultHwHeader();
+    FW_Header_t fw = zorsim::DefaultFwHeader();
+    fw.FW_Type = 0x1234;
+    fw.FW_Variant = 0x999;
+    sim.SetHwHeader(hw);
+    sim.SetFwHeader(fw);
+    BuildConnectedToSim();
+    wxWindow* rev = f->Window("m_checkBoxEnaRev");
+    wxWindow* mode = f->Window("m_radioBoxModeSetting");
+    ASSERT_NE(rev, nullptr);
+    ASSERT_NE(mode, nullptr);
+    rev->Enable(false);
+    mode->Enable(true);
+    struct AtBox {
+        bool rev, mode;
+    };
+    std::vector<AtBox> atBoxes;
+    prompts.onMessage = [&](const PromptMessage& m) {
+        if (m.caption == "Fehler Erkennung des Regler-Typs")
+            atBoxes.push_back({rev->IsThisEnabled(), mode->IsThisEnabled()});
+        return PromptAnswer::Ok;
+    };
+    ASSERT_TRUE(Connect());
+    prompts.onMessage = nullptr;
+    // Every lookup of the connect raises the box; the first one finds the
+    // controls as they were, the later ones as the first left them.
+    ASSERT_EQ(atBoxes.size(), 3u);
+    EXPECT_FALSE(atBoxes[0].rev) << "the row's settings came before the box";
+    EXPECT_TRUE(atBoxes[0].mode) << "the row's settings came before the box";
+    EXPECT_TRUE(rev->IsThisEnabled());
+    EXPECT_FALSE(mode->IsThisEnabled());
 }
 
 }  // namespace

@@ -606,7 +606,10 @@ int ComThread::Download(uint32_t start, int32_t remaining, int32_t headersize, i
             if (Discard() != 0 || SendBytes(frame.data(), frame_len) != 0)
                 return WRITE_FILE_ERROR;
             const int r = RecvByte(&answer);
-            if (StopRequested() || r == kSerFailed)
+            // The controller has taken the last record: a stop that comes
+            // now has nothing left to cut, and the download is done.
+            const bool lastTaken = last && r == 0 && answer == kComRecDone;
+            if ((!lastTaken && StopRequested()) || r == kSerFailed)
                 return WRITE_FILE_ERROR;
             if (r != 0) // silence after the last 16-byte record counts as done
                 answer = (last && blocksize == 16) ? kComRecDone : kComRecError;
@@ -615,7 +618,7 @@ int ComThread::Download(uint32_t start, int32_t remaining, int32_t headersize, i
                 pos += n;
                 left -= n;
                 Progress(static_cast<int>((size - left) * 100 / size));
-                if (StopRequested())
+                if (left > 0 && StopRequested())
                     return WRITE_FILE_ERROR;
                 break;
             }

@@ -130,7 +130,9 @@ public:
     void SetBootloaderVersion(unsigned int ver);
     // Downloads the image in File (after headersize header bytes) to the
     // flash at start. WRITE_FILE_DONE, WRITE_FILE_ERROR, UNKNOW_RESULT (stop
-    // request, negative remaining) or kWriteFileDoesNotFit.
+    // request, negative remaining) or kWriteFileDoesNotFit. Once the
+    // controller has taken the last record, a stop request no longer counts:
+    // the download is done.
     int WriteMemory(uint32_t start, int32_t remaining, int32_t headersize, int blocksize);
 
     // True when the stop request ended the last operation (from Login to

@@ -58,6 +58,13 @@ std::string DropCharacters(const std::string& s, std::size_t count)
     return i >= s.size() ? std::string() : s.substr(i);
 }
 
+// Whether the text holds anything but blanks, tabs and line ends: a box
+// without one would show nothing.
+bool HasVisibleText(const std::string& s)
+{
+    return s.find_first_not_of(" \t\r\n\v\f") != std::string::npos;
+}
+
 }  // namespace
 
 std::string GetHexString(const void* addr, const std::string& buf, int len)
@@ -135,9 +142,14 @@ NewsDecision DecideNews(const PortalPostResult& answer)
         d.caption = "Info";
         d.text = kOffline;
     } else if (answer.ok && IsValidUtf8(text) && text.find('<') != std::string::npos) {
-        d.show_notice = true;
-        d.caption = "Info";
-        d.text = DropCharacters(text, 2);
+        // A notice: its text from the third character on, shown only when
+        // there is something to read.
+        const std::string notice = DropCharacters(text, 2);
+        if (HasVisibleText(notice)) {
+            d.show_notice = true;
+            d.caption = "Info";
+            d.text = notice;
+        }
         d.online_update_active = d.online_connect_active = true;
         d.no_internet = false;
     } else {

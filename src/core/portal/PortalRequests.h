@@ -67,7 +67,8 @@ struct NewsDecision {
     bool no_internet = true;             // m_NoInternet
 };
 // "<no news>": online, no box. Empty: offline, "Info". Containing '<':
-// online, "Info" with the answer from its third character on. Anything
+// online, "Info" with the answer from its third character on; no box when
+// that leaves nothing but blanks and line ends (or nothing). Anything
 // else, a failed request and an answer that is not valid UTF-8: offline,
 // "Info_".
 NewsDecision DecideNews(const PortalPostResult& answer);

@@ -194,9 +194,13 @@ int WriteFile(RunState& s, RunHost& host, ComThread& com)
     } else if (limit >= 1) {
         const int block = bootloader < kOldestBigBlockBootloader ? kSmallBlock : kBigBlock;
         const int written = com.WriteMemory(start, limit, kUpdateFileHeader, block);
+        host.DownloadEnded();
         ok = written == WRITE_FILE_DONE;
         // An image refused before it was sent leaves the firmware as it was.
         s.firmwareIncomplete = !ok && written != kWriteFileDoesNotFit;
+        // The user's abort cut the download off.
+        if (!ok && com.LastOperationStopped())
+            s.stopped = true;
         PauseUnlessStopped(host, s.timing.pauseAfterDownloadMs);
     }
     host.PostProgress(100);
@@ -211,11 +215,17 @@ int WriteFile(RunState& s, RunHost& host, ComThread& com)
         } else {
             Report(host, "Fail!\n");
             ok = false;
+            s.restoreFailed = true;
         }
     }
 
     int result;
-    if (!ok) {
+    if (s.restoreFailed) {
+        // The flashing went well: only the parameters are not the backup's.
+        Report(host, "Die neue Firmware ist aufgespielt, die gesicherten Parameter wurden aber NICHT "
+                     "zurückgeschrieben!\n");
+        result = WRITE_FILE_ERROR;
+    } else if (!ok) {
         Report(host, "Update fehlgeschlagen!\nFehler beim Flashen!\n");
         result = WRITE_FILE_ERROR;
     } else if (com.ReadEeprom(&s.config.value, s.fwFile.FW_EESize) == READ_EEPROM_DONE) {

@@ -101,6 +101,7 @@ struct RunState {
     int result = NO_RESULT;
     bool stopped = false;        // a stop request ended it
     bool firmwareIncomplete = false; // WRITE_FILE: the download began and did not end done
+    bool restoreFailed = false;  // WRITE_FILE: the download is done, the backup's write-back failed
     bool openedPort = false;  // this run created the session and opened its port
     int openError = 0;        // errno of a failed open (ENOENT for an empty name)
     bool portFailed = false;  // the port failed during the run (adapter gone)
@@ -129,6 +130,9 @@ public:
     virtual void PostMessageEvent() = 0;
     // Progress, 0..100.
     virtual void PostProgress(int percent) = 0;
+    // The firmware download has ended, done or not: the user's abort of the
+    // download cuts nothing that follows it (the restore, the read-back).
+    virtual void DownloadEnded() = 0;
     // The port could not be opened; `error` is the system's reason (errno).
     virtual void PostSerialError(int error) = 0;
     // The record read back after a firmware write, for the controls.

@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -59,10 +60,11 @@ struct Session::Event {
     };
     Kind kind;
     std::uint64_t run = 0;
+    std::uint64_t login = 0;   // LoginDone: the login's number
     int value = 0;
     std::string text;
     EEConfig record{};
-    LoginResult login;
+    LoginResult loginResult;
     PortalPostResult news;
     UserCommand command = UserCommand::Connect;
 };
@@ -126,6 +128,7 @@ public:
         e.value = percent;
         m_s.Post(std::move(e));
     }
+    void DownloadEnded() override { m_s.m_Stop.downloadEnded = true; }
     void PostSerialError(int error) override
     {
         Event e{Event::Kind::SerialError, m_run.id};
@@ -459,12 +462,13 @@ void Session::HandleEvent(Event& e)
     }
     case Event::Kind::LoginDone: {
         flow::LoginAnswer a;
-        a.sent = e.login.sent;
-        a.accessKey = e.login.access_key;
-        a.latestVersion = e.login.latest_version;
-        a.statusWord = e.login.status_word;
-        a.lockPortalButton = e.login.lock_the_portal_button;
-        a.mailTarget = e.login.mail_target;
+        a.number = e.login;
+        a.sent = e.loginResult.sent;
+        a.accessKey = e.loginResult.access_key;
+        a.latestVersion = e.loginResult.latest_version;
+        a.statusWord = e.loginResult.status_word;
+        a.lockPortalButton = e.loginResult.lock_the_portal_button;
+        a.mailTarget = e.loginResult.mail_target;
         Apply(flow::LoginAnswered(m_State, m_View, a, m_Listener.Facts(), RunActive()));
         break;
     }
@@ -534,6 +538,8 @@ void Session::Execute(const Step& step)
                 StartRun(s.command);
             } else if constexpr (std::is_same_v<T, step::StopRun>) {
                 StopRun();
+            } else if constexpr (std::is_same_v<T, step::StopDownload>) {
+                StopDownload();
             } else if constexpr (std::is_same_v<T, step::ArmTimer>) {
                 m_Listener.ArmTimer(s.ms);
             } else if constexpr (std::is_same_v<T, step::StopTimer>) {
@@ -543,7 +549,7 @@ void Session::Execute(const Step& step)
             } else if constexpr (std::is_same_v<T, step::Report>) {
                 Report(s.text, s.append, s.show);
             } else if constexpr (std::is_same_v<T, step::Login>) {
-                StartLogin();
+                StartLogin(s.number);
             } else if constexpr (std::is_same_v<T, step::Logout>) {
                 // The decision has forgotten the device by now: the step
                 // carries its key and serial number.
@@ -587,7 +593,7 @@ void Session::Execute(const Step& step)
             } else if constexpr (std::is_same_v<T, step::ShowLoadedRecord>) {
                 m_Listener.ShowLoadedRecord();
             } else if constexpr (std::is_same_v<T, step::ApplyModel>) {
-                m_Listener.ApplyModel(s.type, s.variant);
+                m_Listener.ApplyModel(s.type, s.variant, s.part);
             } else if constexpr (std::is_same_v<T, step::ForgetModel>) {
                 m_Listener.ForgetModel();
             } else if constexpr (std::is_same_v<T, step::SaveBackup>) {
@@ -742,6 +748,22 @@ void Session::StopRun()
     m_Run->changed.notify_all(); // ends the wait after a login's notice
 }
 
+void Session::StopDownload()
+{
+    if (m_Run && m_Run->state.command == WRITE_FILE) {
+        // Seen by the download at its next look at the stop request; once
+        // the download has ended, it changes nothing.
+        m_Stop.downloadAbort = true;
+        return;
+    }
+    // The firmware write still waits for the run under way: it never starts.
+    const auto pending = std::find(m_PendingStarts.begin(), m_PendingStarts.end(), WRITE_FILE);
+    if (pending == m_PendingStarts.end())
+        return;
+    m_PendingStarts.erase(pending);
+    Apply(flow::DownloadDropped(m_State, m_View));
+}
+
 void Session::Launch(ComCommand_t command)
 {
     m_State.m_Command = command;
@@ -760,6 +782,8 @@ void Session::Launch(ComCommand_t command)
         p_http = std::make_shared<PortalDownloadClient>(m_Setup.portal);
     run->http = p_http;
     m_Stop.flag = false;
+    m_Stop.downloadAbort = false;
+    m_Stop.downloadEnded = false;
     m_PortalStop.superseded = false;
     m_CurrentRun = run->id;
 
@@ -801,6 +825,7 @@ void Session::RunEndedEvent(std::uint64_t id)
     end.portFailed = st.portFailed;
     end.stopped = st.stopped;
     end.firmwareIncomplete = st.firmwareIncomplete;
+    end.restoreFailed = st.restoreFailed;
     if (st.pendingLogin.written) {
         end.loggedIn = true;
         end.loginStatusWord = st.pendingLogin().statusWord;
@@ -884,18 +909,21 @@ void Session::ShowPendingText()
         Apply(flow::ShowMessage(m_State, m_View, text));
 }
 
-void Session::StartLogin()
+void Session::StartLogin(std::uint64_t number)
 {
     if (!m_State.m_OnlineConnectActive) {
         // Offline: nothing is sent, and what waits for the login goes on.
-        Post(Event{Event::Kind::LoginDone});
+        Event e{Event::Kind::LoginDone};
+        e.login = number;
+        Post(std::move(e));
         return;
     }
     const PortalClient* portal = &m_Setup.portal;
     const LoginInput input = LoginInputFor(true, m_State.m_HW_Fileheader, m_State.m_FW_FileheaderTarget);
-    m_Requests->Post([this, portal, input](StopRequestSource& stop) {
+    m_Requests->Post([this, portal, input, number](StopRequestSource& stop) {
         Event e{Event::Kind::LoginDone};
-        e.login = ::ProductLogin(*portal, input, &stop);
+        e.login = number;
+        e.loginResult = ::ProductLogin(*portal, input, &stop);
         Post(std::move(e));
     });
 }

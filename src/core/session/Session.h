@@ -53,8 +53,11 @@ public:
     // The same for a record loaded from a parameter file.
     virtual void ShowLoadedRecord() = 0;
     // The settings of the connected controller's model onto the pages, from
-    // the firmware type and variant; ForgetModel when the link is gone.
-    virtual void ApplyModel(std::uint32_t type, std::uint32_t variant) = 0;
+    // the firmware type and variant, in two parts: the board family's (with
+    // the factor and the ranges of the lookup as a whole), then the model
+    // row's (or the family's fallback's); the box of an unknown model comes
+    // between them. ForgetModel when the link is gone.
+    virtual void ApplyModel(std::uint32_t type, std::uint32_t variant, ModelPart part) = 0;
     virtual void ForgetModel() = 0;
 
     // The COM-port dialog. Modal: true when the user confirmed it and the
@@ -158,8 +161,9 @@ private:
     void ReleaseNotice(Run& run);
     void CloseSession();
     void StopRun();
+    void StopDownload();
 
-    void StartLogin();
+    void StartLogin(std::uint64_t number);
     void Ask(Question question, ConsentPlace place);
     void Report(const std::string& text, bool append, bool show);
     void ShowPendingText();
@@ -188,8 +192,12 @@ private:
     // The stop request of the runs (cleared when a run starts).
     class StopFlag : public StopRequestSource {
     public:
-        bool TestDestroy() override { return flag.load(); }
+        bool TestDestroy() override { return flag.load() || (downloadAbort.load() && !downloadEnded.load()); }
         std::atomic<bool> flag{false};
+        // The user's abort of a firmware download stops the download only:
+        // once it has ended, the restore and the read-back go on.
+        std::atomic<bool> downloadAbort{false};
+        std::atomic<bool> downloadEnded{false};
     };
     StopFlag m_Stop;
     // The stop request of a run's portal requests: the run's, or a user's

@@ -26,9 +26,48 @@ const char* const kDownloadCut =
     "unvollständig.\nBitte den Regler mit angehaktem \"Recovery-Modus (vor Verbinden wählen!)\" neu verbinden "
     "und das Update wiederholen.\n";
 const char* const kDownloadCancelled =
-    "\nDas Firmware-Update wurde abgebrochen: Die Firmware des Reglers ist jetzt unvollständig.\nBitte den "
+    "Das Firmware-Update wurde abgebrochen: Die Firmware des Reglers ist jetzt unvollständig.\nBitte den "
     "Regler mit angehaktem \"Recovery-Modus (vor Verbinden wählen!)\" neu verbinden und das Update "
     "wiederholen.\n";
+const char* const kLostCaption = "Fehler!!!";
+const char* const kLostText =
+    "Verbindung zum Gerät verloren!!\nBitte trennen sie den Akku vom Regler falls nicht schon geschehen, für "
+    "einen neuen Verbindungsaufbau!";
+// The firmware download the user aborted.
+const char* const kCancelledCaption = "Update abgebrochen";
+const char* const kCancelledText =
+    "Das Firmware-Update wurde abgebrochen.\nDie Firmware des Reglers ist jetzt unvollständig.\n\nBitte den "
+    "Akku vom Regler trennen und wieder anschließen, dann den Regler mit angehaktem \"Recovery-Modus (vor "
+    "Verbinden wählen!)\" neu verbinden und das Update wiederholen.";
+// The abort came when every record had been taken.
+const char* const kTooLateCaption = "Update abgeschlossen";
+const char* const kTooLateText =
+    "Der Abbruch kam zu spät: Die neue Firmware war bereits vollständig übertragen.\nDas Firmware-Update ist "
+    "abgeschlossen.";
+// The abort came before the firmware write began.
+const char* const kNotStartedText =
+    "Das Firmware-Update wurde abgebrochen, bevor es begann.\nDie Firmware des Reglers ist unverändert.";
+// The new firmware is in, the backup did not go back.
+const char* const kRestoreFailedCaption = "Parameter nicht wiederhergestellt";
+const char* const kRestoreFailedStatus =
+    "Neue Firmware aufgespielt!\nDie gesicherten Parameter wurden NICHT zurückgeschrieben!\n";
+
+// The box of a restore that failed after a good firmware write: what is on
+// the controller now, and the file that holds the user's parameters.
+std::string RestoreFailedText(const std::string& backup)
+{
+    std::string text = "Die neue Firmware wurde aufgespielt, aber die gesicherten Parameter konnten nicht zum "
+                       "Regler zurückgeschrieben werden: Der Regler hat jetzt NICHT Ihre Einstellungen!\n\n";
+    if (backup.empty()) {
+        text += "Bitte den Regler neu verbinden und die Parameter prüfen.";
+    } else {
+        text += "Ihre Einstellungen sind in der Sicherung\n" + backup
+            + "\n\nBitte den Regler neu verbinden, diese Datei mit \"Datei\" > \"Parameter aus Datei Laden\" "
+              "laden und mit \"schreibe Werte\" zum Regler schreiben.\nDer Haken bei \"Einstellungen behalten\" "
+              "wurde entfernt, damit die Sicherung beim Verbinden nicht überschrieben wird.";
+    }
+    return text;
+}
 
 // The data set versions this program reads and writes.
 constexpr unsigned kDataSetVersionMin = 5;
@@ -152,13 +191,16 @@ std::string Flow::TypeStringHw(std::uint32_t type, std::uint32_t variant, std::u
 std::string Flow::TypeString(std::uint32_t type, std::uint32_t variant)
 {
     const FwTypeAnswer a = LookupFirmwareType(type, variant, s.m_HW_Fileheader);
-    Do(step::ApplyModel{type, variant});
+    // The family's settings, the box of a model this tool does not know,
+    // then the row's (the fallback's) settings.
+    Do(step::ApplyModel{type, variant, ModelPart::Family});
     if (a.family.untickPreserve || a.row.untickPreserve)
         v.preserveChecked = false;
     if (a.notification)
         Box("Dieses Tool konnte den angeschlossenen Regler nicht zuordnen!\n Prüfen Sie die Aktualität des Tools\n "
             "und  aktualisieren sie ggf.",
             "Fehler Erkennung des Regler-Typs");
+    Do(step::ApplyModel{type, variant, ModelPart::Row});
     if (a.nameKind == FwName::Hardware) {
         const Boot_Header_t& hw = s.m_HW_Fileheader;
         return TypeStringHw(hw.HW_Type, hw.HW_Variant, hw.HW_Version);
@@ -237,6 +279,9 @@ void Flow::FailedConnect(const std::string& text, bool initEE)
 {
     ErrorDisplay();
     v.status.text = text;
+    // The update log says the same: the yellow waiting display of the
+    // login's notice does not stay.
+    v.info = {text, kColourRedOrange};
     Do(step::CloseSession{});
     s.m_connect_status = false;
     v.connect = {true, "neu verbinden"};
@@ -255,6 +300,13 @@ void Flow::ConnectionLost(const RunEnd* end)
     Do(step::CloseSession{});
     if (s.m_OnlineConnectActive)
         Do(step::Logout{s.m_AccessKey, s.m_HW_Fileheader.HW_SerialNumber});
+    // A firmware write may end here for other reasons than a lost link: the
+    // user's abort cut the download, or the new firmware is in and only the
+    // backup's write-back failed. Each says what happened.
+    const bool firmwareWrite = end && end->command == WRITE_FILE;
+    const bool cancelled = firmwareWrite && end->stopped && end->firmwareIncomplete;
+    const bool restoreFailed = firmwareWrite && end->restoreFailed;
+    const std::string restoreFile = s.m_RestoreFile;
     DisplayConnectLost();
     InvalidateConnectStatus();
     // Without a link there is nothing to read, write or flash.
@@ -265,16 +317,28 @@ void Flow::ConnectionLost(const RunEnd* end)
     s.connectSequence = false;
     s.connectAborted = false;
     s.afterLogin = AfterLogin::Nothing;
-    if (end && end->command == WRITE_FILE && end->firmwareIncomplete) {
-        // The controller's firmware is incomplete now: say how to repair it.
-        const std::string text = s.downloadAbortAsked ? kDownloadCancelled : kDownloadCut;
-        v.status.text += text;
-        v.info.text += text;
-    }
     s.downloadAbortAsked = false;
-    Box("Verbindung zum Gerät verloren!!\nBitte trennen sie den Akku vom Regler falls nicht schon geschehen, für "
-        "einen neuen Verbindungsaufbau!",
-        "Fehler!!!");
+    if (cancelled) {
+        // The user's own abort, not a lost link; the firmware is incomplete.
+        v.status.text = kDownloadCancelled;
+        v.info.text = kDownloadCancelled;
+    } else if (restoreFailed) {
+        v.status.text = kRestoreFailedStatus;
+        v.info.text = kRestoreFailedStatus;
+        // The next connect must not overwrite the backup with the record the
+        // new firmware brought.
+        v.preserveChecked = false;
+    } else if (firmwareWrite && end->firmwareIncomplete) {
+        // The controller's firmware is incomplete now: say how to repair it.
+        v.status.text += kDownloadCut;
+        v.info.text += kDownloadCut;
+    }
+    if (cancelled)
+        Box(kCancelledText, kCancelledCaption);
+    else if (restoreFailed)
+        Box(RestoreFailedText(restoreFile), kRestoreFailedCaption, PromptIcon::Warning);
+    else
+        Box(kLostText, kLostCaption);
     v.connect.enabled = true;
 }
 
@@ -329,6 +393,11 @@ void Flow::StartConnect()
     Do(step::StopTimer{});
     s.connectSequence = true;
     s.connectAborted = false;
+    // A login of an earlier connect may still be under way: its answer
+    // belongs to that connect and drives nothing of this one.
+    s.loginInFlight = false;
+    s.loginNumber = 0;
+    s.afterLogin = AfterLogin::Nothing;
     StartRun(LOGIN_TARGET);
 }
 
@@ -342,11 +411,12 @@ void Flow::Login(AfterLogin after)
     if (s.loginInFlight)
         return;
     s.loginInFlight = true;
+    s.loginNumber = ++s.loginsSent;
     // The login names the device by the hardware lookup, which may untick
     // "Einstellungen behalten".
     const Boot_Header_t& hw = s.m_HW_Fileheader;
     TypeStringHw(hw.HW_Type, hw.HW_Variant, hw.HW_Version);
-    Do(step::Login{});
+    Do(step::Login{s.loginNumber});
 }
 
 void Flow::ContinueAfterLogin(AfterLogin after)
@@ -442,6 +512,13 @@ void Flow::StartTimedRun()
     StartRun(s.m_OnlineUpdateActive ? TRY_ONLINE_UPDATE : LINK_CHECK);
 }
 
+bool Flow::PickedWhileThePollRan(const std::string& downloaded) const
+{
+    // A poll runs only while no file is chosen: one chosen now was picked
+    // since it began (the forced update chooses the downloaded file itself).
+    return s.m_file_path_selected && s.m_ActualFirmwareFilename != downloaded;
+}
+
 void Flow::ApplyChosenFile(const std::string& path, const UpdateFileCheck& check)
 {
     v.file = path;
@@ -496,6 +573,19 @@ Decision NoticeFromTarget(const SessionState& state, const SessionView& view)
     if (f.v.recoveryChecked)
         f.v.status.text += "Recovery Modus!!!\nKeine vollwertige Verbinung\nnur für Firmware-Recover Hardware ohne "
                            "parametrierung\nParameter gesperrt";
+    return f.Done();
+}
+
+Decision DownloadDropped(const SessionState& state, const SessionView& view)
+{
+    // Nothing was sent: the controller keeps its firmware, and the run under
+    // way goes on with the keep-alive cycle when it ends.
+    Flow f(state, view);
+    f.v.downloadRunning = false;
+    f.s.downloadAbortAsked = false;
+    f.v.connect = {true, f.s.m_connect_status ? "Neu verbinden" : "Verbinden"};
+    f.v.updateEnabled = UpdateButtonEnabled(f.s.m_connect_status, f.s.chosenFileSuits);
+    f.Box(kNotStartedText, kCancelledCaption);
     return f.Done();
 }
 
@@ -558,6 +648,11 @@ Decision UpdateDownloaded(const SessionState& state, const SessionView& view, co
                           const UpdateFileCheck& check)
 {
     Flow f(state, view);
+    if (f.PickedWhileThePollRan(path)) {
+        // The user's choice stays, and so does the page that shows it.
+        f.v.info.text += "Online-Update empfangen, die gewählte Update-Datei bleibt ausgewählt\n";
+        return f.Done();
+    }
     const DownloadedFileLook look =
         LookOfDownloadedFile(check, f.s.m_FW_FileheaderTarget.FW_Version, f.s.m_UnsuitableDownloads, nullptr);
     if (look.page_changes) {
@@ -692,6 +787,9 @@ void HardwareHeaderRead(Flow& f, const RunEnd&, const CommandContext&)
 
 void UpdateDone(Flow& f, const RunEnd&, const CommandContext&)
 {
+    // The user asked to abort when every record had been taken: nothing was
+    // cut, and the update is done like any other.
+    const bool abortCameTooLate = f.s.downloadAbortAsked;
     f.s.m_DownloadSuccess = true;
     f.s.m_file_path_selected = false;
     f.s.downloadAbortAsked = false;
@@ -711,6 +809,8 @@ void UpdateDone(Flow& f, const RunEnd&, const CommandContext&)
     f.s.m_Command = LINK_CHECK;
     f.ArmTimer(kLinkCheckIntervalMs);
     f.v.recoveryChecked = false;
+    if (abortCameTooLate)
+        f.Box(kTooLateText, kTooLateCaption);
 }
 
 void ReadDone(Flow& f, const RunEnd&, const CommandContext&)
@@ -839,8 +939,10 @@ void OnlineConnectDone(Flow& f, const RunEnd&, const CommandContext&)
 
 void DownloadedUpdate(Flow& f, const RunEnd& end, const CommandContext&)
 {
-    f.ApplyChosenFile(end.downloadedPath, end.downloadedCheck);
-    f.Report("Update liegt bereit\nzum Aufspielen\nOnline Anfragen beendet\n");
+    if (!f.PickedWhileThePollRan(end.downloadedPath)) {
+        f.ApplyChosenFile(end.downloadedPath, end.downloadedCheck);
+        f.Report("Update liegt bereit\nzum Aufspielen\nOnline Anfragen beendet\n");
+    }
     f.s.m_DoOnlineSearchCyclic = false;
     f.v.connect.enabled = true;
     f.ArmTimer(kOnlinePollIntervalMs);

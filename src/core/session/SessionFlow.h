@@ -19,6 +19,12 @@
 #include <variant>
 #include <vector>
 
+// The two parts of a model's settings on the pages, in this order.
+enum class ModelPart {
+    Family, // the board family's settings, with the factor and ranges of the lookup as a whole
+    Row,    // the model row's settings, or the fallback's where no row matched
+};
+
 // What the window knows that a decision needs.
 struct ViewFacts {
     bool updatePageShown = false; // the notebook shows "Update"
@@ -71,6 +77,7 @@ struct RunEnd {
     bool portFailed = false;      // the port failed under the run (adapter gone)
     bool stopped = false;         // a stop request ended the run
     bool firmwareIncomplete = false; // WRITE_FILE: the download began and did not end done
+    bool restoreFailed = false;      // WRITE_FILE: the download is done, the backup's write-back failed
     // The device login the run made (its display is the window's).
     bool loggedIn = false;
     std::string loginStatusWord;
@@ -87,6 +94,7 @@ struct RunEnd {
 namespace step {
 struct StartRun { ComCommand_t command; };   // now, or once the run under way has ended
 struct StopRun {};                           // ask the run under way to stop
+struct StopDownload {};                      // the user's abort of the firmware download
 struct ArmTimer { int ms; };                 // one-shot; restarts a running timer
 struct StopTimer {};
 struct CloseSession {};                      // port closed, session object gone, 9600 baud
@@ -95,7 +103,7 @@ struct Report {                              // the pending status text := text 
     bool append = false;                     // text and the update log
     bool show = true;
 };
-struct Login {};                             // the device login, off the GUI thread
+struct Login { std::uint64_t number = 0; };  // the device login, off the GUI thread; its answer carries `number`
 struct Logout {                              // with the key and serial number of the device
     std::string accessKey;                   // as they were when the link was lost
     std::uint32_t serial = 0;
@@ -110,7 +118,7 @@ struct CreateConsentRecord {};               // an empty comm.cfg
 struct PortDialog { bool modeless = false; };
 struct ShowRecord {};                        // Config onto the pages, then the compatibility check
 struct ShowLoadedRecord {};                  // the same for a record from a parameter file
-struct ApplyModel { std::uint32_t type; std::uint32_t variant; }; // the model's settings on the pages
+struct ApplyModel { std::uint32_t type; std::uint32_t variant; ModelPart part; }; // the model's settings on the pages
 struct ForgetModel {};                       // the pages forget the connected model
 struct SaveBackup { std::string okText; std::string failText; };  // the outcome's text goes to the update log
 struct LoadParameterFile {};                 // picker and read
@@ -121,7 +129,7 @@ struct PressUpdate {};                       // "Update durchführen", once this
 struct Print { std::string line; };          // a diagnostic line on standard output
 } // namespace step
 
-using Step = std::variant<step::StartRun, step::StopRun, step::ArmTimer, step::StopTimer, step::CloseSession,
+using Step = std::variant<step::StartRun, step::StopRun, step::StopDownload, step::ArmTimer, step::StopTimer, step::CloseSession,
                           step::Report, step::Login, step::Logout, step::ReportUpdateDone,
                           step::ReplaceDownloadClient, step::Box, step::Ask, step::EndProgram, step::RefuseConsent,
                           step::CreateConsentRecord, step::PortDialog, step::ShowRecord, step::ShowLoadedRecord,
@@ -194,6 +202,9 @@ Decision NoticeFromTarget(const SessionState& s, const SessionView& v);
 // The pending status text of a run or the portal client, to be shown.
 Decision ShowMessage(const SessionState& s, const SessionView& v, const std::string& text);
 
+// The firmware write the user aborted had not started yet: it never will.
+Decision DownloadDropped(const SessionState& s, const SessionView& v);
+
 // Progress of a run, 0..100.
 Decision Progress(const SessionState& s, const SessionView& v, int percent);
 
@@ -248,6 +259,7 @@ Decision NewsAnswered(const SessionState& s, const SessionView& v, const NewsDec
 
 // The device login was answered (`sent` false: offline, nothing was sent).
 struct LoginAnswer {
+    std::uint64_t number = 0; // the login's (step::Login)
     bool sent = false;
     std::string accessKey;
     std::string latestVersion;

@@ -288,11 +288,12 @@ Decision Answer(const SessionState& state, const SessionView& view, Question que
         }
         break;
     case Question::AbortDownload:
-        // The download gives up after the record under way; its end
-        // (WRITE_FILE_ERROR) is handled like a lost link.
+        // The download gives up after the record under way, and its end says
+        // so; once every record has been taken, the abort cuts nothing and
+        // the update ends done.
         if (yes && f.v.downloadRunning) {
             f.s.downloadAbortAsked = true;
-            f.Do(step::StopRun{});
+            f.Do(step::StopDownload{});
         }
         break;
     case Question::Exit:
@@ -382,6 +383,7 @@ Decision UpdatePlanned(const SessionState& state, const SessionView& view, const
     }
     f.s.m_TransferParameters = decision.transfer_parameters;
     f.s.m_RestoreRecord = decision.restore_record;
+    f.s.m_RestoreFile = decision.restore_file;
     // The answers were given for this file: it is the one flashed, with the
     // header just read (the record length of the read-back and the version
     // taken over at the end come from it).
@@ -435,6 +437,11 @@ Decision LoginAnswered(const SessionState& state, const SessionView& view, const
                        const ViewFacts& facts, bool runActive)
 {
     Flow f(state, view);
+    // The answer of a login that a new connect has left behind: its key and
+    // display may belong to another controller, and its steps to the
+    // connect before.
+    if (!f.s.loginInFlight || answer.number != f.s.loginNumber)
+        return f.Done();
     f.s.loginInFlight = false;
     if (answer.sent) {
         f.s.m_AccessKey = answer.accessKey;

@@ -68,6 +68,9 @@ struct Flow {
     bool IsSpeedcontroller();
     // Makes `path` the chosen update file, shown as `check` found it.
     void ApplyChosenFile(const std::string& path, const UpdateFileCheck& check);
+    // The user picked another update file while the poll that saved
+    // `downloaded` ran: the user's file stays chosen.
+    bool PickedWhileThePollRan(const std::string& downloaded) const;
     // The next step after a connect, by the page shown and the online flags.
     void NextStepAfterConnect();
     // The part of the connect end from the connection display on.

@@ -86,6 +86,8 @@ struct SessionState {
     // Write m_RestoreRecord back after the firmware write.
     bool m_TransferParameters = false;
     EEConfig m_RestoreRecord{};
+    // The backup file m_RestoreRecord was read from.
+    std::string m_RestoreFile;
     // An update file has been chosen.
     bool m_file_path_selected = false;
     // A firmware update has been written in this connection.
@@ -119,8 +121,12 @@ struct SessionState {
     bool transferFailed = false;
     // The user asked to stop the firmware download under way.
     bool downloadAbortAsked = false;
-    // A device login is in flight, and what follows its answer.
+    // A device login is in flight, its number, and what follows its answer.
+    // A new connect forgets it: the answer of a login whose number is not
+    // the one in flight changes nothing.
     bool loginInFlight = false;
+    std::uint64_t loginNumber = 0;
+    std::uint64_t loginsSent = 0;
     AfterLogin afterLogin = AfterLogin::Nothing;
     // The file menus and the load button keep m_OnlineUpdateActive here
     // while their picker is open.

@@ -348,6 +348,11 @@ UpdateStartDecision DecideUpdateStart(const UpdateStartInputs& in, void* parent)
     if (next && Prompts().Message(*next) == PromptAnswer::Yes && loaded > 0) {
         d.transfer_parameters = true;
         d.restore_record = backup;
+        // Named to the user should the write-back fail.
+        BackupFileNames names;
+        std::string error;
+        if (GetBackupFileNames(in.hw, &names, &error))
+            d.restore_file = names.current;
     }
     return d;
 }

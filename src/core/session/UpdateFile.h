@@ -176,6 +176,7 @@ struct UpdateStartDecision {
     bool start = false;               // start WRITE_FILE
     bool transfer_parameters = false; // m_TransferParameters: write restore_record back
     EEConfig restore_record{};        // the backup record, when transfer_parameters
+    std::string restore_file;         // the backup file it was read from
     std::string log;                  // for the update log
 };
 // The whole decision of "Update durchführen": plan, questions and the

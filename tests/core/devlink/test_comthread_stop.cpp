@@ -402,6 +402,37 @@ TEST_F(Stop, AStoppedDownloadLeavesThePortUsable)
     EXPECT_FALSE(com->LastOperationStopped());
 }
 
+// A stop that comes once the controller has taken the last record cuts
+// nothing: the download ends done and does not count as stopped. One that
+// comes with records still to send stops it.
+TEST_F(Stop, AStopAfterTheLastRecordLeavesTheDownloadDone)
+{
+    Open();
+    const struct {
+        const char* what;
+        int at_percent;  // the stop comes when the progress reaches this
+        int result;
+        bool stopped;
+    } cases[] = {
+        {"after the last record", 100, WRITE_FILE_DONE, false},
+        {"after the first record", 40, UNKNOW_RESULT, true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        stop.stop = false;
+        sim.ClearLog();
+        com->on_progress = [&](int percent) {
+            if (percent >= k.at_percent)
+                stop.stop = true;
+        };
+        EXPECT_EQ(Download(4), k.result);
+        EXPECT_EQ(com->LastOperationStopped(), k.stopped);
+        com->on_progress = nullptr;
+        stop.stop = false;
+        EXPECT_TRUE(zorsim::ControllerSim::WaitUntil([&] { return !sim.Downloading(); }, 5000));
+    }
+}
+
 // Without a stop request an unanswered operation waits its whole time-out,
 // and it is not taken for a stopped one.
 TEST_F(Stop, WithoutAStopTheWaitIsUnchanged)

@@ -427,9 +427,16 @@ TEST(PortalNews, DecisionRows)
         {true, "", true, "Info", offline, false},
         {true, "<>Neue Firmware!", true, "Info", "Neue Firmware!", true},
         {true, "<>Neue Firmware verf\xC3\xBCgbar", true, "Info", "Neue Firmware verf\xC3\xBCgbar", true},
-        {true, "<", true, "Info", "", true},
-        {true, "<x", true, "Info", "", true},
-        {true, "a<", true, "Info", "", true},
+        // A notice with nothing to read after its first two characters: no
+        // box, online all the same.
+        {true, "<", false, "", "", true},
+        {true, "<x", false, "", "", true},
+        {true, "a<", false, "", "", true},
+        {true, "<> ", false, "", "", true},
+        {true, "<>\r\n\t \n", false, "", "", true},
+        {true, "<x   ", false, "", "", true},
+        {true, "< x", true, "Info", "x", true},
+        {true, "<>\n Wartung ", true, "Info", "\n Wartung ", true},
         {true, "<no news>\n", true, "Info", "o news>\n", true},
         {true, "<no news> ", true, "Info", "o news> ", true},
         {true, "Hinweis <b>", true, "Info", "nweis <b>", true},
@@ -441,6 +448,7 @@ TEST(PortalNews, DecisionRows)
         {true, "<x\xC3", true, "Info_", offline, false},           // cut character
         {true, "<x\xED\xA0\x80", true, "Info_", offline, false},   // surrogate
         {true, "kein Zeichen", true, "Info_", offline, false},
+        {true, "   ", true, "Info_", offline, false},  // blanks without '<' are no notice
         {true, "no news", true, "Info_", offline, false},
         {false, "InternetOpen failed", true, "Info_", offline, false},
         {false, "HttpSendRequest failed", true, "Info_", offline, false},

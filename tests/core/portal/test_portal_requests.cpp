@@ -192,8 +192,9 @@ TEST_F(PortalRequests, NewsAnswers)
         {"no news", R"({"body":"<no news>"})", "", "", true},
         {"news", R"({"body":"<>Neue Firmware 1.03300"})", "Info", "Neue Firmware 1.03300", true},
         {"empty", R"({"body":""})", "Info", offline, false},
-        {"only <", R"({"body":"<"})", "Info", "", true},
-        {"<x", R"({"body":"<x"})", "Info", "", true},
+        // Nothing to read after the first two characters: online, no box.
+        {"only <", R"({"body":"<"})", "", "", true},
+        {"<x", R"({"body":"<x"})", "", "", true},
         {"no news with a line end", R"({"body":"<no news>\n"})", "Info", "o news>\n", true},
         {"plain text", R"({"body":"Wartung"})", "Info_", offline, false},
         {"server error page", R"({"status":500,"body":"<html><body>Internal error</body></html>"})", "Info_", offline,

@@ -72,7 +72,10 @@ public:
             onShowRecord();
     }
     void ShowLoadedRecord() override { m_win.ShowLoadedRecord(); }
-    void ApplyModel(std::uint32_t type, std::uint32_t variant) override { m_win.ApplyModel(type, variant); }
+    void ApplyModel(std::uint32_t type, std::uint32_t variant, ModelPart part) override
+    {
+        m_win.ApplyModel(type, variant, part);
+    }
     void ForgetModel() override { m_win.ForgetModel(); }
     bool PortDialog(bool modeless) override { return m_win.PortDialog(modeless); }
     void EndProgram() override { m_win.EndProgram(); }

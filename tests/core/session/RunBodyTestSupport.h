@@ -77,6 +77,11 @@ public:
         std::lock_guard<std::mutex> g(m_mu);
         m_progress.push_back(percent);
     }
+    void DownloadEnded() override
+    {
+        std::lock_guard<std::mutex> g(m_mu);
+        m_events.push_back("download-ended");
+    }
     void PostSerialError(int error) override
     {
         std::lock_guard<std::mutex> g(m_mu);

@@ -39,7 +39,10 @@ public:
     ViewFacts Facts() override { return m_w.Facts(); }
     void ShowRecord() override { m_w.ShowRecord(); }
     void ShowLoadedRecord() override { m_w.ShowLoadedRecord(); }
-    void ApplyModel(std::uint32_t type, std::uint32_t variant) override { m_w.ApplyModel(type, variant); }
+    void ApplyModel(std::uint32_t type, std::uint32_t variant, ModelPart part) override
+    {
+        m_w.ApplyModel(type, variant, part);
+    }
     void ForgetModel() override { m_w.ForgetModel(); }
     bool PortDialog(bool modeless) override { return m_w.PortDialog(modeless); }
     void EndProgram() override { m_w.EndProgram(); }

@@ -24,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace sessiontest {
@@ -46,7 +47,12 @@ public:
     ViewFacts Facts() override { return facts; }
     void ShowRecord() override { ++recordsShown; }
     void ShowLoadedRecord() override { ++loadedRecordsShown; }
-    void ApplyModel(std::uint32_t type, std::uint32_t) override { models.push_back(type); }
+    void ApplyModel(std::uint32_t type, std::uint32_t, ModelPart part) override
+    {
+        if (part == ModelPart::Family)
+            models.push_back(type);
+        modelParts.emplace_back(type, part);
+    }
     void ForgetModel() override { ++modelsForgotten; }
     bool PortDialog(bool modeless) override;
     void EndProgram() override { programEnded = true; }
@@ -67,7 +73,10 @@ public:
     ViewFacts facts;
     int recordsShown = 0;
     int loadedRecordsShown = 0;
+    // The firmware type of each model lookup handed over, and every part of
+    // it in order.
     std::vector<std::uint32_t> models;
+    std::vector<std::pair<std::uint32_t, ModelPart>> modelParts;
     int modelsForgotten = 0;
     std::vector<std::string> portDialogs;
     // Answers a modal port dialog (true: confirmed, comm.cfg written).

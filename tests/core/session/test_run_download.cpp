@@ -7,6 +7,7 @@
 
 #include "BootProtocol.h"
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace runtest;
@@ -186,6 +187,8 @@ TEST_F(Download, WithoutTheRestoreTheBackupInputIsNotWritten)
     EXPECT_FALSE(host.ShownContains("Schreibe Parameter"));
 }
 
+// The firmware is in when only the restore fails: the run says so, not that
+// the flashing failed, and tells the session.
 TEST_F(Download, AFailedRestoreFailsTheUpdateWithoutReadBack)
 {
     zortest::WriteUpdateFile(UserFile(), FileHeader(3000), Image(3000));
@@ -205,7 +208,11 @@ TEST_F(Download, AFailedRestoreFailsTheUpdateWithoutReadBack)
     const std::vector<std::string> shown = host.Shown();
     ASSERT_GE(shown.size(), 2u);
     EXPECT_EQ(shown[shown.size() - 2], "Fail!\n");
-    EXPECT_EQ(shown.back(), "Update fehlgeschlagen!\nFehler beim Flashen!\n");
+    EXPECT_EQ(shown.back(),
+              "Die neue Firmware ist aufgespielt, die gesicherten Parameter wurden aber NICHT zurückgeschrieben!\n");
+    EXPECT_TRUE(w.restoreFailed);
+    EXPECT_FALSE(w.firmwareIncomplete);
+    EXPECT_FALSE(host.ShownContains("Fehler beim Flashen"));
     std::size_t after = 0;
     for (uint8_t c : sim.Commands())
         after += c == kComCmdReadEe;
@@ -232,6 +239,11 @@ TEST_F(Download, AStopEndsTheDownloadAsFailedAndNothingIsRestored)
     zortest::WriteUpdateFile(UserFile(), FileHeader(0x6000), Image(0x6000));
     RunState w = Prepare(zorsim::DefaultHwHeader(), UserFile(), FileHeader(0x6000));
     w.transferParameters = true;
+    // A paced record of 2048 bytes is 180 ms on the line: the answer's wait
+    // outlasts it, so that only the stop ends the download.
+    ComTiming paced = w.timing.link;
+    paced.recv_timeout_ms = 500;
+    w.session->SetTiming(paced);
     const std::size_t writesBefore = sim.LastWrite().size();
     int result = -100;
     std::thread run([&] { result = RunCommand(w, host); });
@@ -244,6 +256,12 @@ TEST_F(Download, AStopEndsTheDownloadAsFailedAndNothingIsRestored)
     EXPECT_FALSE(host.ShownContains("Schreibe Parameter"));
     EXPECT_EQ(sim.LastWrite().size(), writesBefore);
     EXPECT_LT(sim.Frames().size(), 12u);
+    // The run tells the session that the stop cut the firmware off.
+    EXPECT_TRUE(w.stopped);
+    EXPECT_TRUE(w.firmwareIncomplete);
+    EXPECT_FALSE(w.restoreFailed);
+    const std::vector<std::string> events = host.Events();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "download-ended"), 1);
 }
 
 TEST_F(Download, TheDownloadedFileIsRemovedAfterEveryAttemptAPickedOneStays)

@@ -66,7 +66,9 @@ TEST(KeepAliveExpiry, DecisionTable)
         EXPECT_EQ(d.state.m_OnlineUpdateActive, r.onlineAfter);
         if (r.login) {
             EXPECT_FALSE(d.Has<step::StartRun>()) << "the run waits for the login's answer";
-            d = flow::LoginAnswered(d.state, d.view, flow::LoginAnswer{}, facts, r.runActive);
+            flow::LoginAnswer answer;
+            answer.number = d.StepsOf<step::Login>()[0].number;
+            d = flow::LoginAnswered(d.state, d.view, answer, facts, r.runActive);
         }
         const std::vector<step::StartRun> starts = d.StepsOf<step::StartRun>();
         if (r.started == DONE) {
@@ -781,7 +783,7 @@ TEST_F(DownloadGuard, AbortWithJaStopsWithinOneRecordsTimeOut)
 {
     StartDownload();
     prompts.answers.push_back(PromptAnswer::Yes);
-    prompts.answers.push_back(PromptAnswer::Ok);  // the lost-link box
+    prompts.answers.push_back(PromptAnswer::Ok);  // the cancelled update
     session->Command(UserCommand::Connect);
     ASSERT_FALSE(prompts.Messages().empty());
     const PromptMessage q = prompts.Messages()[0];
@@ -797,7 +799,7 @@ TEST_F(DownloadGuard, AbortWithJaStopsWithinOneRecordsTimeOut)
     // answer's time-out (2 T = 1000 ms).
     EXPECT_LT(ms, 1500);
     EXPECT_LE(sim.Frames().size(), frames + 1);
-    EXPECT_EQ(prompts.Captions(), (std::vector<std::string>{"Update abbrechen", kLostBoxCaption}));
+    EXPECT_EQ(prompts.Captions(), (std::vector<std::string>{"Update abbrechen", "Update abgebrochen"}));
     EXPECT_NE(FlashedImage(), image);
     EXPECT_FALSE(session->State().m_connect_status);
 }

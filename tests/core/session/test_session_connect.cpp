@@ -528,7 +528,8 @@ TEST_F(Overtaken, AnAbortWhileTheNoticeWaitsDropsTheNoticeAndEndsTheLogin)
     ASSERT_TRUE(PumpUntil([&] { return !session->RunActive(); }));
     EXPECT_LT(Clock::now() - t0, std::chrono::milliseconds(2000));
     PumpFor(50);
-    EXPECT_EQ(log.First([](const SessionView& v) { return Has(v.info.text, "Verbindungsaufbau"); }), nullptr)
+    EXPECT_EQ(log.First([](const SessionView& v) { return Has(v.info.text, "Verbindungsaufbau: Bitte warten"); }),
+              nullptr)
         << "the notice was dropped";
     EXPECT_EQ(win.view.status.text, kFailedConnectText);
     Check(Expect().Connect(true, "neu verbinden").Running(false).Timer(false).Connected(false));

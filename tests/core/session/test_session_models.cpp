@@ -79,11 +79,27 @@ struct AtConnectEnd {
 
 using Model = std::pair<std::uint32_t, std::uint32_t>;
 
+// The model lookups of a decision (each hands over its family's part first).
 std::vector<Model> ModelsOf(const Decision& d)
 {
     std::vector<Model> out;
     for (const step::ApplyModel& m : d.StepsOf<step::ApplyModel>())
-        out.emplace_back(m.type, m.variant);
+        if (m.part == ModelPart::Family)
+            out.emplace_back(m.type, m.variant);
+    return out;
+}
+
+// The order of the model's steps in a decision: "F" the family's settings,
+// "B" the box of a model this tool does not know, "R" the row's settings.
+std::string ModelStepOrder(const Decision& d)
+{
+    std::string out;
+    for (const PlannedStep& p : d.steps) {
+        if (const auto* m = std::get_if<step::ApplyModel>(&p.step))
+            out += m->part == ModelPart::Family ? 'F' : 'R';
+        else if (const auto* b = std::get_if<step::Box>(&p.step); b && b->message.caption == kNotificationCaption)
+            out += 'B';
+    }
     return out;
 }
 
@@ -199,6 +215,34 @@ TEST(SessionModels, TheConnectEndNamesTheModelAndUnticksWhereTheLookupsSaySo)
             EXPECT_NE(d.view.status.text.find(kNoSpeedcontroller), std::string::npos) << d.view.status.text;
             EXPECT_FALSE(d.Has<step::SaveBackup>());
         }
+    }
+}
+
+// The box of a model this tool does not know comes after the family's
+// settings and before the row's (the fallback's), at both lookups of the
+// connect end; a known model's parts follow each other.
+TEST(SessionModels, TheBoxOfAnUnknownModelComesBetweenTheFamilyAndTheRowSettings)
+{
+    const Boot_Header_t hw = Hw(0x1A2B, 0x137);
+    struct Row {
+        const char* what;
+        FW_Header_t fw;
+        const char* order;
+    };
+    const Row rows[] = {
+        {"a known model", Fw(0x10004050, 0x137), "FRFR"},
+        {"an unknown type of a family with a board text", Fw(0x1234, 0x45), "FBRFBR"},
+        {"an unknown family", Fw(0x1234, 0x999), "FBRFBR"},
+        {"an unknown type of a family without a box", Fw(0x1234, 0x137), "FRFR"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const AtConnectEnd at(hw, r.fw);
+        const Decision d = at.End(READ_EEPROM_INITIAL, READ_EEPROM_INITIAL_DONE);
+        EXPECT_EQ(ModelStepOrder(d), r.order);
+        // Each part names the same lookup.
+        for (const step::ApplyModel& m : d.StepsOf<step::ApplyModel>())
+            EXPECT_EQ(m.type, r.fw.FW_Type);
     }
 }
 
@@ -376,8 +420,22 @@ TEST_F(SessionModelScenario, ADeviceWithoutARecordLocksThePagesAndUnticksTheBox)
 TEST_F(SessionModelScenario, AModelThisToolDoesNotKnowIsReportedAtEachLookup)
 {
     Present(zorsim::DefaultHwHeader(), Fw(0x1234, 0x45));
-    prompts.answers = {PromptAnswer::Ok, PromptAnswer::Ok, PromptAnswer::Ok};
+    // Where each box comes among the model's parts the pages were given.
+    std::vector<std::size_t> partsAtBox;
+    prompts.onMessage = [&](const PromptMessage&) {
+        partsAtBox.push_back(win.modelParts.size());
+        return PromptAnswer::Ok;
+    };
     ASSERT_TRUE(Connect());
+    prompts.onMessage = nullptr;
+    // Each box between the family's and the row's part of its lookup.
+    ASSERT_EQ(partsAtBox.size(), win.models.size());
+    for (std::size_t at : partsAtBox) {
+        ASSERT_GE(at, 1u);
+        ASSERT_LT(at, win.modelParts.size());
+        EXPECT_EQ(win.modelParts[at - 1].second, ModelPart::Family) << at;
+        EXPECT_EQ(win.modelParts[at].second, ModelPart::Row) << at;
+    }
     const std::vector<PromptMessage> boxes = prompts.Messages();
     std::string captions;
     for (const std::string& c : prompts.Captions())

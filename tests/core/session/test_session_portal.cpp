@@ -12,7 +12,9 @@
 #include "FilesSessionSupport.h"
 #include "PortalTestSupport.h"
 
+#include "BootProtocol.h"
 #include "ControllerTypes.h"
+#include "PlausibleRecord.h"
 #include "PortalLinks.h"
 #include "PortalLogin.h"
 #include "PortalRequests.h"
@@ -188,6 +190,10 @@ TEST_F(PortalSession, TheNewsAnswerOfThePortalDecidesOnlineOrOffline)
     const Row rows[] = {
         {"no news", nullptr, true, nullptr, ""},
         {"a notice", "{\"body\":\"<>Neue Firmware für Ihren Regler\"}", true, "Info", "Neue Firmware für Ihren Regler"},
+        // A notice that leaves nothing to read: online without a box.
+        {"a notice of '<' alone", "{\"body\":\"<\"}", true, nullptr, ""},
+        {"a notice of two characters", "{\"body\":\"<x\"}", true, nullptr, ""},
+        {"a notice of blanks and line ends", "{\"body\":\"<> \\r\\n\\t \"}", true, nullptr, ""},
         {"an error page with '<'", "{\"status\":500,\"body\":\"<html>Internal Server Error</html>\"}", false, "Info_",
          "Offline-Modus!\nKeine Internet-Verbindung"},
         {"any other text", "{\"body\":\"Wartung\"}", false, "Info_", "Offline-Modus!\nKeine Internet-Verbindung"},
@@ -380,6 +386,175 @@ TEST_F(PortalSession, ARefusedLoginDisablesTheRegisterButtonAndStillOffersTheMai
     // poll is sent; the connect's end tried to log in twice more (the key
     // was empty, then still missing before the update request).
     EXPECT_EQ(Actions(), std::vector<std::string>(4, "product_login"));
+}
+
+// "Abbruch" while the login after the hardware header waits for a slow
+// portal, then "Verbinden" at once: the old login answers during the new
+// connect and drives nothing of it. The new connect logs in itself, goes
+// through its steps once and reports with its own key.
+TEST_F(PortalSession, ALoginLeftBehindByAnAbortedConnectDrivesNothingOfTheNext)
+{
+    StartPortal();
+    Build();
+    portal->Clear();
+    // The worker's login of the first connect is refused at once, the one
+    // after its hardware header late.
+    portal->Answer("product_login",
+                   {"{\"status\":503,\"body\":\"busy\"}", "{\"status\":503,\"body\":\"busy\",\"delay_ms\":1800}"});
+    session->Command(UserCommand::Connect);
+    ASSERT_TRUE(PumpUntil([&] { return session->State().loginInFlight && !session->RunActive(); }, 30000));
+    ASSERT_EQ(session->LatestCommand(), READ_TARGET_HW_INFO);
+    session->Command(UserCommand::Connect);  // "Abbruch"
+    Check(Expect().Connect(true, "neu verbinden").Running(false).Connected(false));
+    const std::size_t firmwareReads = CountCommand(kComCmdFwInfo);
+    session->Command(UserCommand::Connect);  // "neu verbinden"
+    // The connect ends with the update request, then the link-check cycle.
+    ASSERT_TRUE(PumpUntil(Ended(LINK_CHECK), 30000));
+    ASSERT_TRUE(PumpUntil([&] { return RequestsOf("product_get_update_file").size() >= 2; }));
+
+    // The firmware header was read in the login and in its own run, once
+    // each; the connect ended connected, with the key of its own logins.
+    EXPECT_EQ(CountCommand(kComCmdFwInfo) - firmwareReads, 2u);
+    Check(Expect().Connected(true).Pages(true).Read(true));
+    const std::string key = portal->AccessKey(kSerial);
+    EXPECT_EQ(session->State().m_AccessKey, key);
+    const std::vector<FakePortal::Request> got = portal->Requests();
+    ASSERT_GE(got.size(), 6u);
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(Action(got[i]), "product_login") << i;
+    // The device information of the record read, then the update request:
+    // both with the new connect's key.
+    EXPECT_EQ(got[4].body, *UpdateForm(UpdateFormKind::DeviceInfo, DeviceValues()));
+    EXPECT_EQ(got[5].body, *UpdateForm(UpdateFormKind::Connect, DeviceValues()));
+    EXPECT_EQ(got[4].key, "ok");
+    EXPECT_EQ(got[5].key, "ok");
+    EXPECT_TRUE(win.view.registerEnabled);
+}
+
+// The answers of a login that a new connect left behind, at each place a
+// connect waits for one: the answer changes nothing, and the new connect
+// goes on only with the answer of its own login.
+TEST(LoginOfAnEarlierConnect, ItsAnswerDrivesNothingOfTheNextConnect)
+{
+    struct Row {
+        const char* what;
+        ComCommand_t command;  // the run whose end asks for the login
+        int result;
+        bool abort;  // the connect is still under way: "Abbruch" first
+    };
+    const Row rows[] = {
+        {"the login after the hardware header, aborted", READ_TARGET_HW_INFO, READ_TARGET_HW_INFO_DONE, true},
+        {"the login of the connect end, then neu verbinden", READ_EEPROM_INITIAL, READ_EEPROM_INITIAL_DONE, false},
+    };
+    flow::CommandContext c;
+    c.commConfigExists = true;
+    const ViewFacts facts;
+    auto end = [&](const Decision& d, ComCommand_t command, int result) {
+        RunEnd e;
+        e.command = command;
+        e.result = result;
+        return flow::RunEnded(d.state, d.view, e, facts, c);
+    };
+    auto answer = [](std::uint64_t number, const char* key) {
+        flow::LoginAnswer a;
+        a.number = number;
+        a.sent = true;
+        a.accessKey = key;
+        a.statusWord = "ACCESS_KEY";
+        a.lockPortalButton = false;
+        a.mailTarget = std::string("mailto:") + key;
+        return a;
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        Decision d;
+        d.state.m_OnlineConnectActive = true;
+        d.state.connectSequence = true;
+        d.state.m_HW_Fileheader = zorsim::DefaultHwHeader();
+        d.state.m_FW_FileheaderTarget = zorsim::DefaultFwHeader();
+        d.state.Config = zortest::PlausibleRecord();
+        d = end(d, r.command, r.result);
+        ASSERT_EQ(d.StepsOf<step::Login>().size(), 1u);
+        const std::uint64_t old = d.StepsOf<step::Login>()[0].number;
+
+        if (r.abort) {
+            d = flow::Command(d.state, d.view, UserCommand::Connect, c);
+            EXPECT_TRUE(d.StepsOf<step::StartRun>().empty());
+        }
+        d = flow::Command(d.state, d.view, UserCommand::Connect, c);
+        ASSERT_EQ(d.StepsOf<step::StartRun>().size(), 1u);
+        ASSERT_EQ(d.StepsOf<step::StartRun>()[0].command, LOGIN_TARGET);
+        d = end(d, LOGIN_TARGET, LOGIN_TARGET_DONE);
+        d = end(d, READ_TARGET_HW_INFO, READ_TARGET_HW_INFO_DONE);
+        ASSERT_EQ(d.StepsOf<step::Login>().size(), 1u) << "the new connect logs in itself";
+        const std::uint64_t own = d.StepsOf<step::Login>()[0].number;
+        EXPECT_NE(own, old);
+
+        // The old login answers: nothing follows, nothing changes.
+        const Decision stale = flow::LoginAnswered(d.state, d.view, answer(old, "OLDOLDOLDOLDOLDOLDOL"), facts, false);
+        EXPECT_TRUE(stale.steps.empty());
+        EXPECT_TRUE(stale.view == d.view);
+        EXPECT_EQ(stale.state.m_AccessKey, d.state.m_AccessKey);
+        EXPECT_EQ(stale.state.afterLogin, d.state.afterLogin);
+
+        // Its own answer goes on, once.
+        d = flow::LoginAnswered(stale.state, stale.view, answer(own, "NEWNEWNEWNEWNEWNEWNE"), facts, false);
+        const std::vector<step::StartRun> starts = d.StepsOf<step::StartRun>();
+        ASSERT_EQ(starts.size(), 1u);
+        EXPECT_EQ(starts[0].command, READ_TARGET_FW_INFO);
+        EXPECT_EQ(d.state.m_AccessKey, "NEWNEWNEWNEWNEWNEWNE");
+        EXPECT_EQ(d.view.mailUrl, "mailto:NEWNEWNEWNEWNEWNEWNE");
+        // A second answer of it changes nothing more.
+        EXPECT_TRUE(flow::LoginAnswered(d.state, d.view, answer(own, "NEWNEWNEWNEWNEWNEWNE"), facts, false)
+                        .steps.empty());
+    }
+}
+
+// A poll that delivers an update while the user picks a file with "Lade
+// lokale Update-Datei": the user's pick is the chosen file after both, and
+// the page shows it.
+TEST_F(PortalSession, AFilePickedWhileAPollDeliversAnUpdateStaysChosen)
+{
+    StartPortal();
+    const std::string served = ServedUpdateFile();
+    Build();
+    // On the "Update" page the keep-alive runs poll the portal.
+    win.facts.updatePageShown = true;
+    ASSERT_TRUE(ConnectUntil(TRY_ONLINE_UPDATE));
+    ASSERT_FALSE(session->State().m_file_path_selected);
+    const std::string mine = home.file("mine.zfw");
+    zortest::WriteUpdateFile(mine, FileHeader(103700, 3000), Image(3000));
+
+    // The next poll gets the update; the picker is open while it arrives.
+    ASSERT_TRUE(Idle());
+    portal->Clear();
+    portal->Answer("product_get_update_file", {"{\"file\":" + portaltest::JsonString(served) + "}"});
+    ASSERT_TRUE(PumpUntil(Running(TRY_ONLINE_UPDATE)));
+    const auto servedSize = std::filesystem::file_size(served);
+    prompts.onFile = [&](const PromptFile&) -> std::optional<std::string> {
+        EXPECT_TRUE(zorsim::ControllerSim::WaitUntil(
+            [&] {
+                std::error_code ec;
+                return std::filesystem::file_size(UpdatePath(), ec) == servedSize;
+            },
+            15000))
+            << "the poll saved no update";
+        return mine;
+    };
+    session->Command(UserCommand::LoadUpdateFile);
+    prompts.onFile = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return !session->RunActive(); }));
+    PumpFor(50);
+
+    EXPECT_EQ(RequestsOf("product_get_update_file").size(), 1u);
+    const SessionState& s = session->State();
+    EXPECT_EQ(win.view.file, mine);
+    EXPECT_EQ(s.m_ActualFirmwareFilename, mine);
+    EXPECT_TRUE(s.m_file_path_selected);
+    EXPECT_EQ(+s.m_FW_FileheaderFile.FW_Version, 103700u);
+    EXPECT_EQ(win.view.versionAvail.text, "1.03700");
+    EXPECT_TRUE(win.view.updateEnabled);
+    EXPECT_EQ(win.view.info.text.find("Update liegt bereit\nzum Aufspielen"), std::string::npos) << win.view.info.text;
 }
 
 // ---------------------------------------------------------------------------

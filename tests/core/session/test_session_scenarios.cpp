@@ -20,6 +20,9 @@ const char* const kFailedConnect = "Missglückter Verbindungsaufbau!!";
 const char* const kReadFailed = "Lesen der Parameter fehlgeschlagen!";
 const char* const kWriteFailed = "Fehler beim Rückschreiben!";
 const char* const kLostBox = "Fehler!!!";
+const char* const kAbortQuestion = "Update abbrechen";
+const char* const kCancelledBox = "Update abgebrochen";
+const char* const kTooLateBox = "Update abgeschlossen";
 
 class Scenario : public SessionTest {
 protected:
@@ -176,6 +179,11 @@ TEST_F(Scenario, AbbruchDuringTheHeaderReadsEndsTheConnectAndStartsNoOther)
         {"nothing else starts", nullptr, nullptr, Expect().Running(false).Timer(false)},
     });
     EXPECT_EQ(Logins(), logins) << "no new login after the abort";
+    // The update log shows the failure too, not the yellow wait of the
+    // login's notice.
+    EXPECT_EQ(win.view.info.text.find("Bitte warten"), std::string::npos) << win.view.info.text;
+    EXPECT_NE(win.view.info.text.find(kFailedConnect), std::string::npos) << win.view.info.text;
+    EXPECT_EQ(win.view.info.background, kColourRedOrange);
 }
 
 TEST_F(Scenario, ATickArmedBeforeAWriteDoesNotHideItsFailure)
@@ -250,11 +258,18 @@ TEST_F(Scenario, AbortYesStopsTheDownloadAndSaysTheFirmwareIsIncomplete)
              .Download(false)
              .Update(false)
              .Info("abgebrochen")
+             .Status("abgebrochen")
              .Gauge(0)
              .Connected(false)},
     });
     EXPECT_NE(FlashedImage(), image);
     EXPECT_NE(win.view.info.text.find("Recovery-Modus"), std::string::npos);
+    // The user's abort, said as such: its own box, not the lost link's.
+    EXPECT_EQ(prompts.Captions(), (std::vector<std::string>{kAbortQuestion, kCancelledBox}));
+    ASSERT_EQ(prompts.Messages().size(), 2u);
+    EXPECT_NE(prompts.Messages()[1].text.find("abgebrochen"), std::string::npos);
+    EXPECT_NE(prompts.Messages()[1].text.find("unvollständig"), std::string::npos);
+    EXPECT_EQ(win.view.status.text.find("Gerät unterbrochen"), std::string::npos) << win.view.status.text;
     // After the battery was taken off and put back, a new connect and a new
     // update work. Off, the controller takes in and drops what the old
     // session had already sent; then it starts anew.
@@ -291,6 +306,84 @@ TEST_F(Scenario, AbortYesStopsTheDownloadAndSaysTheFirmwareIsIncomplete)
     session->Command(UserCommand::Update);
     ASSERT_TRUE(PumpUntil(Ended(WRITE_FILE), 30000));
     EXPECT_EQ(FlashedImage(), image);
+}
+
+// "Abort", "Ja" when the controller had taken every record: nothing is cut,
+// the record is read back, and the update ends done, with a box that says so.
+TEST_F(Scenario, AbortYesAfterEveryRecordWasTakenEndsTheUpdateDone)
+{
+    timing.link.recv_timeout_ms = 500;
+    sim.SetPaced(true);
+    ConnectAndTick();
+    const std::string file = WriteUpdateFile(0x4000);
+    std::size_t readsBefore = 0;
+    // The question stays open until the run reads the record back: by then
+    // the download has long ended.
+    prompts.onMessage = [&](const PromptMessage& m) {
+        if (m.caption != kAbortQuestion)
+            return PromptAnswer::Ok;
+        EXPECT_TRUE(zorsim::ControllerSim::WaitUntil([&] { return CountCommand(kComCmdReadEe) > readsBefore; },
+                                                     15000));
+        return PromptAnswer::Yes;
+    };
+    RunScenario({
+        {"an update file", [&] { PickUpdateFile(file); }, nullptr, Expect().Update(true)},
+        {"Update durchführen",
+         [&] {
+             readsBefore = CountCommand(kComCmdReadEe);
+             session->Command(UserCommand::Update);
+         },
+         [&] { return !sim.Frames().empty(); }, Expect().Label("Abort").Download(true)},
+        {"Abort, Ja once the record is read back", [&] { session->Command(UserCommand::Connect); }, Ended(WRITE_FILE),
+         Expect()
+             .Connect(true, "neu verbinden")
+             .Download(false)
+             .Read(true)
+             .Info("Updatevorgang abgeschlossen")
+             .Timer(true)
+             .Connected(true)},
+    });
+    prompts.onMessage = nullptr;
+    EXPECT_EQ(FlashedImage(), image);
+    EXPECT_EQ(prompts.Captions(), (std::vector<std::string>{kAbortQuestion, kTooLateBox}));
+    const std::string shown = win.view.info.text + win.view.status.text;
+    EXPECT_EQ(shown.find("abgebrochen"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("Konnte Parameter"), std::string::npos) << shown;
+    EXPECT_FALSE(BoxShown(kLostBox)());
+}
+
+// "Abort", "Ja" while the firmware write still waits for a keep-alive run:
+// it never starts, nothing is sent, and the keep-alive goes on.
+TEST_F(Scenario, AbortYesBeforeTheDownloadBeganSendsNothing)
+{
+    timing.link.link_check_timeout_ms = 300;
+    ConnectAndTick();
+    PickUpdateFile(WriteUpdateFile());
+    zorsim::Faults slow;
+    slow.freeze_on_command = kComLogin;
+    slow.freeze_ms = 200;
+    slow.command_fault_occurrence = 1;
+    sim.SetFaults(slow);
+    ASSERT_TRUE(PumpUntil(Running(LINK_CHECK)));
+    const std::size_t starts = CountCommand(kComCmdStart);
+    prompts.answers.push_back(PromptAnswer::Yes);  // "Update abbrechen"
+    prompts.answers.push_back(PromptAnswer::Ok);   // the cancelled update
+    session->Command(UserCommand::Update);
+    Check(Expect().Download(true).Label("Abort").Running(true));
+    EXPECT_EQ(session->ActiveCommand(), LINK_CHECK) << "the firmware write waits";
+    session->Command(UserCommand::Connect);
+    EXPECT_EQ(prompts.Captions(), (std::vector<std::string>{kAbortQuestion, kCancelledBox}));
+    ASSERT_EQ(prompts.Messages().size(), 2u);
+    EXPECT_NE(prompts.Messages()[1].text.find("unverändert"), std::string::npos) << prompts.Messages()[1].text;
+    Check(Expect().Download(false).Update(true).Read(true).Write(true));
+    // The keep-alive run ends, and the cycle goes on without a download.
+    ASSERT_TRUE(PumpUntil(Ended(LINK_CHECK)));
+    PumpFor(100);
+    EXPECT_EQ(CountCommand(kComCmdStart), starts) << "no download began";
+    EXPECT_TRUE(sim.Frames().empty());
+    EXPECT_NE(session->LatestCommand(), WRITE_FILE);
+    Check(Expect().Download(false).Connected(true));
+    EXPECT_TRUE(win.timerMs.has_value() || session->RunActive()) << "the keep-alive cycle goes on";
 }
 
 TEST_F(Scenario, ADownloadCutOffSaysTheFirmwareIsIncomplete)

@@ -125,7 +125,11 @@ INSTANTIATE_TEST_SUITE_P(
                       NewsRow{"News", true, "<>Neue Firmware für Ihren Regler", true, "Info",
                               "Neue Firmware für Ihren Regler"},
                       NewsRow{"NewsWithTheMarkLater", true, "ab<cd", true, "Info", "<cd"},
-                      NewsRow{"TwoCharactersWithTheMark", true, "a<", true, "Info", ""},
+                      // Nothing left to read after the first two characters: no box.
+                      NewsRow{"TwoCharactersWithTheMark", true, "a<", true, nullptr, ""},
+                      NewsRow{"TheMarkAlone", true, "<", true, nullptr, ""},
+                      NewsRow{"TheMarkAndOneCharacter", true, "<x", true, nullptr, ""},
+                      NewsRow{"TheMarkAndBlanks", true, "<> \r\n\t", true, nullptr, ""},
                       NewsRow{"TextWithoutTheMark", true, "HttpSendRequest failed", false, "Info_", kOfflineText},
                       NewsRow{"RequestFailed", false, "HttpSendRequest failed", false, "Info_", kOfflineText}),
     [](const testing::TestParamInfo<NewsRow>& instance) { return std::string(instance.param.name); });

@@ -77,7 +77,11 @@ TEST_F(Unplug, AfterTheNotice)
     sim.SetFaults(faults);
     session->Command(UserCommand::Connect);
     ASSERT_TRUE(PumpUntil(Ended(LOGIN_TARGET)));
-    EXPECT_TRUE(Has(win.view.info.text, "Verbindungsaufbau: Bitte warten")) << win.view.info.text;
+    // The notice was shown; the failed connect then took its place in the
+    // update log too.
+    EXPECT_NE(log.First([](const SessionView& v) { return Has(v.info.text, "Verbindungsaufbau: Bitte warten"); }),
+              nullptr);
+    EXPECT_EQ(win.view.info, (TextView{kFailedConnectText, kColourRedOrange}));
     EXPECT_EQ(win.view.status.text, kFailedConnectText);
     Check(Expect().Small("error!").Connect(true, "neu verbinden").Connected(false));
     ExpectPortClosed();

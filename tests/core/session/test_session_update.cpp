@@ -240,6 +240,65 @@ TEST_F(UpdateE2E, AnInconsistentReadBackShowsOnlyTheInconsistencyAndWritingStays
     EXPECT_NE(session->ActiveCommand(), WRITE_EEPROM) << "a write is refused";
 }
 
+// The new firmware is in, but the backup does not go back: the box says so
+// (not that the link was lost) and names the backup file to load, and the
+// next connect leaves that file as it is.
+TEST_F(UpdateE2E, AFailedRestoreSaysTheFirmwareIsNewAndWhichBackupToLoad)
+{
+    zorsim::Faults echo;
+    echo.wrong_echo_at = 10;
+    zorsim::Faults length;
+    length.write_count = 380;
+    struct Row {
+        const char* what;
+        zorsim::Faults faults;  // they act on the record write only
+    };
+    const Row rows[] = {{"a wrong echo", echo}, {"an area of another length", length}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        if (session) {
+            session->Shutdown();
+            session.reset();
+        }
+        sim.SetFaults({});
+        sim.SetFwHeader(zorsim::DefaultFwHeader());
+        sim.SetRecord(zorsim::DefaultRecord());
+        ConnectKeepingSettings();
+        const std::string backup = zortest::ReadFileBytes(BackupPath());
+        const FW_Header_t h = FileHeader(103700, 0x8000);
+        sim.SetFirmwareAfterDownload(h, zorsim::FactoryArea(sizeof(EEConfig)));
+        PickImage(h);
+        sim.SetFaults(r.faults);
+
+        prompts.Clear();
+        prompts.answers.push_back(PromptAnswer::Yes);  // restore
+        prompts.answers.push_back(PromptAnswer::Ok);   // what happened
+        UpdateAndWait();
+        EXPECT_EQ(FlashImage(image), image) << "the new firmware is in";
+        ASSERT_EQ(prompts.Captions(),
+                  (std::vector<std::string>{"Restoring parameters", "Parameter nicht wiederhergestellt"}));
+        const std::string text = prompts.Messages()[1].text;
+        EXPECT_NE(text.find("neue Firmware wurde aufgespielt"), std::string::npos) << text;
+        EXPECT_NE(text.find("nicht zum Regler zurückgeschrieben"), std::string::npos) << text;
+        EXPECT_NE(text.find("\n" + BackupPath() + "\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("Parameter aus Datei Laden"), std::string::npos) << text;
+        EXPECT_EQ(text.find("Verbindung zum Gerät verloren"), std::string::npos) << text;
+        const std::string shown = Log() + win.view.status.text;
+        EXPECT_NE(shown.find("Neue Firmware aufgespielt"), std::string::npos) << shown;
+        EXPECT_EQ(shown.find("Fehler beim Flashen"), std::string::npos) << shown;
+        EXPECT_EQ(shown.find("unvollständig"), std::string::npos) << shown;
+        EXPECT_FALSE(win.view.preserveChecked) << "the next connect must not overwrite the backup";
+        Check(Expect().Connected(false).Connect(true, "Verbinden").Download(false).Update(false));
+
+        // The user connects anew: the backup is still what the box names.
+        sim.SetFaults({});
+        prompts.Clear();
+        ASSERT_TRUE(ConnectAndSettle());
+        EXPECT_EQ(zortest::ReadFileBytes(BackupPath()), backup);
+        EXPECT_EQ(zortest::ReadFileBytes(BackupPath()), zortest::RecordBytes(controllers));
+    }
+}
+
 TEST_F(UpdateE2E, UnpluggedHalfwayTheLinkIsLostAndNoFileChanges)
 {
     ConnectKeepingSettings();
