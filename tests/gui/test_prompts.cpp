@@ -77,11 +77,20 @@ TEST(GuiPrompts, BoxesPastTheSeamCannotOpenInATest)
 TEST(GuiPrompts, TheRealBoxTellsABoxClosedWithoutAnAnswerFromNein)
 {
     using Act = std::function<void(GtkWidget*)>;
-    const Act pressJa = [](GtkWidget* box) { gtk_button_clicked(GTK_BUTTON(zortest::FindButton(box, "Ja"))); };
-    const Act pressNein = [](GtkWidget* box) { gtk_button_clicked(GTK_BUTTON(zortest::FindButton(box, "Nein"))); };
-    const Act pressAbbrechen
-        = [](GtkWidget* box) { gtk_button_clicked(GTK_BUTTON(zortest::FindButton(box, "Abbrechen"))); };
-    const Act escape = [](GtkWidget* box) { EXPECT_TRUE(gtk_bindings_activate(G_OBJECT(box), GDK_KEY_Escape, GdkModifierType(0))); };
+    const auto press = [](const char* label) {
+        return [label](GtkWidget* box) {
+            GtkWidget* button = zortest::FindButton(box, label);
+            ASSERT_NE(button, nullptr) << label;
+            gtk_button_clicked(GTK_BUTTON(button));
+        };
+    };
+    const Act pressJa = press("Ja");
+    const Act pressNein = press("Nein");
+    const Act pressAbbrechen = press("Abbrechen");
+    // The key's binding, as a press of Escape on the box runs it.
+    const Act escape = [](GtkWidget* box) {
+        EXPECT_TRUE(gtk_bindings_activate(G_OBJECT(box), GDK_KEY_Escape, GdkModifierType(0)));
+    };
     const Act closeButton = [](GtkWidget* box) { gtk_window_close(GTK_WINDOW(box)); };
     struct Case {
         const char* how;
@@ -104,6 +113,8 @@ TEST(GuiPrompts, TheRealBoxTellsABoxClosedWithoutAnAnswerFromNein)
             if (seen < 3)
                 return false; // shown and mapped first
             c.act(box);
+            if (::testing::Test::HasFatalFailure())
+                gtk_dialog_response(GTK_DIALOG(box), GTK_RESPONSE_DELETE_EVENT); // no hang
             return true;
         });
         ZorAllowModal allow;
