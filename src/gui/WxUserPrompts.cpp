@@ -2,12 +2,67 @@
 
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
+#include <wx/weakref.h>
 #include <wx/window.h>
+
+#include <gtk/gtk.h>
 
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
+
+wxWeakRef<wxTopLevelWindow> g_watched;
+int g_modalDepth = 0;
+bool g_closeNoted = false;
+
+// GDK's events on their way to GTK while a modal loop runs: a close request
+// of the watched window is noted before GTK drops it.
+void NoteCloseRequests(GdkEvent* event, gpointer)
+{
+    if (event->type == GDK_DELETE && g_watched) {
+        GtkWidget* widget = static_cast<GtkWidget*>(g_watched->GetHandle());
+        if (widget && event->any.window == gtk_widget_get_window(widget))
+            g_closeNoted = true;
+    }
+    gtk_main_do_event(event);
+}
+
+// GTK's own way, as before the loop.
+void PassToGtk(GdkEvent* event, gpointer)
+{
+    gtk_main_do_event(event);
+}
+
+// Called from the window's event loop: closes it, unless another modal loop
+// runs by now (its end comes back here).
+void CloseIfNoted()
+{
+    if (!g_closeNoted || g_modalDepth > 0 || !g_watched)
+        return;
+    g_closeNoted = false;
+    g_watched->Close();
+}
+
+// One modal loop of the prompter (they nest: a box over a dialog).
+class ModalLoop {
+public:
+    ModalLoop()
+    {
+        if (g_modalDepth++ == 0)
+            gdk_event_handler_set(NoteCloseRequests, nullptr, nullptr);
+    }
+    ~ModalLoop()
+    {
+        if (--g_modalDepth > 0)
+            return;
+        gdk_event_handler_set(PassToGtk, nullptr, nullptr);
+        if (g_closeNoted && g_watched)
+            g_watched->CallAfter([] { CloseIfNoted(); });
+    }
+    ModalLoop(const ModalLoop&) = delete;
+    ModalLoop& operator=(const ModalLoop&) = delete;
+};
 
 long StyleOf(const PromptMessage& m)
 {
@@ -42,10 +97,18 @@ PromptAnswer WxUserPrompts::Message(const PromptMessage& m)
     // Our boxes speak German whatever the system's language is.
     box.SetYesNoLabels(wxT("Ja"), wxT("Nein"));
     box.SetOKCancelLabels(wxT("OK"), wxT("Abbrechen"));
-    switch (box.ShowModal()) {
+    int code = wxID_CANCEL;
+    {
+        ModalLoop loop;
+        code = box.ShowModal();
+    }
+    switch (code) {
     case wxID_YES: return PromptAnswer::Yes;
     case wxID_NO: return PromptAnswer::No;
-    case wxID_CANCEL: return m.buttons == PromptButtons::YesNo ? PromptAnswer::No : PromptAnswer::Cancel;
+    case wxID_CANCEL:
+        // "Abbrechen", or a Yes/No box closed without an answer (Escape, its
+        // close button), which GTK reports alike: no "Nein".
+        return PromptAnswer::Cancel;
     default: break;
     }
     return PromptAnswer::Ok;
@@ -60,13 +123,19 @@ std::optional<std::string> WxUserPrompts::File(const PromptFile& r)
                      wxT("filedlg"));
     if (r.parent)
         dlg.CentreOnParent(wxBOTH);
-    if (dlg.ShowModal() != wxID_OK)
+    int code = wxID_CANCEL;
+    {
+        ModalLoop loop;
+        code = dlg.ShowModal();
+    }
+    if (code != wxID_OK)
         return std::nullopt;
     return ToUtf8(dlg.GetPath());
 }
 
 int WxUserPrompts::Modal(PromptDialog& dialog)
 {
+    ModalLoop loop;
     return dialog.ShowModal();
 }
 
@@ -83,6 +152,12 @@ void InstallWxUserPrompts()
     static WxUserPrompts prompts;
     if (UserPrompts* before = SetPrompts(&prompts))
         SetPrompts(before);
+}
+
+void WatchCloseRequests(wxTopLevelWindow* window)
+{
+    g_watched = window;
+    g_closeNoted = false;
 }
 
 int PromptModal(const char* name, wxDialog* dialog)

@@ -6,6 +6,7 @@
 
 #include <wx/dialog.h>
 #include <wx/string.h>
+#include <wx/toplevel.h>
 
 class WxUserPrompts : public UserPrompts {
 public:
@@ -35,6 +36,15 @@ private:
 
 // Runs `dialog` modally through the installed prompter.
 int PromptModal(const char* name, wxDialog* dialog);
+
+// GTK drops a close request of a top-level window (the window manager's
+// close button) while a modal box or dialog of the program is open: the
+// box's grab holds every other window, and wxWidgets drops it as well while
+// a modal dialog runs. While the toolkit's prompter runs a modal loop, such
+// a request for the watched window is noted instead; once the last of those
+// loops has ended, the window is closed from its event loop, as its close
+// button would have done. One window is watched; null: none.
+void WatchCloseRequests(wxTopLevelWindow* window);
 
 // The seam's texts are UTF-8; these convert at the toolkit's edge.
 std::string ToUtf8(const wxString& s);

@@ -16,6 +16,7 @@
 #include <wx/hyperlink.h>
 #include <wx/log.h>
 #include <wx/menu.h>
+#include <wx/settings.h>
 
 #include <algorithm>
 
@@ -74,6 +75,9 @@ SessionSetup ZOR_ConfigMainFrame::SetupForNewWindow()
     setup.updatePath = get_update_dir();
     const wxString app = wxTheApp ? wxTheApp->GetAppDisplayName() : wxString();
     setup.errorCaption = (app + wxT(" Error")).utf8_string();
+    const std::optional<int> doubleClick = TestStartHooks().doubleClickMs;
+    setup.connectClickGuard =
+        DoubleClickInterval(doubleClick ? *doubleClick : wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC));
     return setup;
 }
 
@@ -119,6 +123,8 @@ ZOR_ConfigMainFrame::ZOR_ConfigMainFrame(wxWindow* parent)
     Bind(MyWorkerThreadEvent, &ZOR_ConfigMainFrame::OnThreadEndEvent, this);
     Bind(wxEVT_TIMER, &ZOR_ConfigMainFrame::OnTimerEvent, this, TIMER_EVENT_ID);
     Bind(wxEVT_CLOSE_WINDOW, &ZOR_ConfigMainFrame::OnCloseWindow, this);
+    // Also a close request that comes while a box is open.
+    WatchCloseRequests(this);
     m_hyperlinkMailTo->Bind(wxEVT_HYPERLINK, &ZOR_ConfigMainFrame::onHyperlinkMailToClicked, this);
 
     // The news request decides online or offline mode; the first run opens

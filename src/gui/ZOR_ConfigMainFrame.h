@@ -75,6 +75,9 @@ public:
         // The keep-alive timer's intervals are multiplied by this; tests
         // shorten them.
         double timerScale = 1.0;
+        // The desktop's double-click time in place of the toolkit's (ms);
+        // tests on a busy machine make it longer.
+        std::optional<int> doubleClickMs;
     };
     static StartHooks& TestStartHooks();
     // The portal client of windows built from now on in place of the

@@ -18,7 +18,8 @@ void ZOR_ConfigMainFrame::OnTimerEvent(wxTimerEvent& /*event*/)
 
 void ZOR_ConfigMainFrame::OnCloseWindow(wxCloseEvent& event)
 {
-    // Refused while the firmware is written, when the toolkit allows it.
+    // Refused while the firmware is written; while a box of the session is
+    // open, the session closes the window once it is done.
     if (!m_Session.Command(UserCommand::CloseWindow) && event.CanVeto()) {
         event.Veto();
         return;

@@ -11,11 +11,13 @@
 #include "TestFiles.h"
 
 #include "BootProtocol.h"
+#include "ClickGuard.h"
 #include "ControllerSim.h"
 #include "ZOR_ConfigMainFrame.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/settings.h>
 
 #include <cstring>
 #include <filesystem>
@@ -178,6 +180,17 @@ protected:
 
     // Clicks a control as the user would.
     void Click(wxWindow* control) { ZorSendEvent(f, control, wxEVT_COMMAND_BUTTON_CLICKED); }
+
+    // Lets the desktop's double-click time pass, as a user does before the
+    // next click on the connect button: one that comes sooner after its
+    // label changed is not taken.
+    void WaitDoubleClickTime()
+    {
+        const std::optional<int> hooked = ZOR_ConfigMainFrame::TestStartHooks().doubleClickMs;
+        const auto interval =
+            DoubleClickInterval(hooked ? *hooked : wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC));
+        PumpFor(static_cast<int>(interval.count()) + 20);
+    }
 
     // Starts a connect whose login waits for a controller that does not
     // answer, and waits until the login was sent.

@@ -275,6 +275,9 @@ TEST_F(Commands, EachControlAndMenuItemReachesTheSessionAndTheControlsShowItsVie
         {"Recovery-Modus off", [&] { Tick(f->m_checkBoxForceRecoverFirmware, false); },
          [&] { return f->m_checkBoxPreserveConfig->IsEnabled() && !s.View().recoveryChecked; }, [&] { return true; }},
     };
+    // The connect's end relabelled the connect button, which the first row
+    // clicks.
+    WaitDoubleClickTime();
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         ASSERT_TRUE(PumpUntil([&] { return Idle(); }, 20000));

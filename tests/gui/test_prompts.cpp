@@ -1,6 +1,7 @@
 // The message-box seam in the GUI tests: a box a test did not script fails
 // it, and no real modal box or picker can open, whether it is asked for
 // through the toolkit's prompter or past the seam.
+#include "GtkDriving.h"
 #include "GuiTestSupport.h"
 #include "ScriptedPrompts.h"
 #include "UserPrompts.h"
@@ -34,7 +35,7 @@ TEST(GuiPrompts, TheToolkitsBoxesCannotOpenInATest)
         PromptAnswer expected;
     };
     const Case cases[] = {
-        {PromptButtons::YesNo, PromptAnswer::No},
+        {PromptButtons::YesNo, PromptAnswer::Cancel},
         {PromptButtons::OkCancel, PromptAnswer::Cancel},
     };
     for (const Case& c : cases) {
@@ -68,6 +69,60 @@ TEST(GuiPrompts, BoxesPastTheSeamCannotOpenInATest)
     wxDialog dialog(nullptr, wxID_ANY, wxT("Dialog"));
     EXPECT_NONFATAL_FAILURE(answer = dialog.ShowModal(), "a modal dialog opened");
     EXPECT_EQ(answer, wxID_CANCEL);
+}
+
+// The toolkit's real box, answered as a user does: by its buttons, by
+// Escape, or by the window manager's close button. A Yes/No box closed
+// without an answer was answered neither "Ja" nor "Nein".
+TEST(GuiPrompts, TheRealBoxTellsABoxClosedWithoutAnAnswerFromNein)
+{
+    using Act = std::function<void(GtkWidget*)>;
+    const auto press = [](const char* label) {
+        return [label](GtkWidget* box) {
+            GtkWidget* button = zortest::FindButton(box, label);
+            ASSERT_NE(button, nullptr) << label;
+            gtk_button_clicked(GTK_BUTTON(button));
+        };
+    };
+    const Act pressJa = press("Ja");
+    const Act pressNein = press("Nein");
+    const Act pressAbbrechen = press("Abbrechen");
+    // The key's binding, as a press of Escape on the box runs it.
+    const Act escape = [](GtkWidget* box) {
+        EXPECT_TRUE(gtk_bindings_activate(G_OBJECT(box), GDK_KEY_Escape, GdkModifierType(0)));
+    };
+    const Act closeButton = [](GtkWidget* box) { gtk_window_close(GTK_WINDOW(box)); };
+    struct Case {
+        const char* how;
+        PromptButtons buttons;
+        Act act;
+        PromptAnswer expected;
+    };
+    const Case cases[] = {
+        {"Ja", PromptButtons::YesNo, pressJa, PromptAnswer::Yes},
+        {"Nein", PromptButtons::YesNo, pressNein, PromptAnswer::No},
+        {"Escape on a Yes/No box", PromptButtons::YesNo, escape, PromptAnswer::Cancel},
+        {"the close button of a Yes/No box", PromptButtons::YesNo, closeButton, PromptAnswer::Cancel},
+        {"Abbrechen", PromptButtons::OkCancel, pressAbbrechen, PromptAnswer::Cancel},
+        {"Escape on an OK/Cancel box", PromptButtons::OkCancel, escape, PromptAnswer::Cancel},
+    };
+    WxUserPrompts real;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        zortest::BoxDriver driver([&](GtkWidget* box, const std::string&, int seen) {
+            if (seen < 3)
+                return false; // shown and mapped first
+            c.act(box);
+            if (::testing::Test::HasFatalFailure())
+                gtk_dialog_response(GTK_DIALOG(box), GTK_RESPONSE_DELETE_EVENT); // no hang
+            return true;
+        });
+        ZorAllowModal allow;
+        const PromptAnswer answer = real.Message({"Einverstanden?", "Frage", c.buttons, PromptIcon::Question, nullptr});
+        EXPECT_EQ(answer, c.expected);
+        EXPECT_EQ(driver.titles, std::vector<std::string>{"Frage"});
+        EXPECT_EQ(driver.unanswered, 0);
+    }
 }
 
 // A test that means to run a dialog modally says so, and then it runs.

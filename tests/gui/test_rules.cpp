@@ -362,19 +362,25 @@ TEST_F(RulesInWindow, ARcSystemOutsideTheListCountsAsCancel)
 
 TEST_F(RulesInWindow, NoToTheModeQuestionStillAppliesTheRcSystemPreset)
 {
-    modeAnswer = PromptAnswer::No;
-    AnswerRcSystem(JETI);
-    Pick("m_radioBoxModeSetting", MODE_GLIDER);
-    EXPECT_EQ(Radio("m_radioBoxModeSetting")->GetSelection(), f->m_orig_Mode_selection);
-    EXPECT_EQ(Radio("m_radioBoxModeSetting")->GetSelection(), 1);
-    EXPECT_TRUE(SameRecord(f->Config, shown)) << "the record's mode is unchanged";
-    // Group B of Jeti.
-    EXPECT_EQ(Choice("m_choiceTeleType")->GetSelection(), 4);
-    EXPECT_EQ(Spin("m_spinCtrlStZero")->GetValue(), 1090);
-    EXPECT_EQ(Spin("m_spinCtrlStRange")->GetValue(), 905);
-    EXPECT_EQ(Spin("m_spinCtrlPpmPeriod")->GetValue(), 20000);
-    EXPECT_EQ(f->MarkedNames(), kRcPresetControls);
-    ExpectWriteBack({{"TeleType", 4}, {"StickZero", 1090}, {"StickRange", 905}, {"PpmPeriod", 20000}});
+    // The question closed without an answer (Escape, its close button) is
+    // no "Ja" either.
+    for (PromptAnswer answer : {PromptAnswer::No, PromptAnswer::Cancel}) {
+        SCOPED_TRACE(answer == PromptAnswer::No ? "Nein" : "closed");
+        Prepare();
+        modeAnswer = answer;
+        AnswerRcSystem(JETI);
+        Pick("m_radioBoxModeSetting", MODE_GLIDER);
+        EXPECT_EQ(Radio("m_radioBoxModeSetting")->GetSelection(), f->m_orig_Mode_selection);
+        EXPECT_EQ(Radio("m_radioBoxModeSetting")->GetSelection(), 1);
+        EXPECT_TRUE(SameRecord(f->Config, shown)) << "the record's mode is unchanged";
+        // Group B of Jeti.
+        EXPECT_EQ(Choice("m_choiceTeleType")->GetSelection(), 4);
+        EXPECT_EQ(Spin("m_spinCtrlStZero")->GetValue(), 1090);
+        EXPECT_EQ(Spin("m_spinCtrlStRange")->GetValue(), 905);
+        EXPECT_EQ(Spin("m_spinCtrlPpmPeriod")->GetValue(), 20000);
+        EXPECT_EQ(f->MarkedNames(), kRcPresetControls);
+        ExpectWriteBack({{"TeleType", 4}, {"StickZero", 1090}, {"StickRange", 905}, {"PpmPeriod", 20000}});
+    }
 }
 
 // The presets of the mode switch on firmware above 103269 and a controller
@@ -741,6 +747,7 @@ TEST_F(RulesInWindow, TelemetryChoiceOnBothSidesOfItsGates)
         {6, 103469, PromptAnswer::No, false, false, false, 20000, nullptr, -1, false, 6},
         {10, 103604, PromptAnswer::Yes, true, false, false, 20000, TeleNoteText(TeleNote::N4), 0, false, 0x8A},
         {10, 103605, PromptAnswer::No, true, false, false, 20000, nullptr, 0, true, 0x8A},
+        {10, 103605, PromptAnswer::Cancel, true, false, false, 20000, nullptr, 0, true, 0x8A}, // closed: no "Ja"
         {10, 103605, PromptAnswer::Yes, true, false, false, 20000, nullptr, 1, true, 10},
         {11, 103700, PromptAnswer::No, false, false, false, 20000, TeleNoteText(TeleNote::N5), -1, false, 0x7F},
         {0, 103700, PromptAnswer::No, false, false, false, 20000, TeleNoteText(TeleNote::N1), -1, false, 0},

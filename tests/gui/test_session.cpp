@@ -7,6 +7,9 @@
 #include "SessionTestSupport.h"
 
 #include "ControllerTypes.h"
+#include "GtkDriving.h"
+#include "SimUpdate.h"
+#include "WxUserPrompts.h"
 
 #include <wx/hyperlink.h>
 #include <wx/statbmp.h>
@@ -353,6 +356,180 @@ TEST_F(PageLocks, TheWindowClosedBetweenTheFramesGoesWithoutAnUnlockLeft)
     PumpFor(3 * NextFrameCall::kLongestWaitMs);
     EXPECT_TRUE(*destroyed);
     f = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// The connect button under the pointer
+// ---------------------------------------------------------------------------
+
+class ConnectButtonClicks : public SessionTest {};
+
+// With the desktop's own double-click time: the second click of a double
+// click lands on "Abbruch" and is not taken.
+TEST_F(ConnectButtonClicks, TwoQuickClicksOnVerbindenConnect)
+{
+    BuildConnectedToSim();
+    Click(f->m_buttonConnect);
+    Click(f->m_buttonConnect);
+    EXPECT_EQ(Label(f->m_buttonConnect), "Abbruch");
+    ASSERT_TRUE(WaitHandledRun(LINK_CHECK));
+    EXPECT_EQ(Label(f->m_buttonConnect), "Neu verbinden");
+    EXPECT_EQ(Text(f->m_textCtrlStatusSmall), "OK");
+    EXPECT_EQ(Text(f->m_textCtrlStatus).find("Missglückter"), std::string::npos) << Text(f->m_textCtrlStatus);
+    EXPECT_TRUE(f->GetSession().State().m_connect_status);
+}
+
+// A connect that fails by itself turns "Abbruch" into "neu verbinden"; an
+// "Abbruch" that arrives just then starts nothing. Once the double-click
+// time has passed, a click connects anew. (The time is made longer than a
+// desktop's, so that the test's click surely comes within it.)
+TEST_F(ConnectButtonClicks, AClickAsTheLabelTurnsStartsNothingAndOneAfterTheDoubleClickTimeConnects)
+{
+    constexpr int kDoubleClickMs = 1500;
+    ZOR_ConfigMainFrame::TestStartHooks().doubleClickMs = kDoubleClickMs;
+    BuildConnectedToSim();
+    const Session& s = f->GetSession();
+    StartWaitingLogin();
+    ASSERT_EQ(Label(f->m_buttonConnect), "Abbruch");
+    // The adapter is pulled: the connect fails by itself.
+    sim.Unplug();
+    ASSERT_TRUE(PumpUntil([&] { return Label(f->m_buttonConnect) == "neu verbinden"; }));
+    const auto turned = std::chrono::steady_clock::now();
+    const std::uint64_t runs = s.RunsStarted();
+
+    Click(f->m_buttonConnect);
+    ASSERT_LT(std::chrono::steady_clock::now() - turned, std::chrono::milliseconds(kDoubleClickMs));
+    PumpFor(50);
+    EXPECT_EQ(s.RunsStarted(), runs) << "no new connect";
+    EXPECT_FALSE(s.RunActive());
+    EXPECT_EQ(Label(f->m_buttonConnect), "neu verbinden");
+    EXPECT_EQ(Text(f->m_textCtrlStatus), kFailedConnect);
+
+    // The adapter is back.
+    zorsim::ControllerSim fresh;
+    std::string error;
+    ASSERT_TRUE(fresh.Start(&error)) << error;
+    PointAt(fresh);
+    PumpUntil([] { return false; }, kDoubleClickMs);
+    Click(f->m_buttonConnect);
+    EXPECT_EQ(s.RunsStarted(), runs + 1);
+    EXPECT_EQ(s.ActiveCommand(), LOGIN_TARGET);
+    EXPECT_EQ(Label(f->m_buttonConnect), "Abbruch");
+    EXPECT_EQ(Text(f->m_textCtrlStatusSmall), "connect");
+    ASSERT_TRUE(WaitHandledRun(LINK_CHECK));
+    EXPECT_EQ(Label(f->m_buttonConnect), "Neu verbinden");
+    DestroyFrame(); // before the controller it talks to
+}
+
+// ---------------------------------------------------------------------------
+// Closing the window after the adapter is pulled
+// ---------------------------------------------------------------------------
+
+class CloseRequest : public SessionTest {
+protected:
+    // Shown, connected, between two keep-alive runs.
+    void ConnectShown()
+    {
+        BuildConnectedToSim();
+        f->Show();
+        ASSERT_TRUE(Connect());
+        destroyed = f->destroyed;
+    }
+    bool WindowEnds()
+    {
+        const bool ended = PumpUntil([&] { return *destroyed; });
+        if (ended)
+            f = nullptr;
+        return ended;
+    }
+
+    std::shared_ptr<bool> destroyed;
+};
+
+// Closed before the keep-alive notices the pulled adapter: the window ends
+// at once, without the lost-link box.
+TEST_F(CloseRequest, AtOnceTheWindowEnds)
+{
+    // The keep-alive's next run comes two seconds after the last.
+    ZOR_ConfigMainFrame::TestStartHooks().timerScale = 1.0;
+    ConnectShown();
+    sim.Unplug();
+    zortest::ClickCloseButton(f);
+    ASSERT_TRUE(WindowEnds());
+    EXPECT_TRUE(prompts.records.empty());
+}
+
+// Closed by the window manager's close button while the lost-link box is
+// open (the toolkit's real box, whose grab holds the window): the window
+// ends once the box is answered.
+TEST_F(CloseRequest, WhileTheLostLinkBoxIsOpenTheWindowEndsAfterIt)
+{
+    ConnectShown();
+    WxUserPrompts real;
+    zortest::ScopedPrompts realScope(real);
+    ZorAllowModal allow;
+    bool closedWhileOpen = false;
+    zortest::BoxDriver driver([&](GtkWidget* box, const std::string& title, int seen) {
+        if (seen == 2 && title == "Fehler!!!") {
+            zortest::ClickCloseButton(f);
+            closedWhileOpen = true;
+        }
+        if (seen < 10)
+            return false; // the close request is handled meanwhile
+        EXPECT_FALSE(*destroyed) << "the window waits for the box";
+        gtk_dialog_response(GTK_DIALOG(box), GTK_RESPONSE_OK);
+        return true;
+    });
+    sim.Unplug();
+    ASSERT_TRUE(WindowEnds());
+    EXPECT_TRUE(closedWhileOpen);
+    EXPECT_EQ(driver.titles, std::vector<std::string>{"Fehler!!!"});
+    EXPECT_EQ(driver.unanswered, 0);
+}
+
+// The same with the scripted box: the close comes from inside its answer.
+// The window stays until the session's reaction is done, then it ends.
+TEST_F(CloseRequest, FromInsideTheLostLinkBoxTheWindowWaitsForTheBox)
+{
+    ConnectShown();
+    bool scheduledDuringBox = false;
+    int closes = 0;
+    prompts.onMessage = [&](const PromptMessage& m) {
+        if (m.caption == "Fehler!!!" && closes++ == 0) {
+            f->Close();
+            ZorPumpEvents(); // the box's own event loop
+            scheduledDuringBox = *destroyed || wxTheApp->IsScheduledForDestruction(f);
+        }
+        return PromptAnswer::Ok;
+    };
+    sim.Unplug();
+    ASSERT_TRUE(WindowEnds());
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(scheduledDuringBox) << "not destroyed under the session's reaction";
+}
+
+// Closing the window while the firmware is written stays refused, with its
+// box, also through the window manager's close button.
+TEST_F(CloseRequest, DuringAFirmwareDownloadItIsRefused)
+{
+    ZOR_ConfigMainFrame::TestStartHooks().runTiming.link.recv_timeout_ms = 500;
+    sim.SetPaced(true);
+    ConnectShown();
+    std::vector<uint8_t> image;
+    prompts.files.push_back(zortest::WriteNewerSimUpdate(home.file("fw.zfw"), 0x4000, image));
+    Click(f->m_buttonLoadFileManual);
+    ASSERT_TRUE(f->m_buttonUpdate->IsEnabled());
+    Click(f->m_buttonUpdate);
+    ASSERT_TRUE(PumpUntil([&] { return !sim.Frames().empty(); }));
+    prompts.Clear();
+
+    prompts.answers.push_back(PromptAnswer::Ok);
+    zortest::ClickCloseButton(f);
+    ASSERT_TRUE(PumpUntil([&] { return !prompts.records.empty(); }));
+    EXPECT_EQ(prompts.Captions(), std::vector<std::string>{"Update läuft"});
+    ASSERT_TRUE(WaitHandledRun(WRITE_FILE, 30000));
+    EXPECT_FALSE(*destroyed);
+    EXPECT_EQ(zortest::FlashedSimImage(sim, image.size()), image);
 }
 
 }  // namespace

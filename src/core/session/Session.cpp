@@ -291,7 +291,8 @@ void SerCommunication::InformProgress_cb(int percent)
 // ---------------------------------------------------------------------------
 
 Session::Session(SessionListener& listener, SessionSetup setup)
-    : m_Listener(listener), m_Setup(std::move(setup)), m_Requests(std::make_unique<RequestThread>())
+    : m_Listener(listener), m_Setup(std::move(setup)), m_ConnectGuard(m_Setup.connectClickGuard),
+      m_Requests(std::make_unique<RequestThread>())
 {
     InvalidateConfig(m_State);
 }
@@ -370,15 +371,27 @@ bool Session::Command(UserCommand command)
 {
     if (m_Ended)
         return true;
+    // A click meant for what the connect button showed a moment ago.
+    if (command == UserCommand::Connect && !m_ConnectGuard.Accepts(Now()))
+        return true;
     if (m_Busy) {
-        // A modal box of a decision is open: the command follows it.
+        // A modal box of a decision is open: the command follows it. A close
+        // request keeps the window until then; it is carried out (or refused,
+        // while the firmware is written) once the decision is done.
         Event e{Event::Kind::Command};
         e.command = command;
         Post(std::move(e));
-        return true;
+        return command != UserCommand::CloseWindow;
     }
     const Decision d = flow::Command(m_State, m_View, command, Context());
     const bool refused = d.refused;
+    if (command == UserCommand::CloseWindow && !refused) {
+        // The window closes now: nothing happens any more, no box of a run
+        // that ends meanwhile.
+        m_Ended = true;
+        m_Listener.StopTimer();
+        return true;
+    }
     Apply(d);
     ProcessEvents();
     return !refused;
@@ -475,9 +488,16 @@ void Session::HandleEvent(Event& e)
     case Event::Kind::NewsDone:
         Apply(flow::NewsAnswered(m_State, m_View, DecideNews(e.news)));
         break;
-    case Event::Kind::Command:
-        Apply(flow::Command(m_State, m_View, e.command, Context()));
+    case Event::Kind::Command: {
+        const Decision d = flow::Command(m_State, m_View, e.command, Context());
+        // A close request that waited for a decision: the window stayed open
+        // meanwhile and is closed now, unless the close is refused.
+        const bool close = e.command == UserCommand::CloseWindow && !d.refused;
+        Apply(d);
+        if (close && !m_Ended)
+            Execute(step::EndProgram{});
         break;
+    }
     case Event::Kind::Timer:
         Apply(flow::TimerExpired(m_State, m_View, m_Listener.Facts(), RunActive()));
         break;
@@ -501,8 +521,16 @@ flow::CommandContext Session::Context()
 // Decisions out
 // ---------------------------------------------------------------------------
 
+ClickGuard::Clock::time_point Session::Now() const
+{
+    return m_Setup.clock ? m_Setup.clock() : ClickGuard::Clock::now();
+}
+
 void Session::Show(const SessionView& view)
 {
+    // The button's meaning may change with the state alone: looked at on
+    // every show, also when the controls stay as they were.
+    m_ConnectGuard.Show(ConnectButtonLook(m_State, view), Now());
     if (m_ShownOnce && view == m_Shown)
         return;
     m_Shown = view;
@@ -581,7 +609,7 @@ void Session::Execute(const Step& step)
                 m_Listener.StopTimer();
                 m_Listener.EndProgram();
             } else if constexpr (std::is_same_v<T, step::RefuseConsent>) {
-                RefuseConsent(s.exitCode);
+                RefuseConsent(s.exitCode, s.windowIsParent);
             } else if constexpr (std::is_same_v<T, step::CreateConsentRecord>) {
                 WriteCommConfig(m_Setup.configPath, std::string());
             } else if constexpr (std::is_same_v<T, step::PortDialog>) {
@@ -660,25 +688,28 @@ void Session::Ask(Question question, ConsentPlace place)
         m = ForcedUpdateQuestion(m_Listener.Window());
         break;
     }
-    const bool yes = Prompts().Message(m) == PromptAnswer::Yes;
-    Apply(flow::Answer(m_State, m_View, question, place, yes, Context()));
+    const PromptAnswer answer = Prompts().Message(m);
+    Apply(flow::Answer(m_State, m_View, question, place, answer, Context()));
 }
 
-void Session::RefuseConsent(int exitCode)
+void Session::RefuseConsent(int exitCode, bool windowIsParent)
 {
     // The consent record goes, and so does the program. A firmware download
     // under way ("USB-Verbindung" asks while one runs) is never cut off: it
     // runs to its end first. Any other run is stopped and waited for before
     // the port closes. Only a file (or a link) is the record; a folder or
-    // pipe of that name is not the program's to delete.
+    // pipe of that name is not the program's to delete. Then a box says why
+    // the program ends; nothing runs any more while it is open.
     if (m_Run && m_Run->state.command == WRITE_FILE && m_Run->thread.joinable())
         m_Run->thread.join();
     std::error_code ec;
+    bool removed = false;
     const std::filesystem::file_status st = std::filesystem::symlink_status(m_Setup.configPath, ec);
     if (!ec && (std::filesystem::is_regular_file(st) || std::filesystem::is_symlink(st)))
-        std::filesystem::remove(m_Setup.configPath, ec);
+        removed = std::filesystem::remove(m_Setup.configPath, ec);
     m_Listener.StopTimer();
     Shutdown();
+    Prompts().Message(ConsentRefusedBox(removed, windowIsParent ? m_Listener.Window() : nullptr));
     Prompts().EndProcess(exitCode);
 }
 

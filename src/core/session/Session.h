@@ -14,6 +14,7 @@
 // waits for the worker, except in Shutdown, which first asks it to stop.
 #pragma once
 
+#include "ClickGuard.h"
 #include "PortalTransport.h"
 #include "RunState.h"
 #include "SessionFlow.h"
@@ -89,6 +90,12 @@ struct SessionSetup {
     std::string configPath;            // comm.cfg in the home folder
     std::string updatePath;            // onlineupdate.zfw in the home folder
     std::string errorCaption = "Error"; // caption of the portal client's error boxes
+    // A click on the connect button this soon after its label or meaning
+    // changed is not taken (the window gives the desktop's double-click
+    // time); 0: every click counts.
+    std::chrono::milliseconds connectClickGuard{0};
+    // The clock of that guard; empty: the steady clock. Tests give their own.
+    std::function<ClickGuard::Clock::time_point()> clock;
 };
 
 class Session {
@@ -107,8 +114,10 @@ public:
     // screenshot tool).
     void StartOffline();
 
-    // A user command. False when it was refused (closing the window while
-    // the firmware is written).
+    // A user command. False when it was refused: closing the window while
+    // the firmware is written, or while a decision is carried out (a box is
+    // open), when the session closes the window itself once it is done.
+    // A close that is not refused ends the session: nothing happens after it.
     bool Command(UserCommand command);
     // The keep-alive timer expired.
     void TimerExpired();
@@ -150,6 +159,7 @@ private:
     void Apply(Decision decision);
     void Execute(const Step& step);
     void Show(const SessionView& view);
+    ClickGuard::Clock::time_point Now() const;
     flow::CommandContext Context();
     void Post(Event event);
     void HandleEvent(Event& event);
@@ -167,7 +177,7 @@ private:
     void Ask(Question question, ConsentPlace place);
     void Report(const std::string& text, bool append, bool show);
     void ShowPendingText();
-    void RefuseConsent(int exitCode);
+    void RefuseConsent(int exitCode, bool windowIsParent);
 
     SessionListener& m_Listener;
     SessionSetup m_Setup;
@@ -175,6 +185,8 @@ private:
     SessionView m_View;
     SessionView m_Shown;     // what the window was last given
     bool m_ShownOnce = false;
+    // What the connect button showed and meant, and when that last changed.
+    ClickGuard m_ConnectGuard;
 
     std::unique_ptr<ComThread> m_Com;
     std::shared_ptr<PortalDownloadClient> p_http;

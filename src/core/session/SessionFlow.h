@@ -113,7 +113,10 @@ struct ReplaceDownloadClient {};
 struct Box { PromptMessage message; bool windowIsParent = true; };
 struct Ask { Question question; ConsentPlace place = ConsentPlace::ComPortResult; };
 struct EndProgram {};                        // the main window closes
-struct RefuseConsent { int exitCode; };      // comm.cfg goes, the process ends
+struct RefuseConsent {                       // comm.cfg goes, a box says why the
+    int exitCode;                            // process ends, and it ends
+    bool windowIsParent = false;
+};
 struct CreateConsentRecord {};               // an empty comm.cfg
 struct PortDialog { bool modeless = false; };
 struct ShowRecord {};                        // Config onto the pages, then the compatibility check
@@ -173,6 +176,20 @@ inline constexpr int kOnlinePollIntervalMs = 5000;
 // The data-protection consent question as `place` asks it (Yes/No; the
 // connect button's has the information icon and the window as parent).
 PromptMessage ConsentQuestion(ConsentPlace place, void* window);
+// The box that says why the program ends after a refused consent, and
+// whether the port setting (the consent record) was deleted.
+PromptMessage ConsentRefusedBox(bool settingRemoved, void* parent);
+
+// What a click on the connect button means.
+enum class ConnectMeaning {
+    Connect,       // "Verbinden", "neu verbinden", "Neu verbinden"
+    AbortConnect,  // "Abbruch" of a connect under way
+    AbortDownload, // "Abort" of a firmware download (asks first)
+};
+ConnectMeaning ConnectButtonMeaning(const SessionState& s, const SessionView& v);
+// The connect button's label and meaning as one text: a change of either is
+// a change under the user's pointer.
+std::string ConnectButtonLook(const SessionState& s, const SessionView& v);
 
 namespace flow {
 
@@ -228,9 +245,10 @@ Decision TimerExpired(const SessionState& s, const SessionView& v, const ViewFac
 
 Decision Command(const SessionState& s, const SessionView& v, UserCommand command, const CommandContext& c);
 
-// The answer to a question.
-Decision Answer(const SessionState& s, const SessionView& v, Question question, ConsentPlace place, bool yes,
-                const CommandContext& c);
+// The answer to a question; Cancel: the box was closed without an answer
+// (Escape, its close button).
+Decision Answer(const SessionState& s, const SessionView& v, Question question, ConsentPlace place,
+                PromptAnswer answer, const CommandContext& c);
 
 // The modal COM-port dialog closed; `confirmed` when the user pressed OK and
 // the port was written.

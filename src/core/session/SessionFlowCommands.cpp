@@ -45,6 +45,33 @@ PromptMessage ConsentQuestion(ConsentPlace place, void* window)
                              row.windowIsParent ? window : nullptr);
 }
 
+PromptMessage ConsentRefusedBox(bool settingRemoved, void* parent)
+{
+    std::string text = "Ohne Ihr Einverständnis zum Datenschutz kann dieses Programm nicht genutzt werden.\n"
+                       "Es wird jetzt beendet.";
+    if (settingRemoved)
+        text += "\n\nDie gespeicherte Einstellung der USB-Verbindung (comm.cfg) wurde gelöscht.";
+    return MakePromptMessage(text, "Programm wird beendet", PromptButtons::Ok, PromptIcon::Information, parent);
+}
+
+ConnectMeaning ConnectButtonMeaning(const SessionState& s, const SessionView& v)
+{
+    if (v.downloadRunning)
+        return ConnectMeaning::AbortDownload;
+    return s.connectSequence ? ConnectMeaning::AbortConnect : ConnectMeaning::Connect;
+}
+
+std::string ConnectButtonLook(const SessionState& s, const SessionView& v)
+{
+    const char* meaning = "connect";
+    switch (ConnectButtonMeaning(s, v)) {
+    case ConnectMeaning::Connect: break;
+    case ConnectMeaning::AbortConnect: meaning = "abort"; break;
+    case ConnectMeaning::AbortDownload: meaning = "abort download"; break;
+    }
+    return v.connect.label + '\n' + meaning;
+}
+
 namespace flow {
 
 namespace {
@@ -52,6 +79,16 @@ namespace {
 int ConsentExitCode(ConsentPlace place)
 {
     return ConsentRowOf(place).exitCode;
+}
+
+// The port settings ended without a connect (the dialog cancelled, the
+// consent not answered): "Verbinden" stays ready for another try.
+void NothingStarts(Flow& f, const CommandContext& c)
+{
+    if (!f.s.m_connect_status && f.s.m_Command == DONE && !c.runActive) {
+        f.v.connect = {true, "Verbinden"};
+        f.v.statusSmall.text.clear();
+    }
 }
 
 // The connect button while no firmware write runs.
@@ -164,7 +201,7 @@ Decision Command(const SessionState& state, const SessionView& view, UserCommand
     const bool download = f.v.downloadRunning;
     switch (command) {
     case UserCommand::Connect:
-        if (download)
+        if (ConnectButtonMeaning(f.s, f.v) == ConnectMeaning::AbortDownload)
             f.Do(step::Ask{Question::AbortDownload}); // labelled "Abort"
         else
             ConnectClicked(f, c);
@@ -262,14 +299,24 @@ Decision Command(const SessionState& state, const SessionView& view, UserCommand
     return f.Done();
 }
 
-Decision Answer(const SessionState& state, const SessionView& view, Question question, ConsentPlace place, bool yes,
-                const CommandContext& c)
+Decision Answer(const SessionState& state, const SessionView& view, Question question, ConsentPlace place,
+                PromptAnswer answer, const CommandContext& c)
 {
     Flow f(state, view);
+    // A box closed without an answer (Escape, its close button) is no "Ja".
+    const bool yes = answer == PromptAnswer::Yes;
     switch (question) {
     case Question::Consent:
+        if (answer == PromptAnswer::No) {
+            f.Do(step::RefuseConsent{ConsentExitCode(place), ConsentRowOf(place).windowIsParent});
+            break;
+        }
         if (!yes) {
-            f.Do(step::RefuseConsent{ConsentExitCode(place)});
+            // Closed without an answer: neither given nor refused. Nothing
+            // goes on as if it had been given; where it is missing, the next
+            // action that needs it asks again.
+            if (place == ConsentPlace::ComPortResult)
+                NothingStarts(f, c);
             break;
         }
         switch (place) {
@@ -315,7 +362,6 @@ Decision Answer(const SessionState& state, const SessionView& view, Question que
         f.s.m_force_firmware_update = false;
         break;
     }
-    (void)c;
     return f.Done();
 }
 
@@ -323,11 +369,7 @@ Decision PortDialogClosed(const SessionState& state, const SessionView& view, bo
 {
     Flow f(state, view);
     if (!confirmed) {
-        // Nothing starts: "Verbinden" stays ready for another try.
-        if (!f.s.m_connect_status && f.s.m_Command == DONE && !c.runActive) {
-            f.v.connect = {true, "Verbinden"};
-            f.v.statusSmall.text.clear();
-        }
+        NothingStarts(f, c);
         return f.Done();
     }
     f.v.status.text.clear();

@@ -28,6 +28,9 @@ enum class PromptAnswer {
     Ok,
     Yes,
     No,
+    // "Abbrechen" of an OK/Cancel box, or a box closed without an answer
+    // (Escape, its close button). A Yes/No box so closed was answered
+    // neither "Ja" nor "Nein".
     Cancel,
 };
 

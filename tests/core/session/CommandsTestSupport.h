@@ -23,6 +23,7 @@ using namespace sessiontest;
 
 inline const char* const kConsentCaption = "Achtung: Datenschutz";
 inline const char* const kConsentStart = "Datenschutz Einverständniserklärung:\n\nIch erkläre mich einverstanden";
+inline const char* const kConsentRefusedCaption = "Programm wird beendet";
 inline const char* const kPortBoxCaption = "Fehler: USB-COM Schnittstelle";
 inline const char* const kLostBoxCaption = "Fehler!!!";
 inline const char* const kFailedConnect

@@ -82,6 +82,8 @@ SessionSetup SessionTest::MakeSetup()
     setup.timing = timing;
     setup.configPath = Cfg();
     setup.updatePath = home.file("onlineupdate.zfw");
+    setup.connectClickGuard = clickGuard;
+    setup.clock = clock;
     return setup;
 }
 

@@ -262,6 +262,10 @@ protected:
     // The waits of the runs; a paced simulator needs a longer receive
     // time-out (a record of 2048 bytes is 180 ms on the line at 115200).
     RunTiming timing = zortest::RunTestTiming();
+    // The connect button's guard and its clock (see SessionSetup); off
+    // unless a test sets it.
+    std::chrono::milliseconds clickGuard{0};
+    std::function<Clock::time_point()> clock;
     std::uint64_t m_RunsAtStep = 0;
 
     zortest::TempDir home{"zor_session_core_home"};

@@ -385,6 +385,7 @@ TEST_F(CommandsTest, TheWriteSendsTheRecordThePagesLeftInConfig)
 // ---------------------------------------------------------------------------
 
 enum class Place { FirstRun, ConnectButton, MenuConnection, DataProtection };
+// Cancel: the question closed without an answer (Escape, its close button).
 struct ConsentRow {
     const char* name;
     Place place;
@@ -400,9 +401,12 @@ const ConsentRow kConsentRows[] = {
     {"first run, online, Ja", Place::FirstRun, true, false, PromptAnswer::Yes, true, -1, true, {"modal"}},
     {"first run, offline, Ja", Place::FirstRun, false, false, PromptAnswer::Yes, true, -1, true, {"modal"}},
     {"first run, online, Nein", Place::FirstRun, true, false, PromptAnswer::No, true, 1, false, {}},
+    {"first run, online, closed", Place::FirstRun, true, false, PromptAnswer::Cancel, true, -1, false, {}},
+    {"first run, offline, closed", Place::FirstRun, false, false, PromptAnswer::Cancel, true, -1, false, {}},
     {"first run, comm.cfg", Place::FirstRun, true, true, PromptAnswer::No, false, -1, true, {}},
     {"Verbinden, offline, Ja", Place::ConnectButton, false, false, PromptAnswer::Yes, true, -1, false, {"modal"}},
     {"Verbinden, online, Nein", Place::ConnectButton, true, false, PromptAnswer::No, true, 1, false, {}},
+    {"Verbinden, online, closed", Place::ConnectButton, true, false, PromptAnswer::Cancel, true, -1, false, {}},
     {"Verbinden, comm.cfg", Place::ConnectButton, true, true, PromptAnswer::No, false, -1, true, {}},
     {"USB-Verbindung, online, Ja",
      Place::MenuConnection,
@@ -423,10 +427,21 @@ const ConsentRow kConsentRows[] = {
      false,
      {"modeless"}},
     {"USB-Verbindung, online, Nein", Place::MenuConnection, true, false, PromptAnswer::No, true, 0, false, {}},
+    {"USB-Verbindung, online, closed", Place::MenuConnection, true, false, PromptAnswer::Cancel, true, -1, false, {}},
     {"USB-Verbindung, comm.cfg", Place::MenuConnection, true, true, PromptAnswer::No, false, -1, true, {"modeless"}},
     {"Datenschutz Info, comm.cfg, Ja", Place::DataProtection, false, true, PromptAnswer::Yes, true, -1, true, {}},
     {"Datenschutz Info, comm.cfg, Nein", Place::DataProtection, true, true, PromptAnswer::No, true, 1, false, {}},
+    {"Datenschutz Info, comm.cfg, closed", Place::DataProtection, true, true, PromptAnswer::Cancel, true, -1, true, {}},
     {"Datenschutz Info, no comm.cfg, Nein", Place::DataProtection, false, false, PromptAnswer::No, true, 1, false, {}},
+    {"Datenschutz Info, no comm.cfg, closed",
+     Place::DataProtection,
+     false,
+     false,
+     PromptAnswer::Cancel,
+     true,
+     -1,
+     false,
+     {}},
 };
 
 // The result of a run that found no port configured, by what stands at
@@ -473,6 +488,86 @@ TEST(ComPortResult, AsksTheConsentOnlyWhereItIsMissing)
     }
 }
 
+// The consent closed without an answer where a run found no port
+// configured: nothing goes on as if it had been given, nothing is refused,
+// and "Verbinden" is ready again.
+TEST(ComPortResult, AConsentClosedWithoutAnAnswerLeavesVerbindenReady)
+{
+    SessionState s;
+    s.connectSequence = true;
+    SessionView v;
+    v.connect = {true, "Abbruch"};
+    v.statusSmall.text = "connect";
+    RunEnd end;
+    end.command = LOGIN_TARGET;
+    end.result = LOGIN_TARGET_ERROR_COMPORT;
+    flow::CommandContext c;
+    const Decision asked = flow::RunEnded(s, v, end, ViewFacts{}, c);
+    ASSERT_EQ(asked.StepsOf<step::Ask>().size(), 1u);
+    const Decision d =
+        flow::Answer(asked.state, asked.view, Question::Consent, ConsentPlace::ComPortResult, PromptAnswer::Cancel, c);
+    EXPECT_TRUE(d.steps.empty());
+    EXPECT_EQ(d.view.connect, (ButtonView{true, "Verbinden"}));
+    EXPECT_EQ(d.view.statusSmall.text, "");
+    EXPECT_FALSE(d.state.connectSequence);
+}
+
+// A question closed without an answer (Escape, its close button) keeps
+// meaning "not yes" wherever it meant that: the same decision as "Nein".
+// Only the consent tells the two apart: "Nein" refuses, a closed box
+// leaves everything as it was.
+TEST(Answers, AClosedQuestionIsANoButForTheConsent)
+{
+    struct Row {
+        const char* name;
+        Question question;
+        ConsentPlace place;
+    };
+    const Row rows[] = {
+        {"Abort while the firmware is written", Question::AbortDownload, ConsentPlace::ComPortResult},
+        {"Beenden", Question::Exit, ConsentPlace::ComPortResult},
+        {"the forced update", Question::ForcedUpdate, ConsentPlace::ComPortResult},
+    };
+    SessionState s;
+    s.m_connect_status = true;
+    s.Config.Id = kEeIdValid;
+    s.Config.Signature = kEeSignatureValid;
+    s.m_ActualFirmwareFilename = "onlineupdate.zfw";
+    SessionView v;
+    v.downloadRunning = true;
+    flow::CommandContext c;
+    const auto kinds = [](const Decision& d) {
+        std::vector<std::size_t> k;
+        for (const PlannedStep& p : d.steps)
+            k.push_back(p.step.index());
+        return k;
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const Decision no = flow::Answer(s, v, r.question, r.place, PromptAnswer::No, c);
+        const Decision closed = flow::Answer(s, v, r.question, r.place, PromptAnswer::Cancel, c);
+        const Decision yes = flow::Answer(s, v, r.question, r.place, PromptAnswer::Yes, c);
+        EXPECT_EQ(kinds(closed), kinds(no));
+        EXPECT_TRUE(closed.view == no.view);
+        EXPECT_NE(kinds(yes), kinds(no)) << "the row tells yes from no";
+    }
+    for (ConsentPlace place : {ConsentPlace::ComPortResult, ConsentPlace::ConnectButton, ConsentPlace::MenuConnection,
+                               ConsentPlace::DataProtectionButton}) {
+        SCOPED_TRACE(static_cast<int>(place));
+        SessionView idle;
+        const Decision no = flow::Answer(SessionState{}, idle, Question::Consent, place, PromptAnswer::No, c);
+        const Decision closed = flow::Answer(SessionState{}, idle, Question::Consent, place, PromptAnswer::Cancel, c);
+        EXPECT_TRUE(no.Has<step::RefuseConsent>());
+        EXPECT_TRUE(closed.steps.empty()) << "no refusal, no consent record, no dialog";
+        EXPECT_TRUE(closed.view == idle);
+    }
+}
+
+void PrintTo(const ConsentRow& r, std::ostream* os)
+{
+    *os << r.name;
+}
+
 class ConsentPlaces : public CommandsTest, public ::testing::WithParamInterface<ConsentRow> {};
 
 TEST_P(ConsentPlaces, AskWhereTheConsentIsMissing)
@@ -499,26 +594,80 @@ TEST_P(ConsentPlaces, AskWhereTheConsentIsMissing)
         if (m.caption == kConsentCaption)
             asked.push_back(m);
     ASSERT_EQ(asked.size(), r.asked ? 1u : 0u);
+    // Only the connect button's question belongs to the main window.
+    const bool connectButton = r.place == Place::ConnectButton;
     if (r.asked) {
         const PromptMessage& q = asked[0];
         EXPECT_EQ(q.text.rfind(kConsentStart, 0), 0u) << q.text;
         EXPECT_EQ(q.buttons, PromptButtons::YesNo);
-        // Only the connect button's question belongs to the main window.
-        const bool connectButton = r.place == Place::ConnectButton;
         EXPECT_EQ(q.icon, connectButton ? PromptIcon::Information : PromptIcon::Question);
         EXPECT_EQ(q.parent, connectButton ? win.Window() : nullptr);
     }
     EXPECT_EQ(prompts.exitCodes, r.exitCode < 0 ? std::vector<int>{} : std::vector<int>{r.exitCode});
     EXPECT_EQ(std::filesystem::exists(Cfg()), r.cfgAfter);
     EXPECT_EQ(win.portDialogs, r.dialogs);
+
+    // A refusal says why the program ends, and whether the port setting
+    // went, before the process ends.
+    const std::vector<PromptMessage> boxes = prompts.Messages();
+    const auto refusal = std::find_if(boxes.begin(), boxes.end(),
+                                      [](const PromptMessage& m) { return m.caption == kConsentRefusedCaption; });
+    ASSERT_EQ(refusal != boxes.end(), r.exitCode >= 0);
     if (r.exitCode >= 0) {
+        EXPECT_NE(refusal->text.find("nicht genutzt werden"), std::string::npos) << refusal->text;
+        EXPECT_NE(refusal->text.find("jetzt beendet"), std::string::npos) << refusal->text;
+        EXPECT_EQ(refusal->text.find("comm.cfg) wurde gelöscht") != std::string::npos, r.cfgBefore) << refusal->text;
+        EXPECT_EQ(refusal->buttons, PromptButtons::Ok);
+        EXPECT_EQ(refusal->parent, connectButton ? win.Window() : nullptr);
+        ASSERT_GE(prompts.records.size(), 2u);
+        EXPECT_EQ(prompts.records.back().kind, zortest::ScriptedPrompts::Record::ProcessEnd);
+        const zortest::ScriptedPrompts::Record& before = prompts.records[prompts.records.size() - 2];
+        EXPECT_EQ(before.message.caption, kConsentRefusedCaption) << "the box comes before the end";
         EXPECT_FALSE(session->HasSessionObject()) << "the port is closed before the process ends";
         EXPECT_FALSE(win.timerMs.has_value());
+        return;
     }
+
+    // The program goes on. Where the consent is still missing, the next
+    // action that needs it asks again.
+    prompts.Clear();
+    session->Command(UserCommand::Connect);
+    ASSERT_TRUE(PumpUntil([&] { return session->Idle(); }));
+    const std::vector<std::string> captions = prompts.Captions();
+    EXPECT_EQ(std::count(captions.begin(), captions.end(), kConsentCaption), r.cfgAfter ? 0 : 1);
+    EXPECT_TRUE(prompts.exitCodes.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ConsentPlaces, ::testing::ValuesIn(kConsentRows),
                          [](const ::testing::TestParamInfo<ConsentRow>& i) { return std::to_string(i.index); });
+
+// "Datenschutz Info" while connected: closed without an answer, it changes
+// nothing, the keep-alive goes on; only "Nein" ends the program, and says
+// why.
+TEST_F(CommandsTest, TheConsentClosedWhileConnectedChangesNothing)
+{
+    ConnectAndTick();
+    prompts.answers.push_back(PromptAnswer::Cancel);
+    session->Command(UserCommand::DataProtection);
+    EXPECT_EQ(prompts.Captions(), std::vector<std::string>{kConsentCaption});
+    EXPECT_TRUE(prompts.exitCodes.empty());
+    EXPECT_TRUE(std::filesystem::exists(Cfg()));
+    EXPECT_TRUE(session->State().m_connect_status);
+    EXPECT_TRUE(session->HasSessionObject());
+    const std::size_t checks = Logins();
+    ASSERT_TRUE(PumpUntil([&] { return Logins() > checks && !session->RunActive(); })) << "the keep-alive goes on";
+    Check(Expect().Read(true).Write(true).Connected(true));
+
+    prompts.Clear();
+    prompts.answers.push_back(PromptAnswer::No);
+    prompts.answers.push_back(PromptAnswer::Ok);
+    session->Command(UserCommand::DataProtection);
+    ASSERT_EQ(prompts.Captions(), (std::vector<std::string>{kConsentCaption, kConsentRefusedCaption}));
+    EXPECT_NE(prompts.Messages()[1].text.find("comm.cfg) wurde gelöscht"), std::string::npos);
+    EXPECT_EQ(prompts.exitCodes, std::vector<int>{1});
+    EXPECT_FALSE(std::filesystem::exists(Cfg()));
+    EXPECT_FALSE(session->HasSessionObject());
+}
 
 TEST_F(CommandsTest, ARefusalWhileALoginWaitsStopsTheRunAndFreesThePortFirst)
 {
@@ -529,6 +678,7 @@ TEST_F(CommandsTest, ARefusalWhileALoginWaitsStopsTheRunAndFreesThePortFirst)
     ASSERT_TRUE(session->RunActive());
 
     prompts.answers.push_back(PromptAnswer::No);
+    prompts.answers.push_back(PromptAnswer::Ok);  // why the program ends
     const auto t0 = Clock::now();
     session->Command(UserCommand::DataProtection);
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t0).count();
@@ -770,8 +920,9 @@ TEST_F(DownloadGuard, ARefusedConsentWaitsForTheDownloadBeforeTheProcessEnds)
     StartDownload();
     std::filesystem::remove(Cfg());
     prompts.answers.push_back(PromptAnswer::No);
+    prompts.answers.push_back(PromptAnswer::Ok);  // why the program ends
     session->Command(UserCommand::PortSettings);  // "USB-Verbindung" without comm.cfg: the consent
-    EXPECT_EQ(prompts.Captions(), std::vector<std::string>{kConsentCaption});
+    EXPECT_EQ(prompts.Captions(), (std::vector<std::string>{kConsentCaption, kConsentRefusedCaption}));
     EXPECT_EQ(prompts.exitCodes, std::vector<int>{0});
     EXPECT_FALSE(session->RunActive());
     EXPECT_EQ(FlashedImage(), image) << "the download ran to its end";

@@ -405,6 +405,98 @@ TEST_F(Scenario, ADownloadCutOffSaysTheFirmwareIsIncomplete)
     EXPECT_TRUE(BoxShown(kLostBox)());
 }
 
+// The connect button with a double-click time of 400 ms, on a clock that
+// the test moves: a click within that time after the button's label or
+// meaning changed was aimed at what it showed before.
+class ClickUnderThePointer : public Scenario {
+protected:
+    void SetUp() override
+    {
+        Scenario::SetUp();
+        clickGuard = std::chrono::milliseconds(400);
+        clock = [this] { return now; };
+    }
+    void Wait(int ms) { now += std::chrono::milliseconds(ms); }
+
+    Clock::time_point now = Clock::now();
+};
+
+TEST_F(ClickUnderThePointer, ADoubleClickOnVerbindenConnects)
+{
+    MakeWithSim();
+    RunScenario({
+        {"Verbinden, clicked twice in 150 ms",
+         [&] {
+             session->Command(UserCommand::Connect);
+             Wait(150);
+             session->Command(UserCommand::Connect);
+         },
+         nullptr, Expect().Connect(true, "Abbruch").Running(true)},
+        {"the connect goes on to the keep-alive", nullptr,
+         [&] { return win.timerMs.has_value() && session->State().m_connect_status; },
+         Expect().Label("Neu verbinden").Read(true).Small("OK").Connected(true)},
+    });
+    EXPECT_EQ(std::count(win.connectLabels.begin(), win.connectLabels.end(), "Verbinden"), 1)
+        << "no abort: the label went from the start's Verbinden to Abbruch and on";
+    EXPECT_EQ(win.view.status.text.find(kFailedConnect), std::string::npos);
+}
+
+TEST_F(ClickUnderThePointer, AnAbbruchAsTheConnectFailsByItselfStartsNothing)
+{
+    zorsim::ControllerSim fresh;
+    std::string error;
+    ASSERT_TRUE(fresh.Start(&error)) << error;
+    MakeWithSim();
+    sim.SetLoginState(zorsim::LoginState::Off);
+    std::uint64_t runs = 0;
+    RunScenario({
+        {"Verbinden; no controller answers", [&] { session->Command(UserCommand::Connect); },
+         [&] { return Logins() > 0; }, Expect().Label("Abbruch")},
+        {"the adapter is pulled: the connect fails by itself",
+         [&] {
+             Wait(1000);
+             sim.Unplug();
+         },
+         [&] { return !session->RunActive(); }, Expect().Connect(true, "neu verbinden").Status(kFailedConnect)},
+        {"Abbruch, clicked as the label turned",
+         [&] {
+             runs = session->RunsStarted();
+             Wait(399);
+             session->Command(UserCommand::Connect);
+         },
+         nullptr, Expect().Connect(true, "neu verbinden").Status(kFailedConnect).Running(false)},
+        {"the adapter is back; a click after the double-click time connects anew",
+         [&] {
+             EXPECT_EQ(session->RunsStarted(), runs) << "nothing started";
+             PointAt(fresh);
+             Wait(1);
+             session->Command(UserCommand::Connect);
+             EXPECT_EQ(session->RunsStarted(), runs + 1);
+             EXPECT_EQ(win.view.connect.label, "Abbruch");
+         },
+         [&] { return win.timerMs.has_value() && session->State().m_connect_status; },
+         Expect().Label("Neu verbinden").Small("OK")},
+    });
+    session->Shutdown(); // before the controller it talks to
+}
+
+TEST_F(ClickUnderThePointer, AbbruchAfterTheDoubleClickTimeStillAborts)
+{
+    MakeWithSim();
+    sim.SetLoginState(zorsim::LoginState::Off);
+    RunScenario({
+        {"Verbinden", [&] { session->Command(UserCommand::Connect); }, nullptr, Expect().Label("Abbruch")},
+        {"Abbruch 400 ms later",
+         [&] {
+             Wait(400);
+             session->Command(UserCommand::Connect);
+         },
+         [&] { return !session->RunActive(); },
+         Expect().Connect(true, "neu verbinden").Status(kFailedConnect).Running(false)},
+    });
+    EXPECT_EQ(std::count(win.connectLabels.begin(), win.connectLabels.end(), "Verbinden"), 2) << "at the start and after the abort";
+}
+
 TEST_F(Scenario, CommandsClickedDuringAKeepAliveRunTakeTheirTurns)
 {
     // The controller answers the link checks late (but within their wait),
@@ -453,6 +545,55 @@ TEST_F(Scenario, ClosingTheWindowDuringADownloadIsRefused)
     EXPECT_TRUE(session->Command(UserCommand::CloseWindow));
 }
 
+// The frame's close button clicked while a box of the session is open: the
+// window stays until the session's reaction is done, then the program ends.
+TEST_F(Scenario, ACloseWhileTheLostLinkBoxIsOpenEndsTheProgramAfterIt)
+{
+    ConnectAndTick();
+    bool closeTaken = true;
+    int boxes = 0;
+    prompts.onMessage = [&](const PromptMessage& m) {
+        if (m.caption == kLostBox && boxes++ == 0) {
+            closeTaken = session->Command(UserCommand::CloseWindow);
+            EXPECT_FALSE(win.programEnded) << "not under the box";
+        }
+        return PromptAnswer::Ok;
+    };
+    sim.Unplug();
+    ASSERT_TRUE(PumpUntil([&] { return win.programEnded; })) << "the close is carried out after the box";
+    EXPECT_FALSE(closeTaken) << "the window stays while the box is open";
+    EXPECT_EQ(boxes, 1);
+    EXPECT_FALSE(win.timerMs.has_value());
+}
+
+// The same while the question "Update abbrechen" is open, answered "Nein":
+// the firmware is still written, so the close is refused with its box.
+TEST_F(Scenario, ACloseWhileTheAbortQuestionIsOpenIsRefusedWhileTheDownloadRuns)
+{
+    timing.link.recv_timeout_ms = 500;
+    sim.SetPaced(true);
+    ConnectAndTick();
+    PickUpdateFile(WriteUpdateFile(0x4000));
+    session->Command(UserCommand::Update);
+    ASSERT_TRUE(PumpUntil([&] { return !sim.Frames().empty(); }));
+    prompts.Clear();
+    bool closeTaken = true;
+    prompts.onMessage = [&](const PromptMessage& m) {
+        if (m.caption != "Update abbrechen")
+            return PromptAnswer::Ok;
+        closeTaken = session->Command(UserCommand::CloseWindow);
+        return PromptAnswer::No;
+    };
+    session->Command(UserCommand::Connect); // "Abort"
+    PumpFor(50);
+    EXPECT_FALSE(closeTaken);
+    EXPECT_EQ(prompts.Captions(), (std::vector<std::string>{"Update abbrechen", "Update läuft"}));
+    EXPECT_FALSE(win.programEnded);
+    ASSERT_TRUE(PumpUntil(Ended(WRITE_FILE), 30000));
+    EXPECT_EQ(FlashedImage(), image);
+    EXPECT_FALSE(win.programEnded);
+}
+
 TEST_F(Scenario, WithoutCommConfigTheConsentComesBeforeTheOnePortDialog)
 {
     // Offline at start: the first run finds no port.
@@ -487,8 +628,9 @@ TEST_F(Scenario, ACancelledPortDialogLeavesVerbindenReady)
 
 TEST_F(Scenario, ARefusedConsentEndsTheProgramAndDeletesNothingElse)
 {
-    Make(OfflineNews(), {PromptAnswer::No});
+    Make(OfflineNews(), {PromptAnswer::No, PromptAnswer::Ok});
     EXPECT_EQ(prompts.exitCodes, std::vector<int>{1});
+    EXPECT_EQ(prompts.Captions().back(), "Programm wird beendet");
     EXPECT_FALSE(std::filesystem::exists(Cfg()));
     EXPECT_TRUE(win.portDialogs.empty());
 }

@@ -503,6 +503,14 @@ TEST_F(UpdateStartTest, FlowsAndTheirBoxes)
         {"downgrade, No", good, Inputs(103532, 103564, true, true), {PromptAnswer::No}, {"Attention!"}, false, false},
         {"downgrade, Yes: no restore", good, Inputs(103532, 103564, true, true), {PromptAnswer::Yes}, {"Attention!"},
          true, false},
+        // A question closed without an answer (Escape, its close button) is
+        // no "Ja".
+        {"same version, closed", good, Inputs(103564, 103564, true, true), {PromptAnswer::Cancel}, {"Same software!"},
+         false, false},
+        {"downgrade, closed", good, Inputs(103532, 103564, true, true), {PromptAnswer::Cancel}, {"Attention!"}, false,
+         false},
+        {"restore closed", good, Inputs(103564, 103532, true, true), {PromptAnswer::Cancel}, {"Restoring parameters"},
+         true, false},
         {"preserve unticked", good, Inputs(103564, 103532, true, false), {}, {}, true, false},
         {"corrupt backup", corrupt, Inputs(103564, 103532, true, true), {PromptAnswer::Ok, PromptAnswer::Ok},
          {"ESC-Config corrupt", "Parameter sind nicht konsistent und werden NICHT geladen!"}, true, false},
