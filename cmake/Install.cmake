@@ -5,7 +5,7 @@
 #   share/applications/zor-config.desktop             the menu entry
 #   share/metainfo/example.velorin.zor_config.metainfo.xml
 #   share/icons/hicolor/<N>x<N>/apps/zor-config.png   the icon, 16 ... 256 pixels
-#   share/man/man1/zor-config.1.gz                    the manual page
+#   share/man/man1/zor-config.1.gz, zor-sim.1.gz      the manual pages
 #   share/doc/zor-config/copyright
 #
 # <sysconfdir> is decided when installing, from the prefix given then: /etc
@@ -54,16 +54,21 @@ foreach(size 16 24 32 48 64 128 256)
           RENAME zor-config.png)
 endforeach()
 
-# The manual page, with the version filled in, compressed as Debian wants
-# it (gzip -n: no name or time stamp, so the same page gives the same bytes).
-configure_file(${PROJECT_SOURCE_DIR}/data/zor-config.1.in ${ZOR_DATA_OUT}/zor-config.1 @ONLY)
+# The manual pages of both programs, with the version filled in, compressed
+# as Debian wants them (gzip -n: no name or time stamp, so the same page
+# gives the same bytes); the target zor-manpage makes them.
 find_program(ZOR_GZIP gzip REQUIRED)
-add_custom_command(
-  OUTPUT ${ZOR_DATA_OUT}/zor-config.1.gz
-  COMMAND ${ZOR_GZIP} -9 -n -c ${ZOR_DATA_OUT}/zor-config.1 > ${ZOR_DATA_OUT}/zor-config.1.gz
-  DEPENDS ${ZOR_DATA_OUT}/zor-config.1
-  COMMENT "Compressing the manual page")
-add_custom_target(zor-manpage ALL DEPENDS ${ZOR_DATA_OUT}/zor-config.1.gz)
-install(FILES ${ZOR_DATA_OUT}/zor-config.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+set(ZOR_MANPAGES)
+foreach(page zor-config zor-sim)
+  configure_file(${PROJECT_SOURCE_DIR}/data/${page}.1.in ${ZOR_DATA_OUT}/${page}.1 @ONLY)
+  add_custom_command(
+    OUTPUT ${ZOR_DATA_OUT}/${page}.1.gz
+    COMMAND ${ZOR_GZIP} -9 -n -c ${ZOR_DATA_OUT}/${page}.1 > ${ZOR_DATA_OUT}/${page}.1.gz
+    DEPENDS ${ZOR_DATA_OUT}/${page}.1
+    COMMENT "Compressing the manual page ${page}(1)")
+  list(APPEND ZOR_MANPAGES ${ZOR_DATA_OUT}/${page}.1.gz)
+endforeach()
+add_custom_target(zor-manpage ALL DEPENDS ${ZOR_MANPAGES})
+install(FILES ${ZOR_MANPAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 install(FILES ${PROJECT_SOURCE_DIR}/data/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zor-config)

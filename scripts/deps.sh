@@ -20,6 +20,7 @@ PACKAGES="
   openssl
   locales-all
   dpkg-dev
+  man-db
   desktop-file-utils
   appstream
   xdotool

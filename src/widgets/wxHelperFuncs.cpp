@@ -39,9 +39,9 @@ void SetSpinCtrlValueText(wxSpinCtrl* spin, const wxString& text)
     spin->SetValue(text);
 }
 
-wxSize FrameStartSize(const wxSize& designed, const wxSize& needed, const wxSize& workArea)
+wxSize FrameStartSize(const wxSize& laidOut, const wxSize& needed, const wxSize& workArea)
 {
-    wxSize size = designed;
+    wxSize size = laidOut;
     size.IncTo(needed);
     if (workArea.x > 0)
         size.x = std::min(size.x, workArea.x);

@@ -32,7 +32,7 @@ void SetSpinCtrlValueText(wxSpinCtrl* spin, const wxString& text);
 // The size a window starts at: the size it was laid out for, grown to what its content
 // needs, shrunk to the display's work area (a work area of zero or less in
 // a direction does not limit that direction).
-wxSize FrameStartSize(const wxSize& designed, const wxSize& needed, const wxSize& workArea);
+wxSize FrameStartSize(const wxSize& laidOut, const wxSize& needed, const wxSize& workArea);
 
 // Lets a notebook page become smaller than the size it was last given. On
 // GTK a page keeps that size as its minimum (a page fitted to its content

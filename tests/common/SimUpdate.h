@@ -1,5 +1,5 @@
-// An update for the simulated controller, newer than the firmware it plays:
-// a patterned image behind the simulator's own firmware header, and where
+// Updates for the simulated controller: patterned images, the header of an
+// update file for it, an update newer than the firmware it plays, and where
 // the image lands in the simulator's flash.
 #pragma once
 
@@ -11,6 +11,26 @@
 #include <vector>
 
 namespace zortest {
+
+// An image of `size` bytes that differs from one address to the next.
+inline std::vector<uint8_t> Image(std::size_t size)
+{
+    std::vector<uint8_t> v(size);
+    for (std::size_t i = 0; i < size; ++i)
+        v[i] = static_cast<uint8_t>(i ^ (i >> 8) ^ 0x5A);
+    return v;
+}
+
+// The header of an update file for the simulator's controller.
+inline FW_Header_t FileHeader(std::uint32_t version, std::size_t imageSize, std::uint16_t eesize = sizeof(EEConfig))
+{
+    FW_Header_t h = zorsim::DefaultFwHeader();
+    h.FW_Version = version;
+    h.FW_Offset = kUpdateImageOffset;
+    h.FW_Size = static_cast<std::uint32_t>(imageSize);
+    h.FW_EESize = eesize;
+    return h;
+}
 
 // Writes the update file to `path` with an image of `size` bytes, kept in
 // `image`, and returns `path`.

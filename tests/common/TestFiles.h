@@ -1,8 +1,10 @@
-// Temporary folders, environment variables and whole-file reads and writes
-// for tests. Everything is undone when the objects go out of scope.
+// Temporary folders, environment variables, whole-file reads and writes and
+// a file-size limit for tests. Everything is undone when the objects go out
+// of scope.
 #pragma once
 
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -55,5 +57,33 @@ private:
 
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
+
+// Names (of a folder's entries) in sorted order, for comparing with a list.
+std::vector<std::string> Sorted(std::vector<std::string> names);
+
+// Stops this process's files from growing past `bytes`, as a full disk
+// would, also for root: a write beyond fails with EFBIG (SIGXFSZ is ignored
+// meanwhile instead of ending the process). The old limit and signal
+// handling come back with the object's end. Throws when the limit cannot be
+// set.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+// What `write` returns when it runs under a FileSizeLimit of `bytes`.
+template <typename F>
+auto WithFileSizeLimit(rlim_t bytes, F write)
+{
+    const FileSizeLimit limit(bytes);
+    return write();
+}
 
 }  // namespace zortest

@@ -7,7 +7,7 @@
 #include "OfflinePortal.h"
 #include "RecordBytes.h"
 #include "SessionTestSupport.h"
-#include "TestUpdateFile.h"
+#include "SimUpdate.h"
 
 #include "BootProtocol.h"
 #include "HomeDir.h"
@@ -33,25 +33,8 @@ public:
 using zortest::RecordBytes;
 using zortest::RecordVector;
 
-// An image of `size` bytes that differs from one address to the next.
-inline std::vector<uint8_t> Image(std::size_t size)
-{
-    std::vector<uint8_t> v(size);
-    for (std::size_t i = 0; i < size; ++i)
-        v[i] = static_cast<uint8_t>(i ^ (i >> 8) ^ 0x5A);
-    return v;
-}
-
-// The header of an update file for the simulator's controller.
-inline FW_Header_t FileHeader(std::uint32_t version, std::size_t imageSize, std::uint16_t eesize = sizeof(EEConfig))
-{
-    FW_Header_t h = zorsim::DefaultFwHeader();
-    h.FW_Version = version;
-    h.FW_Offset = kUpdateImageOffset;
-    h.FW_Size = static_cast<std::uint32_t>(imageSize);
-    h.FW_EESize = eesize;
-    return h;
-}
+using zortest::FileHeader;
+using zortest::Image;
 
 class FilesTest : public SessionTest {
 protected:

@@ -192,7 +192,7 @@ wxRect VisiblePageArea(wxWindow* frame, wxWindow* page)
     return pageArea.Intersect(client);
 }
 
-TEST(MainFrameFit, StartSizeIsTheDesignedSizeGrownToTheLargestPageWithinTheWorkArea)
+TEST(MainFrameFit, StartSizeIsTheLayoutSizeGrownToTheLargestPageWithinTheWorkArea)
 {
     FrameHolder<BareFrame> h;
     const wxSize size = h->GetSize();

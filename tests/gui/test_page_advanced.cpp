@@ -118,7 +118,7 @@ const std::vector<ControlRow>& AdvancedControls()
     return rows;
 }
 
-TEST(PageAdvanced, EveryControlAsDesigned)
+TEST(PageAdvanced, EveryControlHasItsKindTextsRangeStateAndTooltip)
 {
     PageFrame<BareFrame> f;
     CheckPageControls(*f.frame, "m_panelAdvanced", AdvancedControls());
@@ -148,7 +148,7 @@ TEST(PageAdvanced, TwelveControlsStartDisabledAndSixHidden)
 
 // The sizer tree as designed; where wxWidgets 3.2 asserts on a designed
 // flag or row count, the line notes the layout's.
-TEST(PageAdvanced, SizerTreeAsDesigned)
+TEST(PageAdvanced, SizerTreeNestsAndPlacesEveryItem)
 {
     PageFrame<BareFrame> f;
     const std::vector<std::string> expected = {

@@ -850,7 +850,7 @@ void CheckControl(wxWindow* w, wxWindow* panel, const ControlRow& r)
     EXPECT_EQ(U8(wxHelpProvider::Get()->GetHelp(w)), r.help ? r.help : "");
 }
 
-TEST(PagesGeneralSpecial, EveryControlAsDesigned)
+TEST(PagesGeneralSpecial, EveryControlHasItsKindTextsRangeStateAndTooltip)
 {
     FrameHolder<BareFrame> h;
     for (const Page& page : kPages) {
@@ -953,7 +953,7 @@ TEST(PagesGeneralSpecial, ChildrenInCreationOrder)
     }
 }
 
-TEST(PagesGeneralSpecial, SizerTreeAsDesigned)
+TEST(PagesGeneralSpecial, SizerTreeNestsAndPlacesEveryItem)
 {
     FrameHolder<BareFrame> h;
     for (const Page& page : kPages) {

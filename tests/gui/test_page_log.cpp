@@ -109,7 +109,7 @@ const std::vector<ControlRow>& LogControls()
     return rows;
 }
 
-TEST(PageLog, EveryControlAsDesigned)
+TEST(PageLog, EveryControlHasItsKindTextsRangeStateAndTooltip)
 {
     PageFrame<BareFrame> f;
     CheckPageControls(*f.frame, "m_panelLog", LogControls());
@@ -136,7 +136,7 @@ TEST(PageLog, OneControlStartsDisabledAndTwoHidden)
     EXPECT_EQ(hidden, (std::vector<std::string>{"m_textCtrlImplementVal", "m_textCtrlImplementVal1"}));
 }
 
-TEST(PageLog, SizerTreeAsDesigned)
+TEST(PageLog, SizerTreeNestsAndPlacesEveryItem)
 {
     PageFrame<BareFrame> f;
     const std::vector<std::string> expected = {

@@ -245,7 +245,7 @@ TEST(EnableAllInSizer, WalksDepthFirstInListOrder)
 
 struct StartSizeCase {
     const char* what;
-    wxSize designed, needed, workArea, expected;
+    wxSize laidOut, needed, workArea, expected;
 };
 
 const StartSizeCase kStartSizeCases[] = {
@@ -259,11 +259,11 @@ const StartSizeCase kStartSizeCases[] = {
     {"no work area known", {1074, 780}, {1086, 821}, {0, -1}, {1086, 821}},
 };
 
-TEST(FrameStartSize, DesignGrownToTheContentWithinTheWorkArea)
+TEST(FrameStartSize, LayoutSizeGrownToTheContentWithinTheWorkArea)
 {
     for (const StartSizeCase& c : kStartSizeCases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(FrameStartSize(c.designed, c.needed, c.workArea), c.expected);
+        EXPECT_EQ(FrameStartSize(c.laidOut, c.needed, c.workArea), c.expected);
     }
 }
 

@@ -2,7 +2,8 @@
 # Installs the build into a temporary prefix and checks the installed tree
 # as a user's desktop would see it: the files in their places, the menu
 # entry and the AppStream data valid, the icon at each size, the manual
-# page, --version and --help without a display; then starts the installed
+# pages, --version and --help of both programs without a display; then
+# starts the installed
 # program on the test's display (Xvfb) with a home of its own and checks
 # that its main window appears and that it read the portal settings of the
 # prefix.
@@ -34,7 +35,7 @@ cmake --install "$build" --prefix "$p" > "$tmp/install.log" || fail "cmake --ins
 for f in bin/zor-config bin/zor-sim etc/zor-config/portal.conf \
          share/applications/zor-config.desktop \
          share/metainfo/example.velorin.zor_config.metainfo.xml \
-         share/man/man1/zor-config.1.gz share/doc/zor-config/copyright; do
+         share/man/man1/zor-config.1.gz share/man/man1/zor-sim.1.gz share/doc/zor-config/copyright; do
     [ -f "$p/$f" ] || fail "$f is not installed"
 done
 [ "$(ls "$p/bin" | tr '\n' ' ')" = "zor-config zor-sim " ] || fail "bin/ holds $(ls "$p/bin")"
@@ -60,10 +61,13 @@ appstreamcli validate --no-net "$p/share/metainfo/example.velorin.zor_config.met
 grep -q "<release version=\"$version\"" "$p/share/metainfo/example.velorin.zor_config.metainfo.xml" \
     || fail "the metainfo names another version"
 
-gzip -t "$p/share/man/man1/zor-config.1.gz" || fail "the manual page is not gzip"
-gzip -dc "$p/share/man/man1/zor-config.1.gz" > "$tmp/zor-config.1"
-grep -q "^\.TH ZOR-CONFIG 1 .*\"zor-config $version\"" "$tmp/zor-config.1" || fail "the manual page names another version"
-grep -q "@[A-Z_]*@" "$tmp/zor-config.1" && fail "the manual page holds an unfilled @NAME@"
+for page in zor-config zor-sim; do
+    gzip -t "$p/share/man/man1/$page.1.gz" || fail "the manual page $page(1) is not gzip"
+    gzip -dc "$p/share/man/man1/$page.1.gz" > "$tmp/$page.1"
+    title=$(echo "$page" | tr a-z A-Z)
+    grep -q "^\.TH $title 1 .*\"zor-config $version\"" "$tmp/$page.1" || fail "the manual page $page(1) names another version"
+    grep -q "@[A-Z_]*@" "$tmp/$page.1" && fail "the manual page $page(1) holds an unfilled @NAME@"
+done
 for part in dialout ModemManager ttyUSB comm.cfg onlineupdate.zfw portal.conf; do
     grep -q "$part" "$tmp/zor-config.1" || fail "the manual page does not mention $part"
 done
@@ -75,6 +79,9 @@ mkdir -p "$home" "$xdg"
 run() { env -u DISPLAY -u WAYLAND_DISPLAY HOME="$home" XDG_CONFIG_HOME="$xdg" "$@"; }
 out=$(run "$p/bin/zor-config" --version) || fail "--version ends with $?"
 [ "$out" = "zor-config $version" ] || fail "--version says \"$out\""
+out=$(run "$p/bin/zor-sim" --version) || fail "zor-sim --version ends with $?"
+[ "$out" = "zor-sim $version" ] || fail "zor-sim --version says \"$out\""
+run "$p/bin/zor-sim" --help | grep -q -- "--version" || fail "zor-sim --help does not name --version"
 
 # The prefix's settings: a distinctive portal address (nothing listens on
 # port 9 here, so the window's news request fails at once).

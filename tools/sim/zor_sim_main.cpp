@@ -4,6 +4,7 @@
 // serves until SIGINT or SIGTERM.
 
 #include "ControllerSim.h"
+#include "ProgramVersion.h"
 
 #include <cerrno>
 #include <csignal>
@@ -27,6 +28,7 @@ void Usage(FILE* to = stderr)
                  "               [--announce MS] [--beacon MS] [--ignore CMDS]\n"
                  "               [--freeze-on CMD [--freeze-ms MS]]\n"
                  "               [--record FILE] [--save-record FILE] [--save-flash FILE] [--quiet]\n"
+                 "       zor-sim --help | --version\n"
                  "  --link PATH         also make PATH a symbolic link to the device\n"
                  "  --paced             every byte takes its time on the line\n"
                  "  --bootloader N      bootloader version (13 and above need the unlock)\n"
@@ -45,7 +47,8 @@ void Usage(FILE* to = stderr)
                  "  --save-record FILE  write the configuration area there on exit\n"
                  "  --save-flash FILE   write the 64 KiB flash image there on exit\n"
                  "  --quiet             do not log the commands\n"
-                 "  --help              show this and end\n");
+                 "  --help              show this and end\n"
+                 "  --version           show the version and end\n");
     std::fprintf(to,
                  "New firmware after a completed download (any of these turns it on):\n"
                  "  --new-version N     the firmware version it then reports (103700: 1.03700)\n"
@@ -193,6 +196,9 @@ int main(int argc, char** argv)
             quiet = true;
         } else if (arg == "--help") {
             Usage(stdout);
+            return 0;
+        } else if (arg == "--version") {
+            std::printf("zor-sim %s\n", kProgramVersion);
             return 0;
         } else {
             Usage();

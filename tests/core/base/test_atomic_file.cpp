@@ -6,14 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -23,33 +20,10 @@ namespace fs = std::filesystem;
 namespace {
 
 using zortest::ReadFileBytes;
+using zortest::Sorted;
 using zortest::TempDir;
+using zortest::WithFileSizeLimit;
 using zortest::WriteFileBytes;
-
-std::vector<std::string> Sorted(std::vector<std::string> v)
-{
-    std::sort(v.begin(), v.end());
-    return v;
-}
-
-// Runs `write` with the file-size limit set to `limit` bytes (SIGXFSZ
-// ignored, so an oversized write fails with EFBIG instead of ending us).
-template <typename F>
-bool WithFileSizeLimit(rlim_t limit, F write)
-{
-    rlimit old_limit{};
-    if (::getrlimit(RLIMIT_FSIZE, &old_limit) != 0)
-        return false;
-    rlimit small = old_limit;
-    small.rlim_cur = limit;
-    auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-    if (::setrlimit(RLIMIT_FSIZE, &small) != 0)
-        return false;
-    const bool ok = write();
-    ::setrlimit(RLIMIT_FSIZE, &old_limit);
-    std::signal(SIGXFSZ, old_handler);
-    return ok;
-}
 
 TEST(AtomicFile, WritesAndReplacesWholeContent)
 {

@@ -8,8 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 
@@ -434,26 +432,12 @@ TEST_F(PortalTransfers, StopEndsTransfersAndKeepsTheOldFile)
 // since that does not stop root, files also may not grow past a few bytes.
 class UnwritableFolder {
 public:
-    explicit UnwritableFolder(const std::string& path) : m_path(path)
-    {
-        ::chmod(m_path.c_str(), 0555);
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit small = m_old;
-        small.rlim_cur = 16;
-        ::setrlimit(RLIMIT_FSIZE, &small);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    }
-    ~UnwritableFolder()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-        ::chmod(m_path.c_str(), 0755);
-    }
+    explicit UnwritableFolder(const std::string& path) : m_path(path) { ::chmod(m_path.c_str(), 0555); }
+    ~UnwritableFolder() { ::chmod(m_path.c_str(), 0755); }
 
 private:
     std::string m_path;
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
+    const zortest::FileSizeLimit m_limit{16};
 };
 
 TEST_F(PortalTransfers, AFailedSaveKeepsTheOldFile)

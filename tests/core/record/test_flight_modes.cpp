@@ -12,7 +12,7 @@ namespace {
 
 using namespace maptest;
 
-TEST(PresetTables, HoldTheDesignsValues)
+TEST(PresetTables, HoldTheSpinUpAndGovernorPresets)
 {
     const int spinUp[9][3] = {{1, 7, 52},   {2, 20, 22},  {4, 35, 4},  {1, 50, 17}, {8, 17, 14},
                               {17, 35, 14}, {50, 100, 14}, {0, 8, 52}, {0, 7, 26}};

@@ -631,7 +631,7 @@ TEST(ControlsToRecord, NothingEditedWritesNothing)
     EXPECT_TRUE(r.diagnostics.empty());
 }
 
-TEST(ControlsToRecord, EditsFromTheDesignsExamples)
+TEST(ControlsToRecord, EditedControlsWriteTheirFieldsInTheRecordsUnits)
 {
     EEConfig c = PlausibleRecord();
     WriteBackResult r;

@@ -9,10 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -22,7 +20,6 @@
 #include <iterator>
 #include <optional>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
@@ -33,14 +30,10 @@ namespace fs = std::filesystem;
 namespace {
 
 using zortest::ReadFileBytes;
+using zortest::Sorted;
 using zortest::TempDir;
+using zortest::WithFileSizeLimit;
 using zortest::WriteFileBytes;
-
-std::vector<std::string> Sorted(std::vector<std::string> v)
-{
-    std::sort(v.begin(), v.end());
-    return v;
-}
 
 // A USB adapter's by-id name, well beyond 49 bytes.
 const std::string kByIdPath =
@@ -274,16 +267,8 @@ TEST(CommConfigFile, WriteFailingHalfWayKeepsTheOldFile)
     const std::string path = dir.file("comm.cfg");
     WriteFileBytes(path, "/dev/ttyUSB0");
 
-    rlimit old_limit{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
-    rlimit small = old_limit;
-    small.rlim_cur = 10;
-    auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     std::string error;
-    const bool ok = WriteCommConfig(path, kByIdPath, &error);
-    ::setrlimit(RLIMIT_FSIZE, &old_limit);
-    std::signal(SIGXFSZ, old_handler);
+    const bool ok = WithFileSizeLimit(10, [&] { return WriteCommConfig(path, kByIdPath, &error); });
 
     EXPECT_FALSE(ok);
     EXPECT_FALSE(error.empty());

@@ -8,14 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -38,7 +35,9 @@ using zortest::RecordBytes;
 using zortest::SameRecord;
 using zortest::ScopedPrompts;
 using zortest::ScriptedPrompts;
+using zortest::Sorted;
 using zortest::TempDir;
+using zortest::WithFileSizeLimit;
 using zortest::WriteFileBytes;
 
 // A valid record whose every byte between the markers differs from its
@@ -53,12 +52,6 @@ EEConfig Record(unsigned seed)
     c.Signature = kEeSignatureValid;
     c.Crc = kEeCrcMarkerValid;
     return c;
-}
-
-std::vector<std::string> Sorted(std::vector<std::string> v)
-{
-    std::sort(v.begin(), v.end());
-    return v;
 }
 
 // Bytes of a valid record with `edit` applied to the raw bytes.
@@ -270,15 +263,7 @@ TEST_F(BackupTest, WriteStoppedByFileSizeLimitKeepsBothGenerations)
     ASSERT_EQ(SaveBackupRecord(hw, a, &parent), 1);
     ASSERT_EQ(SaveBackupRecord(hw, b, &parent), 1);
 
-    rlimit old_limit{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
-    rlimit small = old_limit;
-    small.rlim_cur = 100;
-    auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const int result = SaveBackupRecord(hw, Record(30), &parent);
-    ::setrlimit(RLIMIT_FSIZE, &old_limit);
-    std::signal(SIGXFSZ, old_handler);
+    const int result = WithFileSizeLimit(100, [&] { return SaveBackupRecord(hw, Record(30), &parent); });
 
     EXPECT_EQ(result, 0);
     EXPECT_EQ(ReadFileBytes(cur), RecordBytes(b));
