@@ -8,6 +8,7 @@
 #include "GuiTestSupport.h"
 #include "RunTestTiming.h"
 #include "ScriptedPrompts.h"
+#include "SessionTestAccess.h"
 #include "TestFiles.h"
 
 #include "BootProtocol.h"

@@ -73,8 +73,10 @@ TEST_F(StartUp, TheControlsAfterTheStartAndTheOfflineNoticeOverTheWindow)
     EXPECT_NE(dynamic_cast<wxStaticBitmap*>(logo), nullptr);
     EXPECT_FALSE(logo->IsEnabled());
 
-    // The record on the pages is the session's, marked as none.
-    EXPECT_EQ(&f->Config, &f->GetSession().State().Config);
+    // The record on the pages is the pages' own, marked as none as the
+    // session's.
+    EXPECT_NE(&f->Config, &f->GetSession().State().Config);
+    EXPECT_EQ(std::memcmp(&f->Config, &f->GetSession().State().Config, sizeof f->Config), 0);
     EXPECT_EQ(f->Config.Id, kEeIdInvalid);
     EXPECT_EQ(static_cast<std::uint16_t>(f->Config.Signature), kEeSignatureInvalid);
     EXPECT_EQ(static_cast<std::uint16_t>(f->Config.Crc), kEeCrcMarkerInvalid);

@@ -16,6 +16,10 @@
 
 namespace {
 
+// False for every step: the last branch of Session::Execute names the step
+// it was not written for.
+template <class> inline constexpr bool kStepNotHandled = false;
+
 // The runs of the keep-alive cycle and the update request after a connect:
 // a user's command may overtake them.
 bool IsKeepAliveCommand(ComCommand_t c)
@@ -65,6 +69,7 @@ struct Session::Event {
     LoginResult login;
     PortalPostResult news;
     UserCommand command = UserCommand::Connect;
+    std::optional<EEConfig> commandRecord; // what the command carries
 };
 
 // ---------------------------------------------------------------------------
@@ -76,6 +81,11 @@ struct Session::Run {
     RunState state;
     std::thread thread;
     std::shared_ptr<PortalDownloadClient> http;
+    // A user's command superseded it: its end is dropped.
+    bool superseded = false;
+    // The session was closed while the run held its session object: it is
+    // closed when the run hands it back.
+    bool closeSessionAtEnd = false;
     // The handshake of the login's early notice.
     std::mutex lock;
     std::condition_variable changed;
@@ -315,7 +325,7 @@ void Session::Start(std::optional<PortalPostResult> news, bool firstRun)
         std::printf("Main-Thread stops and starts new-Thread...\n");
         std::printf("starting thread...\n");
         std::fflush(stdout);
-        StartRun(DONE);
+        StartRun(DONE, std::nullopt);
     }
 }
 
@@ -365,16 +375,28 @@ void Session::Post(Event event)
 
 bool Session::Command(UserCommand command)
 {
+    return CommandWith(command, nullptr);
+}
+
+bool Session::Command(UserCommand command, const EEConfig& record)
+{
+    return CommandWith(command, &record);
+}
+
+bool Session::CommandWith(UserCommand command, const EEConfig* record)
+{
     if (m_Ended)
         return true;
     if (m_Busy) {
         // A modal box of a decision is open: the command follows it.
         Event e{Event::Kind::Command};
         e.command = command;
+        if (record)
+            e.commandRecord = *record;
         Post(std::move(e));
         return true;
     }
-    const Decision d = flow::Command(m_State, m_View, command, Context());
+    const Decision d = flow::Command(m_State, m_View, command, Context(), record);
     const bool refused = d.refused;
     Apply(d);
     ProcessEvents();
@@ -472,7 +494,7 @@ void Session::HandleEvent(Event& e)
         Apply(flow::NewsAnswered(m_State, m_View, DecideNews(e.news)));
         break;
     case Event::Kind::Command:
-        Apply(flow::Command(m_State, m_View, e.command, Context()));
+        Apply(flow::Command(m_State, m_View, e.command, Context(), e.commandRecord ? &*e.commandRecord : nullptr));
         break;
     case Event::Kind::Timer:
         Apply(flow::TimerExpired(m_State, m_View, m_Listener.Facts(), RunActive()));
@@ -490,6 +512,7 @@ flow::CommandContext Session::Context()
     if (cfg.kind == CommConfigKind::NotAFile || cfg.kind == CommConfigKind::Unreadable)
         c.commConfigProblem = CommConfigProblemText(cfg, m_Setup.configPath);
     c.portNamedExists = cfg.kind != CommConfigKind::File || IsComPortAvailable(cfg.name);
+    c.recordReadPending = RecordReadPending();
     return c;
 }
 
@@ -508,8 +531,19 @@ void Session::Show(const SessionView& view)
 
 void Session::Apply(Decision d)
 {
-    const bool outer = !m_Busy;
-    m_Busy = true;
+    // The session stays usable whatever a step throws.
+    struct BusyScope {
+        explicit BusyScope(bool& busy) : m_busy(busy), m_outer(!busy) { m_busy = true; }
+        ~BusyScope()
+        {
+            if (m_outer)
+                m_busy = false;
+        }
+        BusyScope(const BusyScope&) = delete;
+        BusyScope& operator=(const BusyScope&) = delete;
+        bool& m_busy;
+        bool m_outer;
+    } busy(m_Busy);
     m_State = std::move(d.state);
     m_View = std::move(d.view);
     m_FilePathSelected = m_State.m_file_path_selected;
@@ -521,8 +555,6 @@ void Session::Apply(Decision d)
     }
     if (!m_Ended)
         Show(m_View);
-    if (outer)
-        m_Busy = false;
 }
 
 void Session::Execute(const Step& step)
@@ -531,9 +563,11 @@ void Session::Execute(const Step& step)
         [this](const auto& s) {
             using T = std::decay_t<decltype(s)>;
             if constexpr (std::is_same_v<T, step::StartRun>) {
-                StartRun(s.command);
+                StartRun(s.command, s.record);
             } else if constexpr (std::is_same_v<T, step::StopRun>) {
                 StopRun();
+            } else if constexpr (std::is_same_v<T, step::SupersedeRecordRead>) {
+                SupersedeRecordRead();
             } else if constexpr (std::is_same_v<T, step::ArmTimer>) {
                 m_Listener.ArmTimer(s.ms);
             } else if constexpr (std::is_same_v<T, step::StopTimer>) {
@@ -583,9 +617,9 @@ void Session::Execute(const Step& step)
                 if (!s.modeless)
                     Apply(flow::PortDialogClosed(m_State, m_View, confirmed, Context()));
             } else if constexpr (std::is_same_v<T, step::ShowRecord>) {
-                m_Listener.ShowRecord();
+                m_State.Config = m_Listener.ShowRecord(s.record);
             } else if constexpr (std::is_same_v<T, step::ShowLoadedRecord>) {
-                m_Listener.ShowLoadedRecord();
+                m_State.Config = m_Listener.ShowLoadedRecord(s.record);
             } else if constexpr (std::is_same_v<T, step::ApplyModel>) {
                 m_Listener.ApplyModel(s.type, s.variant);
             } else if constexpr (std::is_same_v<T, step::ForgetModel>) {
@@ -598,7 +632,7 @@ void Session::Execute(const Step& step)
                 const bool read = ChooseAndReadParameterFile(&loaded, m_Listener.Window()) == FileOutcome::Done;
                 Apply(flow::ParameterFileEnded(m_State, m_View, read ? &loaded : nullptr));
             } else if constexpr (std::is_same_v<T, step::SaveParameterFile>) {
-                ChooseAndWriteParameterFile(m_State.Config, m_Listener.Window());
+                ChooseAndWriteParameterFile(s.record, m_Listener.Window());
                 Apply(flow::ParameterFileEnded(m_State, m_View, nullptr));
             } else if constexpr (std::is_same_v<T, step::PickUpdateFile>) {
                 const std::optional<std::string> picked =
@@ -626,6 +660,8 @@ void Session::Execute(const Step& step)
             } else if constexpr (std::is_same_v<T, step::Print>) {
                 std::fputs(s.line.c_str(), stdout);
                 std::fflush(stdout);
+            } else {
+                static_assert(kStepNotHandled<T>, "Session::Execute does not carry this step out");
             }
         },
         step);
@@ -701,7 +737,7 @@ bool Session::Idle() const
     return !m_Run && !m_Requests->Busy() && m_Events.empty();
 }
 
-void Session::StartRun(ComCommand_t command)
+void Session::StartRun(ComCommand_t command, std::optional<EEConfig> record)
 {
     if (m_Ended)
         return;
@@ -711,24 +747,52 @@ void Session::StartRun(ComCommand_t command)
         // One run at a time: this one starts once the run under way has
         // ended. A keep-alive run is asked to stop, so that the user's
         // command does not wait for a portal that is slow to answer.
-        m_PendingStarts.push_back(command);
+        m_PendingStarts.push_back({command, std::move(record)});
         // A keep-alive run gives up its portal requests for it; its talk with
         // the controller (a link check, at most 600 ms) is never cut short,
         // so that no late answer meets the next command.
-        if (IsKeepAliveCommand(m_Run->state.command))
+        if (IsKeepAliveCommand(m_Run->state.command)) {
+            m_Run->superseded = true;
             m_PortalStop.superseded = true;
+        }
         return;
     }
-    Launch(command);
+    Launch(command, std::move(record));
 }
 
 void Session::LaunchPending()
 {
-    if (m_Run || m_PendingStarts.empty() || m_Ended)
-        return;
-    const ComCommand_t next = m_PendingStarts.front();
-    m_PendingStarts.pop_front();
-    Launch(next);
+    // A command whose thread could not start is told and over: the next one
+    // waiting gets its turn.
+    while (!m_Run && !m_PendingStarts.empty() && !m_Ended) {
+        PendingStart next = std::move(m_PendingStarts.front());
+        m_PendingStarts.pop_front();
+        Launch(next.command, std::move(next.record));
+    }
+}
+
+bool Session::RecordReadPending() const
+{
+    if (m_Run && m_Run->state.command == READ_EEPROM && !m_Run->superseded)
+        return true;
+    for (const PendingStart& p : m_PendingStarts)
+        if (p.command == READ_EEPROM)
+            return true;
+    return false;
+}
+
+void Session::SupersedeRecordRead()
+{
+    // A read that waits never starts.
+    for (auto it = m_PendingStarts.begin(); it != m_PendingStarts.end();)
+        it = it->command == READ_EEPROM ? m_PendingStarts.erase(it) : it + 1;
+    // One under way gives up its portal report; its talk with the controller
+    // (a record, well under a second) is never cut short, so that no late
+    // answer meets the next command.
+    if (m_Run && m_Run->state.command == READ_EEPROM) {
+        m_Run->superseded = true;
+        m_PortalStop.superseded = true;
+    }
 }
 
 void Session::StopRun()
@@ -742,7 +806,7 @@ void Session::StopRun()
     m_Run->changed.notify_all(); // ends the wait after a login's notice
 }
 
-void Session::Launch(ComCommand_t command)
+bool Session::Launch(ComCommand_t command, std::optional<EEConfig> record)
 {
     m_State.m_Command = command;
     auto run = std::make_unique<Run>();
@@ -754,6 +818,9 @@ void Session::Launch(ComCommand_t command)
     st.configPath = m_Setup.configPath;
     st.updatePath = m_Setup.portal.UpdateFilePath();
     st.timing = m_Setup.timing;
+    // A write sends the record its command carried, nothing else.
+    if (record)
+        st.config.value = *record;
     // The session object goes with the run and comes back with its outputs.
     st.session = std::move(m_Com);
     if (!p_http)
@@ -765,13 +832,27 @@ void Session::Launch(ComCommand_t command)
 
     Run* r = run.get();
     m_Run = std::move(run);
-    r->thread = std::thread([this, r] {
+    std::function<void()> body = [this, r] {
         Host host(*this, *r);
         const int result = RunCommand(r->state, host);
         Event e{Event::Kind::RunEnded, r->id};
         e.value = result;
         Post(std::move(e));
-    });
+    };
+    try {
+        r->thread = m_Setup.startThread ? m_Setup.startThread(std::move(body)) : std::thread(std::move(body));
+    } catch (const std::exception& e) {
+        // No run takes place and no end will come: the session object stays,
+        // and the command is over.
+        std::unique_ptr<Run> failed = std::move(m_Run);
+        if (failed->state.session)
+            m_Com = std::move(failed->state.session);
+        m_State.m_Command = DONE;
+        m_CurrentRun = 0;
+        Apply(flow::RunNotStarted(m_State, m_View, command, e.what()));
+        return false;
+    }
+    return true;
 }
 
 void Session::RunEndedEvent(std::uint64_t id)
@@ -781,19 +862,14 @@ void Session::RunEndedEvent(std::uint64_t id)
     m_Run->thread.join();
     std::unique_ptr<Run> run = std::move(m_Run);
     RunState& st = run->state;
+    if (run->superseded)
+        st.config.written = false; // the record it read is not the one the user works on
     TakeOverRunOutputs(st, m_State);
     if (st.session)
         m_Com = std::move(st.session);
+    if (run->closeSessionAtEnd)
+        CloseSession();
     m_State.m_Command = DONE;
-
-    if (!m_PendingStarts.empty() && IsKeepAliveCommand(st.command)) {
-        // A user's command overtook this keep-alive run: its end changes
-        // nothing more.
-        if (st.portFailed)
-            CloseSession();
-        LaunchPending();
-        return;
-    }
 
     RunEnd end;
     end.command = st.command;
@@ -801,6 +877,14 @@ void Session::RunEndedEvent(std::uint64_t id)
     end.portFailed = st.portFailed;
     end.stopped = st.stopped;
     end.firmwareIncomplete = st.firmwareIncomplete;
+    if (run->superseded) {
+        // A user's command overtook this run: its end shows nothing and
+        // changes nothing more, and the command goes on.
+        Apply(flow::RunSuperseded(m_State, m_View, end, !m_PendingStarts.empty()));
+        LaunchPending();
+        return;
+    }
+
     if (st.pendingLogin.written) {
         end.loggedIn = true;
         end.loginStatusWord = st.pendingLogin().statusWord;
@@ -849,6 +933,10 @@ void Session::ReleaseNotice(Run& run)
 
 void Session::CloseSession()
 {
+    // A run under way holds the session object (or makes one): what it
+    // hands back is closed then.
+    if (m_Run)
+        m_Run->closeSessionAtEnd = true;
     if (m_Com) {
         m_Com->ComClose();
         m_Com.reset();

@@ -47,11 +47,13 @@ public:
     // The notebook page shown and the mail link's state.
     virtual ViewFacts Facts() = 0;
 
-    // The record in the session's state onto the pages, then the window's
-    // compatibility check (it may show its boxes).
-    virtual void ShowRecord() = 0;
+    // `record` onto the pages, then the window's compatibility check (it
+    // may show its boxes). The pages keep their own copy, which the user
+    // edits; it comes back only with the commands that carry it. Returns the
+    // record as the pages show it: showing corrects a few fields.
+    virtual EEConfig ShowRecord(const EEConfig& record) = 0;
     // The same for a record loaded from a parameter file.
-    virtual void ShowLoadedRecord() = 0;
+    virtual EEConfig ShowLoadedRecord(const EEConfig& record) = 0;
     // The settings of the connected controller's model onto the pages, from
     // the firmware type and variant; ForgetModel when the link is gone.
     virtual void ApplyModel(std::uint32_t type, std::uint32_t variant) = 0;
@@ -78,6 +80,10 @@ private:
     std::function<void(int)> m_progress;
 };
 
+// Starts a worker thread running `body`; throws std::system_error when the
+// system gives none.
+using ThreadStarter = std::function<std::thread(std::function<void()> body)>;
+
 struct SessionSetup {
     explicit SessionSetup(PortalClient client) : portal(std::move(client)) {}
 
@@ -86,6 +92,9 @@ struct SessionSetup {
     std::string configPath;            // comm.cfg in the home folder
     std::string updatePath;            // onlineupdate.zfw in the home folder
     std::string errorCaption = "Error"; // caption of the portal client's error boxes
+    // How a run's worker thread is started (empty: std::thread); tests
+    // replace it to see a start fail.
+    ThreadStarter startThread;
 };
 
 class Session {
@@ -107,6 +116,9 @@ public:
     // A user command. False when it was refused (closing the window while
     // the firmware is written).
     bool Command(UserCommand command);
+    // A user command that carries the record the pages show: "schreibe
+    // Werte" writes exactly it, "Parameter in Datei Speichern" saves it.
+    bool Command(UserCommand command, const EEConfig& record);
     // The keep-alive timer expired.
     void TimerExpired();
     // Handles what the threads queued.
@@ -117,8 +129,6 @@ public:
     void Shutdown();
 
     const SessionState& State() const { return m_State; }
-    // The pages read the record into Config before a write or a save.
-    SessionState& EditState() { return m_State; }
     const SessionView& View() const { return m_View; }
     const PortalClient& Portal() const { return m_Setup.portal; }
 
@@ -137,6 +147,9 @@ public:
     std::string SessionDevice() const;
 
 private:
+    // Tests set up states no run of the simulator reaches.
+    friend struct SessionTestAccess;
+
     struct Run;
     class Host;
     class PortalEventsOfRun;
@@ -151,9 +164,14 @@ private:
     void Post(Event event);
     void HandleEvent(Event& event);
 
-    void StartRun(ComCommand_t command);
-    void Launch(ComCommand_t command);
+    bool CommandWith(UserCommand command, const EEConfig* record);
+    void StartRun(ComCommand_t command, std::optional<EEConfig> record);
+    // False when no worker thread could be started: the run did not take
+    // place, and the user has been told.
+    bool Launch(ComCommand_t command, std::optional<EEConfig> record);
     void LaunchPending();
+    void SupersedeRecordRead();
+    bool RecordReadPending() const;
     void RunEndedEvent(std::uint64_t id);
     void ReleaseNotice(Run& run);
     void CloseSession();
@@ -180,7 +198,11 @@ private:
     std::unique_ptr<Run> m_Run;          // the run started last, until its end is handled
     // Commands started while a run was under way, in order: each starts once
     // the run before it has ended and its end has been handled.
-    std::deque<ComCommand_t> m_PendingStarts;
+    struct PendingStart {
+        ComCommand_t command;
+        std::optional<EEConfig> record; // what a WRITE_EEPROM run writes
+    };
+    std::deque<PendingStart> m_PendingStarts;
     std::uint64_t m_RunCounter = 0;
     std::atomic<std::uint64_t> m_CurrentRun{0}; // the id of the run under way
     ComCommand_t m_LatestCommand = DONE;
