@@ -70,6 +70,7 @@ SessionSetup ZOR_ConfigMainFrame::SetupForNewWindow()
     const std::optional<PortalClient>& test = TestPortal();
     SessionSetup setup(test ? *test : PortalClient(PortalSettingsAtStart()));
     setup.timing = TestStartHooks().runTiming;
+    setup.startThread = TestStartHooks().startThread;
     setup.configPath = get_config_dir();
     setup.updatePath = get_update_dir();
     const wxString app = wxTheApp ? wxTheApp->GetAppDisplayName() : wxString();

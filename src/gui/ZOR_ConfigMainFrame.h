@@ -75,6 +75,9 @@ public:
         // The keep-alive timer's intervals are multiplied by this; tests
         // shorten them.
         double timerScale = 1.0;
+        // How the session starts its worker threads (empty: the program's
+        // way); tests make a start fail.
+        ThreadStarter startThread;
     };
     static StartHooks& TestStartHooks();
     // The portal client of windows built from now on in place of the
@@ -151,6 +154,7 @@ private:
     Session m_Session{*this, SetupForNewWindow()};
     wxTimer m_timer{this, TIMER_EVENT_ID};
 
+protected:
     // Runs a handler's work: what it throws is shown in a box and goes no
     // further; the program goes on.
     template <class Work> void Guarded(Work&& work) noexcept

@@ -78,6 +78,7 @@ public:
     using MainFrame::m_textCtrlVersionAvail;
     using MainFrame::m_textCtrlVersionU;
     using ZOR_ConfigMainFrame::ApplyView;
+    using ZOR_ConfigMainFrame::Guarded;
 };
 
 inline std::string Text(wxTextCtrl* t)

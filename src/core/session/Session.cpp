@@ -839,20 +839,24 @@ bool Session::Launch(ComCommand_t command, std::optional<EEConfig> record)
         e.value = result;
         Post(std::move(e));
     };
+    std::string reason;
     try {
         r->thread = m_Setup.startThread ? m_Setup.startThread(std::move(body)) : std::thread(std::move(body));
+        return true;
     } catch (const std::exception& e) {
-        // No run takes place and no end will come: the session object stays,
-        // and the command is over.
-        std::unique_ptr<Run> failed = std::move(m_Run);
-        if (failed->state.session)
-            m_Com = std::move(failed->state.session);
-        m_State.m_Command = DONE;
-        m_CurrentRun = 0;
-        Apply(flow::RunNotStarted(m_State, m_View, command, e.what()));
-        return false;
+        reason = e.what();
+    } catch (...) {
+        reason = "unbekannt";
     }
-    return true;
+    // No run takes place and no end will come: the session object stays, and
+    // the command is over.
+    std::unique_ptr<Run> failed = std::move(m_Run);
+    if (failed->state.session)
+        m_Com = std::move(failed->state.session);
+    m_State.m_Command = DONE;
+    m_CurrentRun = 0;
+    Apply(flow::RunNotStarted(m_State, m_View, command, reason));
+    return false;
 }
 
 void Session::RunEndedEvent(std::uint64_t id)

@@ -69,9 +69,11 @@ void ShowUnexpectedError(std::exception_ptr error, void* parent) noexcept
     } catch (...) {
     }
     try {
-        PromptBox("Ein unerwarteter Fehler ist aufgetreten; die letzte Aktion wurde womöglich nicht vollständig ausgeführt.\nGrund: "
-                      + reason + "\nDas Programm läuft weiter. Bitte wiederholen Sie die Aktion oder verbinden Sie "
-                                 "den Regler neu.",
+        PromptBox("Ein unerwarteter Fehler ist aufgetreten; die letzte Aktion wurde womöglich nicht vollständig "
+                  "ausgeführt.\nGrund: "
+                      + reason
+                      + "\nDas Programm läuft weiter. Bitte wiederholen Sie die Aktion oder verbinden Sie den Regler "
+                        "neu.",
                   "Fehler", PromptButtons::Ok, PromptIcon::Error, parent);
     } catch (...) {
         // Not even the box could be shown: nothing more to do.
