@@ -170,6 +170,8 @@ private:
     // place, and the user has been told.
     bool Launch(ComCommand_t command, std::optional<EEConfig> record);
     void LaunchPending();
+    // A read of the user's under way or waiting gives way to a newer
+    // command: a waiting one is dropped, the end of one under way is.
     void SupersedeRecordRead();
     bool RecordReadPending() const;
     void RunEndedEvent(std::uint64_t id);

@@ -379,6 +379,11 @@ const RaceRow kRaceRows[] = {
     {"Read, Load", false, {Click::Read, Click::Load}, false, false, Pages::Loaded, 0, 1},
 };
 
+void PrintTo(const RaceRow& r, std::ostream* os)
+{
+    *os << r.name;
+}
+
 class RecordRaces : public Scenario, public ::testing::WithParamInterface<RaceRow> {};
 
 TEST_P(RecordRaces, TheNewestCommandWinsAndTheEditsAreNotLost)

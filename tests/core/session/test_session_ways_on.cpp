@@ -313,6 +313,11 @@ const SimRow kSimRows[] = {
      WithFault([](zorsim::Faults& f) { f.write_count = 100; }), nullptr, true},
 };
 
+void PrintTo(const SimRow& r, std::ostream* os)
+{
+    *os << r.name;
+}
+
 // A controller gives up the data of a write it announced after a while of
 // silence; the program's ticks (2 s) come after that, and so do the tests'.
 constexpr double kTickAfterAStalledWrite = 0.25;
