@@ -390,8 +390,10 @@ TEST_P(RecordRaces, TheNewestCommandWinsAndTheEditsAreNotLost)
 {
     const RaceRow& r = GetParam();
     // The controller answers the link checks late (but within their wait),
-    // so that clicks can come while one is under way.
+    // so that clicks can come while one is under way. No receive of these
+    // rows is meant to run out: a longer one holds on a busy machine.
     timing.link.link_check_timeout_ms = 300;
+    timing.link.recv_timeout_ms = 300;
     EEConfig controllers = zorsim::DefaultRecord();
     controllers.MaxStartPwm = 26;
     sim.SetRecord(controllers);
@@ -433,6 +435,7 @@ TEST_P(RecordRaces, TheNewestCommandWinsAndTheEditsAreNotLost)
     }
     // Settled: no run, nothing waiting, the keep-alive cycle armed again.
     ASSERT_TRUE(PumpUntil([&] { return session->Idle() && win.timerMs.has_value(); }));
+    SCOPED_TRACE("status [" + win.view.status.text + "], small [" + win.view.statusSmall.text + "]");
     Check(Expect().Read(true).Write(true).Pages(true).Timer(true));
     EXPECT_NE(win.view.statusSmall.text, "read...");
 
