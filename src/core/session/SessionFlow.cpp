@@ -1057,6 +1057,12 @@ Decision RunEnded(const SessionState& state, const SessionView& view, const RunE
             break;
         }
     }
+    // A connect clicked while this run was under way follows it: until its
+    // end, no record is read or written.
+    if (f.s.connectSequence && !IsConnectSequenceCommand(end.command)) {
+        f.v.readEnabled = false;
+        f.v.writeEnabled = false;
+    }
     return f.Done();
 }
 

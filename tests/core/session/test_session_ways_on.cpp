@@ -262,6 +262,34 @@ TEST(WaysOn, WhereTheStatusAsksForANewConnectAClickConnects)
     }
 }
 
+// A click on the enabled connect button while "lese Werte" or "schreibe
+// Werte" runs: the connect follows that run, and the run's end enables
+// neither button while the connect goes on.
+TEST(WaysOn, AConnectClickedDuringARecordTransferFollowsIt)
+{
+    struct Row {
+        Stage stage;
+        int result;
+    };
+    for (const Row r : {Row{Stage::Read, READ_EEPROM_DONE}, Row{Stage::Write, WRITE_EEPROM_DONE}}) {
+        const StageRow& stage = kStages[r.stage == Stage::Read ? 4 : 5];
+        SCOPED_TRACE(stage.name);
+        FlowSession f = AtStage(stage);
+        f.v.connect.enabled = true; // the connect's end, before the first tick
+        f.context.runActive = true;
+        const Decision click = flow::Command(f.s, f.v, UserCommand::Connect, f.context);
+        ASSERT_EQ(click.StepsOf<step::StartRun>().size(), 1u);
+        f.s = click.state;
+        f.v = click.view;
+        f.End(stage.command, r.result);
+        EXPECT_TRUE(f.s.connectSequence);
+        EXPECT_FALSE(f.v.readEnabled);
+        EXPECT_FALSE(f.v.writeEnabled);
+        EXPECT_TRUE(f.v.connect.enabled) << "Abbruch";
+        EXPECT_EQ(f.v.connect.label, "Abbruch");
+    }
+}
+
 // ---------------------------------------------------------------------------
 // The same against the simulator, with the session's timer running
 // ---------------------------------------------------------------------------
