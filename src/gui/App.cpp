@@ -4,6 +4,7 @@
 #include "PortalTransport.h"
 #include "Resources.h"
 #include "WxUserPrompts.h"
+#include "UserPrompts.h"
 #include "ZOR_ConfigMainFrame.h"
 
 #include <wx/image.h>
@@ -27,5 +28,12 @@ bool MyApp::OnInit()
     frame->SetIcon(GetFrameIcon());
     SetTopWindow(frame);
     frame->Show(true);
+    return true;
+}
+
+bool MyApp::OnExceptionInMainLoop()
+{
+    // Called while the toolkit handles the exception: it is the current one.
+    ShowUnexpectedError(std::current_exception(), GetTopWindow());
     return true;
 }

@@ -6,4 +6,7 @@
 class MyApp : public wxApp {
 public:
     bool OnInit() override;
+    // What an event handler let escape: shown in a box, and the program
+    // goes on.
+    bool OnExceptionInMainLoop() override;
 };

@@ -71,6 +71,7 @@ SessionSetup ZOR_ConfigMainFrame::SetupForNewWindow()
     const std::optional<PortalClient>& test = TestPortal();
     SessionSetup setup(test ? *test : PortalClient(PortalSettingsAtStart()));
     setup.timing = TestStartHooks().runTiming;
+    setup.startThread = TestStartHooks().startThread;
     setup.configPath = get_config_dir();
     setup.updatePath = get_update_dir();
     const wxString app = wxTheApp ? wxTheApp->GetAppDisplayName() : wxString();
@@ -272,18 +273,22 @@ ViewFacts ZOR_ConfigMainFrame::Facts()
     return f;
 }
 
-void ZOR_ConfigMainFrame::ShowRecord()
+EEConfig ZOR_ConfigMainFrame::ShowRecord(const EEConfig& record)
 {
+    Config = record;
     CopyValuesToWidgets();
     CheckCompat();
+    return Config;
 }
 
-void ZOR_ConfigMainFrame::ShowLoadedRecord()
+EEConfig ZOR_ConfigMainFrame::ShowLoadedRecord(const EEConfig& record)
 {
     // A file's record may use the whole range, whatever controller was
     // connected before.
     m_spinCtrlCurLimit->SetRange(1, 655);
+    Config = record;
     CopyValuesToWidgets();
+    return Config;
 }
 
 void ZOR_ConfigMainFrame::ApplyModel(std::uint32_t type, std::uint32_t variant, ModelPart part)

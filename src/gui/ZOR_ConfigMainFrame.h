@@ -78,6 +78,9 @@ public:
         // The desktop's double-click time in place of the toolkit's (ms);
         // tests on a busy machine make it longer.
         std::optional<int> doubleClickMs;
+        // How the session starts its worker threads (empty: the program's
+        // way); tests make a start fail.
+        ThreadStarter startThread;
     };
     static StartHooks& TestStartHooks();
     // The portal client of windows built from now on in place of the
@@ -133,8 +136,8 @@ protected:
     void ArmTimer(int ms) override;
     void StopTimer() override;
     ViewFacts Facts() override;
-    void ShowRecord() override;
-    void ShowLoadedRecord() override;
+    EEConfig ShowRecord(const EEConfig& record) override;
+    EEConfig ShowLoadedRecord(const EEConfig& record) override;
     void ApplyModel(std::uint32_t type, std::uint32_t variant, ModelPart part) override;
     void ForgetModel() override;
     bool PortDialog(bool modeless) override;
@@ -154,10 +157,26 @@ private:
     Session m_Session{*this, SetupForNewWindow()};
     wxTimer m_timer{this, TIMER_EVENT_ID};
 
+protected:
+    // Runs a handler's work: what it throws is shown in a box and goes no
+    // further; the program goes on.
+    template <class Work> void Guarded(Work&& work) noexcept
+    {
+        try {
+            work();
+        } catch (...) {
+            ShowUnexpectedError(std::current_exception(), static_cast<wxWindow*>(this));
+        }
+    }
+
 public:
-    // The record on the pages and the connected controller's headers, as
-    // the session holds them.
-    EEConfig& Config = m_Session.EditState().Config;
+    // The record the pages show, their own copy: the session hands over what
+    // to show (ShowRecord, ShowLoadedRecord), the page handlers and the
+    // read-back from the controls work on it, and "schreibe Werte" and
+    // "Parameter in Datei Speichern" hand it to the session. At start it is
+    // the session's, marked as no record.
+    EEConfig Config = m_Session.State().Config;
+    // The connected controller's headers, as the session holds them.
     const Boot_Header_t& m_HW_Fileheader = m_Session.State().m_HW_Fileheader;
     const FW_Header_t& m_FW_FileheaderTarget = m_Session.State().m_FW_FileheaderTarget;
 

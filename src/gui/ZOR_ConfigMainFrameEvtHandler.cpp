@@ -8,19 +8,21 @@
 void ZOR_ConfigMainFrame::OnThreadEndEvent(wxThreadEvent& /*event*/)
 {
     m_WakePending = false;
-    m_Session.ProcessEvents();
+    Guarded([this] { m_Session.ProcessEvents(); });
 }
 
 void ZOR_ConfigMainFrame::OnTimerEvent(wxTimerEvent& /*event*/)
 {
-    m_Session.TimerExpired();
+    Guarded([this] { m_Session.TimerExpired(); });
 }
 
 void ZOR_ConfigMainFrame::OnCloseWindow(wxCloseEvent& event)
 {
     // Refused while the firmware is written; while a box of the session is
     // open, the session closes the window once it is done.
-    if (!m_Session.Command(UserCommand::CloseWindow) && event.CanVeto()) {
+    bool refused = false;
+    Guarded([&] { refused = !m_Session.Command(UserCommand::CloseWindow); });
+    if (refused && event.CanVeto()) {
         event.Veto();
         return;
     }
@@ -29,50 +31,55 @@ void ZOR_ConfigMainFrame::OnCloseWindow(wxCloseEvent& event)
 
 void ZOR_ConfigMainFrame::OnButtonConnectClicked(wxCommandEvent& /*event*/)
 {
-    m_Session.Command(UserCommand::Connect);
+    Guarded([this] { m_Session.Command(UserCommand::Connect); });
 }
 
 void ZOR_ConfigMainFrame::OnButtonReadClicked(wxCommandEvent& /*event*/)
 {
-    m_Session.Command(UserCommand::Read);
+    Guarded([this] { m_Session.Command(UserCommand::Read); });
 }
 
 void ZOR_ConfigMainFrame::OnButtonWriteClicked(wxCommandEvent& /*event*/)
 {
-    // The pages first: a record this tool does not suit (its box has told
-    // the user why) or a text its field cannot take writes nothing.
-    if (m_Session.View().downloadRunning || !CheckCompat() || !CopyWidgetValuesToConfig())
-        return;
-    m_Session.Command(UserCommand::Write);
+    Guarded([this] {
+        // The pages first: a record this tool does not suit (its box has
+        // told the user why) or a text its field cannot take writes nothing.
+        // The record the pages hold, with the user's edits, is what goes.
+        if (m_Session.View().downloadRunning || !CheckCompat() || !CopyWidgetValuesToConfig())
+            return;
+        m_Session.Command(UserCommand::Write, Config);
+    });
 }
 
 void ZOR_ConfigMainFrame::OnMenuExitClicked(wxCommandEvent& /*event*/)
 {
-    m_Session.Command(UserCommand::Exit);
+    Guarded([this] { m_Session.Command(UserCommand::Exit); });
 }
 
 void ZOR_ConfigMainFrame::OnMenuLoadClicked(wxCommandEvent& /*event*/)
 {
-    m_Session.Command(UserCommand::LoadParameters);
+    Guarded([this] { m_Session.Command(UserCommand::LoadParameters); });
 }
 
 void ZOR_ConfigMainFrame::OnMenuSaveClicked(wxCommandEvent& /*event*/)
 {
-    // A control whose text its field cannot take stops the save (the user
-    // has been told).
-    if (m_Session.View().downloadRunning || !CopyWidgetValuesToConfig())
-        return;
-    m_Session.Command(UserCommand::SaveParameters);
+    Guarded([this] {
+        // A control whose text its field cannot take stops the save (the
+        // user has been told).
+        if (m_Session.View().downloadRunning || !CopyWidgetValuesToConfig())
+            return;
+        m_Session.Command(UserCommand::SaveParameters, Config);
+    });
 }
 
 void ZOR_ConfigMainFrame::OnMenuConnection(wxCommandEvent& /*event*/)
 {
-    m_Session.Command(UserCommand::PortSettings);
+    Guarded([this] { m_Session.Command(UserCommand::PortSettings); });
 }
 
 void ZOR_ConfigMainFrame::onButtonDataProtectionClicked(wxCommandEvent& /*event*/)
 {
-    m_Session.Command(UserCommand::DataProtection);
+    Guarded([this] { m_Session.Command(UserCommand::DataProtection); });
 }
 
 void ZOR_ConfigMainFrame::onNotebookPageChanged(wxNotebookEvent& event)
@@ -82,24 +89,28 @@ void ZOR_ConfigMainFrame::onNotebookPageChanged(wxNotebookEvent& event)
 
 void ZOR_ConfigMainFrame::onCheckBoxPreserveConfigClicked(wxCommandEvent& /*event*/)
 {
-    m_Session.Command(m_checkBoxPreserveConfig->IsChecked() ? UserCommand::PreserveTicked
-                                                             : UserCommand::PreserveUnticked);
+    Guarded([this] {
+        m_Session.Command(m_checkBoxPreserveConfig->IsChecked() ? UserCommand::PreserveTicked
+                                                                 : UserCommand::PreserveUnticked);
+    });
 }
 
 void ZOR_ConfigMainFrame::onCheckboxRecoveryClicked(wxCommandEvent& /*event*/)
 {
-    m_Session.Command(m_checkBoxForceRecoverFirmware->IsChecked() ? UserCommand::RecoveryTicked
-                                                                   : UserCommand::RecoveryUnticked);
+    Guarded([this] {
+        m_Session.Command(m_checkBoxForceRecoverFirmware->IsChecked() ? UserCommand::RecoveryTicked
+                                                                       : UserCommand::RecoveryUnticked);
+    });
 }
 
 void ZOR_ConfigMainFrame::onButtonLoadFileManualClicked(wxCommandEvent& /*event*/)
 {
-    m_Session.Command(UserCommand::LoadUpdateFile);
+    Guarded([this] { m_Session.Command(UserCommand::LoadUpdateFile); });
 }
 
 void ZOR_ConfigMainFrame::OnButtonUpdateClicked(wxCommandEvent& /*event*/)
 {
-    m_Session.Command(UserCommand::Update);
+    Guarded([this] { m_Session.Command(UserCommand::Update); });
 }
 
 void ZOR_ConfigMainFrame::OnMenuAbout(wxCommandEvent& /*event*/)

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "ScriptedPrompts.h"
+#include "SessionTestAccess.h"
 #include "TestFiles.h"
 #include "ZOR_ConfigMainFrame.h"
 

@@ -8,6 +8,7 @@
 #include "GuiTestSupport.h"
 #include "RunTestTiming.h"
 #include "ScriptedPrompts.h"
+#include "SessionTestAccess.h"
 #include "TestFiles.h"
 
 #include "BootProtocol.h"
@@ -79,6 +80,7 @@ public:
     using MainFrame::m_textCtrlVersionAvail;
     using MainFrame::m_textCtrlVersionU;
     using ZOR_ConfigMainFrame::ApplyView;
+    using ZOR_ConfigMainFrame::Guarded;
 };
 
 inline std::string Text(wxTextCtrl* t)

@@ -259,7 +259,7 @@ TEST_F(Commands, EachControlAndMenuItemReachesTheSessionAndTheControlsShowItsVie
          [&] { return true; }},
         {"Online-Update (Registrierung/Anmeldung)",
          [&] {
-             f->GetSession().EditState().m_DoOnlineSearchCyclic = false;
+             TestState(f->GetSession()).m_DoOnlineSearchCyclic = false;
              Click(f->m_buttonRegisterUpdateOnline);
          },
          [&] { return launcher.opened.size() == 1 && s.State().m_DoOnlineSearchCyclic; }, [&] { return true; }},

@@ -45,7 +45,7 @@ public:
 
     // What the session holds for the pages: the connected controller's
     // headers and whether the record came from a parameter file.
-    SessionState& State() { return GetSession().EditState(); }
+    SessionState& State() { return TestState(GetSession()); }
 
     template <class T>
     T* W(Ctl ctl)

@@ -76,8 +76,8 @@ TEST_F(PortalLinks, EachLinkWithoutAProgramGivesOurGermanBoxAndNoToolkitLog)
 {
     const PortalSettings& settings = f->GetSession().Portal().Settings();
     const std::string mail = MailTarget(settings, 4711, 0x00135001, 103600, "Tetra 80");
-    f->GetSession().EditState().m_AccessKey = "ABCDEFGHIJKLMNOPQRST";
-    f->GetSession().EditState().m_StringSerial = "4711";
+    TestState(f->GetSession()).m_AccessKey = "ABCDEFGHIJKLMNOPQRST";
+    TestState(f->GetSession()).m_StringSerial = "4711";
 
     auto* registerButton = dynamic_cast<wxButton*>(f->Window("m_buttonRegisterUpdateOnline"));
     auto* toolButton = dynamic_cast<wxButton*>(f->Window("m_buttonPCToolUpdate"));
@@ -110,7 +110,7 @@ TEST_F(PortalLinks, EachLinkWithoutAProgramGivesOurGermanBoxAndNoToolkitLog)
         launcher.opened.clear();
         log.messages.clear();
         m_fx.prompts().Clear();
-        f->GetSession().EditState().m_DoOnlineSearchCyclic = false;
+        TestState(f->GetSession()).m_DoOnlineSearchCyclic = false;
 
         r.click();
         ZorPumpEvents();

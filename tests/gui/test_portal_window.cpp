@@ -101,7 +101,7 @@ TEST_F(PortalWindow, AConnectShowsTheLoginAndTheLinksOpenTheDevicesPages)
 
     // The register button opens the device's page with its key and switches
     // the update search on again; "Update PC-Tool" opens the tool's page.
-    f->GetSession().EditState().m_DoOnlineSearchCyclic = false;
+    TestState(f->GetSession()).m_DoOnlineSearchCyclic = false;
     Click(f->m_buttonRegisterUpdateOnline);
     Click(f->Window("m_buttonPCToolUpdate"));
     const std::vector<std::string> opened = {RegisterAddress(settings, key, "4711"), ToolUpdateAddress(settings)};

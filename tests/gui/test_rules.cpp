@@ -159,8 +159,8 @@ protected:
     void Prepare(std::uint32_t fw = 103700, const std::function<void(EEConfig&)>& edit = {})
     {
         f->m_ShowingRecord = false;
-        f->GetSession().EditState().m_FW_FileheaderTarget.FW_Version = fw;
-        f->GetSession().EditState().m_HW_Fileheader.HW_Variant = 0x136;
+        TestState(f->GetSession()).m_FW_FileheaderTarget.FW_Version = fw;
+        TestState(f->GetSession()).m_HW_Fileheader.HW_Variant = 0x136;
         f->FillPresetTables();
         EEConfig c = BaseRecord();
         if (edit)

@@ -12,11 +12,16 @@
 #include "WxUserPrompts.h"
 
 #include <wx/hyperlink.h>
+#include <wx/spinctrl.h>
 #include <wx/statbmp.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <memory>
+#include <stdexcept>
+#include <system_error>
+#include <thread>
 
 using namespace sessiontest;
 
@@ -76,8 +81,10 @@ TEST_F(StartUp, TheControlsAfterTheStartAndTheOfflineNoticeOverTheWindow)
     EXPECT_NE(dynamic_cast<wxStaticBitmap*>(logo), nullptr);
     EXPECT_FALSE(logo->IsEnabled());
 
-    // The record on the pages is the session's, marked as none.
-    EXPECT_EQ(&f->Config, &f->GetSession().State().Config);
+    // The record on the pages is the pages' own, marked as none as the
+    // session's.
+    EXPECT_NE(&f->Config, &f->GetSession().State().Config);
+    EXPECT_EQ(std::memcmp(&f->Config, &f->GetSession().State().Config, sizeof f->Config), 0);
     EXPECT_EQ(f->Config.Id, kEeIdInvalid);
     EXPECT_EQ(static_cast<std::uint16_t>(f->Config.Signature), kEeSignatureInvalid);
     EXPECT_EQ(static_cast<std::uint16_t>(f->Config.Crc), kEeCrcMarkerInvalid);
@@ -153,6 +160,109 @@ TEST_F(ConnectInTheWindow, TheControlsShowTheControllerAndTheTimerKeepsTheLinkAl
     EXPECT_EQ(CountCommand(kComLogin), checks + 1);
     EXPECT_FALSE(f->m_buttonConnect->IsEnabled()) << "the polling cycle keeps it disabled";
     EXPECT_TRUE(prompts.records.empty());
+}
+
+TEST_F(ConnectInTheWindow, SchreibeWerteRightAfterLeseWerteWritesTheEditedPage)
+{
+    EEConfig controllers = zorsim::DefaultRecord();
+    controllers.MaxStartPwm = 26;
+    sim.SetRecord(controllers);
+    BuildConnectedToSim();
+    ASSERT_TRUE(Connect());
+    auto* pwmMax = dynamic_cast<wxSpinCtrl*>(f->Window("m_spinCtrlPwmMax"));
+    ASSERT_NE(pwmMax, nullptr);
+    ASSERT_EQ(pwmMax->GetValue(), 26);
+
+    // "Start PWM" Max 26 -> 27 on the page, then "lese Werte" and at once
+    // "schreibe Werte".
+    pwmMax->SetValue(27);
+    ZorSendEvent(f, pwmMax, wxEVT_COMMAND_SPINCTRL_UPDATED);
+    ASSERT_TRUE(f->m_buttonRead->IsEnabled());
+    ASSERT_TRUE(f->m_buttonWrite->IsEnabled());
+    const std::size_t writes = CountCommand(kComCmdWriteEe);
+    Click(f->m_buttonRead);
+    Click(f->m_buttonWrite);
+    ASSERT_TRUE(PumpUntil([&] {
+        const Session& s = f->GetSession();
+        return CountCommand(kComCmdWriteEe) > writes && s.Idle() && !s.RunActive() && f->PagesSettled();
+    }));
+
+    EXPECT_EQ(sim.ConfigArea()[offsetof(EEConfig, MaxStartPwm)], 27) << "the controller holds the edit";
+    EXPECT_EQ(pwmMax->GetValue(), 27) << "the page shows the edit";
+    EXPECT_EQ(f->Config.MaxStartPwm, 27);
+    EXPECT_EQ(Text(f->m_textCtrlStatus), "Neue Parameter zum Regler zurückgeschrieben\n");
+    EXPECT_EQ(Text(f->m_textCtrlStatusSmall), "OK");
+    EXPECT_TRUE(f->m_buttonRead->IsEnabled());
+    EXPECT_TRUE(f->m_buttonWrite->IsEnabled());
+}
+
+// ---------------------------------------------------------------------------
+// What a handler cannot do: start a worker thread, or get through at all
+// ---------------------------------------------------------------------------
+
+class Unexpected : public SessionTest {};
+
+TEST_F(Unexpected, AWorkerThreadThatCannotStartIsToldAndTheNextReadWorks)
+{
+    auto refuse = std::make_shared<bool>(false);
+    ZOR_ConfigMainFrame::TestStartHooks().startThread = [refuse](std::function<void()> body) {
+        if (*refuse)
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again), "thread");
+        return std::thread(std::move(body));
+    };
+    BuildConnectedToSim();
+    ASSERT_TRUE(Connect());
+
+    *refuse = true;
+    prompts.answers.push_back(PromptAnswer::Ok);
+    Click(f->m_buttonRead);
+    ASSERT_EQ(prompts.Messages().size(), 1u);
+    const PromptMessage box = prompts.Messages()[0];
+    EXPECT_EQ(box.caption, "Fehler");
+    EXPECT_EQ(box.text.rfind("Der Auftrag konnte nicht gestartet werden", 0), 0u) << box.text;
+    EXPECT_EQ(box.parent, static_cast<void*>(static_cast<wxWindow*>(f)));
+    EXPECT_FALSE(f->GetSession().RunActive());
+    EXPECT_EQ(f->GetSession().State().m_Command, DONE);
+    EXPECT_TRUE(f->m_buttonRead->IsEnabled()) << "the read may be tried again";
+    EXPECT_TRUE(f->m_buttonWrite->IsEnabled());
+
+    *refuse = false;
+    EEConfig changed = zorsim::DefaultRecord();
+    changed.PpmPeriod = 17000;
+    sim.SetRecord(changed);
+    Click(f->m_buttonRead);
+    ASSERT_TRUE(PumpUntil([&] { return f->m_spinCtrlPpmPeriod->GetValue() == 17000 && !f->GetSession().RunActive(); }));
+    EXPECT_EQ(Text(f->m_textCtrlStatusSmall), "OK");
+}
+
+TEST_F(Unexpected, WhatAHandlerLetsEscapeIsShownAndTheWindowGoesOn)
+{
+    BuildConnectedToSim();
+    struct Row {
+        const char* name;
+        std::function<void()> work;
+        const char* reason;
+    };
+    const Row rows[] = {
+        {"a standard exception", [] { throw std::runtime_error("kaputt"); }, "Grund: kaputt\n"},
+        {"anything else", [] { throw 42; }, "Grund: unbekannt\n"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        prompts.Clear();
+        prompts.answers.push_back(PromptAnswer::Ok);
+        f->Guarded(r.work);
+        ASSERT_EQ(prompts.Messages().size(), 1u);
+        const PromptMessage box = prompts.Messages()[0];
+        EXPECT_EQ(box.caption, "Fehler");
+        EXPECT_EQ(box.icon, PromptIcon::Error);
+        EXPECT_NE(box.text.find("Ein unerwarteter Fehler ist aufgetreten"), std::string::npos) << box.text;
+        EXPECT_NE(box.text.find(r.reason), std::string::npos) << box.text;
+        EXPECT_NE(box.text.find("Das Programm läuft weiter"), std::string::npos) << box.text;
+    }
+    // The window and its session go on.
+    ASSERT_TRUE(Connect());
+    EXPECT_TRUE(f->m_buttonRead->IsEnabled());
 }
 
 TEST_F(ConnectInTheWindow, ARecordTooNewForThisProgramClosesTheWindow)

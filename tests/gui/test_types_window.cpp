@@ -39,8 +39,8 @@ public:
     using ZOR_ConfigMainFrame::ForgetModel;
 
     // The connected controller's headers, as the session holds them.
-    Boot_Header_t& Hw() { return GetSession().EditState().m_HW_Fileheader; }
-    FW_Header_t& FwTarget() { return GetSession().EditState().m_FW_FileheaderTarget; }
+    Boot_Header_t& Hw() { return TestState(GetSession()).m_HW_Fileheader; }
+    FW_Header_t& FwTarget() { return TestState(GetSession()).m_FW_FileheaderTarget; }
 
     using MainFrame::bSizerID2Func;
     using MainFrame::bSizerPwmAndFreewheel;
@@ -126,7 +126,7 @@ protected:
         f->Hw().HW_Variant = 0x137;
         f->Hw().HW_Version = 0x10000;
         f->FwTarget() = FW_Header_t{};
-        f->GetSession().EditState().m_OnlineUpdateActive = true;
+        TestState(f->GetSession()).m_OnlineUpdateActive = true;
         f->m_CurLimitFakt = 1;
         f->m_RekupPossible = 0;
         f->Config.BecVoltage = 70;
@@ -390,7 +390,7 @@ TEST_F(TypesWindow, DisplayAllSettingsSwitchesUserAndExpertView)
             SCOPED_TRACE(std::string(val ? "expert view" : "user view") + (online ? ", online" : ", offline"));
             // The mail link and the register button are the session's: the
             // view switch tells it, and the window shows what it decides.
-            f->GetSession().EditState().m_OnlineUpdateActive = online;
+            TestState(f->GetSession()).m_OnlineUpdateActive = online;
             f->sbSizerOnlineVerbindung->Show(false);
             f->m_spinCtrlPpmPeriod->Enable(!val);
 

@@ -17,6 +17,10 @@
 
 namespace {
 
+// False for every step: the last branch of Session::Execute names the step
+// it was not written for.
+template <class> inline constexpr bool kStepNotHandled = false;
+
 // The runs of the keep-alive cycle and the update request after a connect:
 // a user's command may overtake them.
 bool IsKeepAliveCommand(ComCommand_t c)
@@ -67,6 +71,7 @@ struct Session::Event {
     LoginResult loginResult;
     PortalPostResult news;
     UserCommand command = UserCommand::Connect;
+    std::optional<EEConfig> commandRecord; // what the command carries
 };
 
 // ---------------------------------------------------------------------------
@@ -78,6 +83,11 @@ struct Session::Run {
     RunState state;
     std::thread thread;
     std::shared_ptr<PortalDownloadClient> http;
+    // A user's command superseded it: its end is dropped.
+    bool superseded = false;
+    // The session was closed while the run held its session object: it is
+    // closed when the run hands it back.
+    bool closeSessionAtEnd = false;
     // The handshake of the login's early notice.
     std::mutex lock;
     std::condition_variable changed;
@@ -319,7 +329,7 @@ void Session::Start(std::optional<PortalPostResult> news, bool firstRun)
         std::printf("Main-Thread stops and starts new-Thread...\n");
         std::printf("starting thread...\n");
         std::fflush(stdout);
-        StartRun(DONE);
+        StartRun(DONE, std::nullopt);
     }
 }
 
@@ -369,6 +379,16 @@ void Session::Post(Event event)
 
 bool Session::Command(UserCommand command)
 {
+    return CommandWith(command, nullptr);
+}
+
+bool Session::Command(UserCommand command, const EEConfig& record)
+{
+    return CommandWith(command, &record);
+}
+
+bool Session::CommandWith(UserCommand command, const EEConfig* record)
+{
     if (m_Ended)
         return true;
     // A click meant for what the connect button showed a moment ago.
@@ -380,10 +400,12 @@ bool Session::Command(UserCommand command)
         // while the firmware is written) once the decision is done.
         Event e{Event::Kind::Command};
         e.command = command;
+        if (record)
+            e.commandRecord = *record;
         Post(std::move(e));
         return command != UserCommand::CloseWindow;
     }
-    const Decision d = flow::Command(m_State, m_View, command, Context());
+    const Decision d = flow::Command(m_State, m_View, command, Context(), record);
     const bool refused = d.refused;
     if (command == UserCommand::CloseWindow && !refused) {
         // The window closes now: nothing happens any more, no box of a run
@@ -489,7 +511,8 @@ void Session::HandleEvent(Event& e)
         Apply(flow::NewsAnswered(m_State, m_View, DecideNews(e.news)));
         break;
     case Event::Kind::Command: {
-        const Decision d = flow::Command(m_State, m_View, e.command, Context());
+        const Decision d = flow::Command(m_State, m_View, e.command, Context(),
+                                         e.commandRecord ? &*e.commandRecord : nullptr);
         // A close request that waited for a decision: the window stayed open
         // meanwhile and is closed now, unless the close is refused.
         const bool close = e.command == UserCommand::CloseWindow && !d.refused;
@@ -514,6 +537,7 @@ flow::CommandContext Session::Context()
     if (cfg.kind == CommConfigKind::NotAFile || cfg.kind == CommConfigKind::Unreadable)
         c.commConfigProblem = CommConfigProblemText(cfg, m_Setup.configPath);
     c.portNamedExists = cfg.kind != CommConfigKind::File || IsComPortAvailable(cfg.name);
+    c.recordReadPending = RecordReadPending();
     return c;
 }
 
@@ -540,8 +564,19 @@ void Session::Show(const SessionView& view)
 
 void Session::Apply(Decision d)
 {
-    const bool outer = !m_Busy;
-    m_Busy = true;
+    // The session stays usable whatever a step throws.
+    struct BusyScope {
+        explicit BusyScope(bool& busy) : m_busy(busy), m_outer(!busy) { m_busy = true; }
+        ~BusyScope()
+        {
+            if (m_outer)
+                m_busy = false;
+        }
+        BusyScope(const BusyScope&) = delete;
+        BusyScope& operator=(const BusyScope&) = delete;
+        bool& m_busy;
+        bool m_outer;
+    } busy(m_Busy);
     m_State = std::move(d.state);
     m_View = std::move(d.view);
     m_FilePathSelected = m_State.m_file_path_selected;
@@ -553,8 +588,6 @@ void Session::Apply(Decision d)
     }
     if (!m_Ended)
         Show(m_View);
-    if (outer)
-        m_Busy = false;
 }
 
 void Session::Execute(const Step& step)
@@ -563,11 +596,13 @@ void Session::Execute(const Step& step)
         [this](const auto& s) {
             using T = std::decay_t<decltype(s)>;
             if constexpr (std::is_same_v<T, step::StartRun>) {
-                StartRun(s.command);
+                StartRun(s.command, s.record);
             } else if constexpr (std::is_same_v<T, step::StopRun>) {
                 StopRun();
             } else if constexpr (std::is_same_v<T, step::StopDownload>) {
                 StopDownload();
+            } else if constexpr (std::is_same_v<T, step::SupersedeRecordRead>) {
+                SupersedeRecordRead();
             } else if constexpr (std::is_same_v<T, step::ArmTimer>) {
                 m_Listener.ArmTimer(s.ms);
             } else if constexpr (std::is_same_v<T, step::StopTimer>) {
@@ -617,9 +652,9 @@ void Session::Execute(const Step& step)
                 if (!s.modeless)
                     Apply(flow::PortDialogClosed(m_State, m_View, confirmed, Context()));
             } else if constexpr (std::is_same_v<T, step::ShowRecord>) {
-                m_Listener.ShowRecord();
+                m_State.Config = m_Listener.ShowRecord(s.record);
             } else if constexpr (std::is_same_v<T, step::ShowLoadedRecord>) {
-                m_Listener.ShowLoadedRecord();
+                m_State.Config = m_Listener.ShowLoadedRecord(s.record);
             } else if constexpr (std::is_same_v<T, step::ApplyModel>) {
                 m_Listener.ApplyModel(s.type, s.variant, s.part);
             } else if constexpr (std::is_same_v<T, step::ForgetModel>) {
@@ -632,7 +667,7 @@ void Session::Execute(const Step& step)
                 const bool read = ChooseAndReadParameterFile(&loaded, m_Listener.Window()) == FileOutcome::Done;
                 Apply(flow::ParameterFileEnded(m_State, m_View, read ? &loaded : nullptr));
             } else if constexpr (std::is_same_v<T, step::SaveParameterFile>) {
-                ChooseAndWriteParameterFile(m_State.Config, m_Listener.Window());
+                ChooseAndWriteParameterFile(s.record, m_Listener.Window());
                 Apply(flow::ParameterFileEnded(m_State, m_View, nullptr));
             } else if constexpr (std::is_same_v<T, step::PickUpdateFile>) {
                 const std::optional<std::string> picked =
@@ -660,6 +695,8 @@ void Session::Execute(const Step& step)
             } else if constexpr (std::is_same_v<T, step::Print>) {
                 std::fputs(s.line.c_str(), stdout);
                 std::fflush(stdout);
+            } else {
+                static_assert(kStepNotHandled<T>, "Session::Execute does not carry this step out");
             }
         },
         step);
@@ -738,7 +775,7 @@ bool Session::Idle() const
     return !m_Run && !m_Requests->Busy() && m_Events.empty();
 }
 
-void Session::StartRun(ComCommand_t command)
+void Session::StartRun(ComCommand_t command, std::optional<EEConfig> record)
 {
     if (m_Ended)
         return;
@@ -748,24 +785,52 @@ void Session::StartRun(ComCommand_t command)
         // One run at a time: this one starts once the run under way has
         // ended. A keep-alive run is asked to stop, so that the user's
         // command does not wait for a portal that is slow to answer.
-        m_PendingStarts.push_back(command);
+        m_PendingStarts.push_back({command, std::move(record)});
         // A keep-alive run gives up its portal requests for it; its talk with
         // the controller (a link check, at most 600 ms) is never cut short,
         // so that no late answer meets the next command.
-        if (IsKeepAliveCommand(m_Run->state.command))
+        if (IsKeepAliveCommand(m_Run->state.command)) {
+            m_Run->superseded = true;
             m_PortalStop.superseded = true;
+        }
         return;
     }
-    Launch(command);
+    Launch(command, std::move(record));
 }
 
 void Session::LaunchPending()
 {
-    if (m_Run || m_PendingStarts.empty() || m_Ended)
-        return;
-    const ComCommand_t next = m_PendingStarts.front();
-    m_PendingStarts.pop_front();
-    Launch(next);
+    // A command whose thread could not start is told and over: the next one
+    // waiting gets its turn.
+    while (!m_Run && !m_PendingStarts.empty() && !m_Ended) {
+        PendingStart next = std::move(m_PendingStarts.front());
+        m_PendingStarts.pop_front();
+        Launch(next.command, std::move(next.record));
+    }
+}
+
+bool Session::RecordReadPending() const
+{
+    if (m_Run && m_Run->state.command == READ_EEPROM && !m_Run->superseded)
+        return true;
+    for (const PendingStart& p : m_PendingStarts)
+        if (p.command == READ_EEPROM)
+            return true;
+    return false;
+}
+
+void Session::SupersedeRecordRead()
+{
+    // A read that waits never starts.
+    for (auto it = m_PendingStarts.begin(); it != m_PendingStarts.end();)
+        it = it->command == READ_EEPROM ? m_PendingStarts.erase(it) : it + 1;
+    // One under way gives up its portal report; its talk with the controller
+    // (a record, well under a second) is never cut short, so that no late
+    // answer meets the next command.
+    if (m_Run && m_Run->state.command == READ_EEPROM) {
+        m_Run->superseded = true;
+        m_PortalStop.superseded = true;
+    }
 }
 
 void Session::StopRun()
@@ -788,14 +853,15 @@ void Session::StopDownload()
         return;
     }
     // The firmware write still waits for the run under way: it never starts.
-    const auto pending = std::find(m_PendingStarts.begin(), m_PendingStarts.end(), WRITE_FILE);
+    const auto pending = std::find_if(m_PendingStarts.begin(), m_PendingStarts.end(),
+                                      [](const PendingStart& p) { return p.command == WRITE_FILE; });
     if (pending == m_PendingStarts.end())
         return;
     m_PendingStarts.erase(pending);
     Apply(flow::DownloadDropped(m_State, m_View));
 }
 
-void Session::Launch(ComCommand_t command)
+bool Session::Launch(ComCommand_t command, std::optional<EEConfig> record)
 {
     m_State.m_Command = command;
     auto run = std::make_unique<Run>();
@@ -807,6 +873,9 @@ void Session::Launch(ComCommand_t command)
     st.configPath = m_Setup.configPath;
     st.updatePath = m_Setup.portal.UpdateFilePath();
     st.timing = m_Setup.timing;
+    // A write sends the record its command carried, nothing else.
+    if (record)
+        st.config.value = *record;
     // The session object goes with the run and comes back with its outputs.
     st.session = std::move(m_Com);
     if (!p_http)
@@ -820,13 +889,31 @@ void Session::Launch(ComCommand_t command)
 
     Run* r = run.get();
     m_Run = std::move(run);
-    r->thread = std::thread([this, r] {
+    std::function<void()> body = [this, r] {
         Host host(*this, *r);
         const int result = RunCommand(r->state, host);
         Event e{Event::Kind::RunEnded, r->id};
         e.value = result;
         Post(std::move(e));
-    });
+    };
+    std::string reason;
+    try {
+        r->thread = m_Setup.startThread ? m_Setup.startThread(std::move(body)) : std::thread(std::move(body));
+        return true;
+    } catch (const std::exception& e) {
+        reason = e.what();
+    } catch (...) {
+        reason = "unbekannt";
+    }
+    // No run takes place and no end will come: the session object stays, and
+    // the command is over.
+    std::unique_ptr<Run> failed = std::move(m_Run);
+    if (failed->state.session)
+        m_Com = std::move(failed->state.session);
+    m_State.m_Command = DONE;
+    m_CurrentRun = 0;
+    Apply(flow::RunNotStarted(m_State, m_View, command, reason));
+    return false;
 }
 
 void Session::RunEndedEvent(std::uint64_t id)
@@ -836,19 +923,14 @@ void Session::RunEndedEvent(std::uint64_t id)
     m_Run->thread.join();
     std::unique_ptr<Run> run = std::move(m_Run);
     RunState& st = run->state;
+    if (run->superseded)
+        st.config.written = false; // the record it read is not the one the user works on
     TakeOverRunOutputs(st, m_State);
     if (st.session)
         m_Com = std::move(st.session);
+    if (run->closeSessionAtEnd)
+        CloseSession();
     m_State.m_Command = DONE;
-
-    if (!m_PendingStarts.empty() && IsKeepAliveCommand(st.command)) {
-        // A user's command overtook this keep-alive run: its end changes
-        // nothing more.
-        if (st.portFailed)
-            CloseSession();
-        LaunchPending();
-        return;
-    }
 
     RunEnd end;
     end.command = st.command;
@@ -857,6 +939,14 @@ void Session::RunEndedEvent(std::uint64_t id)
     end.stopped = st.stopped;
     end.firmwareIncomplete = st.firmwareIncomplete;
     end.restoreFailed = st.restoreFailed;
+    if (run->superseded) {
+        // A user's command overtook this run: its end shows nothing and
+        // changes nothing more, and the command goes on.
+        Apply(flow::RunSuperseded(m_State, m_View, end, !m_PendingStarts.empty()));
+        LaunchPending();
+        return;
+    }
+
     if (st.pendingLogin.written) {
         end.loggedIn = true;
         end.loginStatusWord = st.pendingLogin().statusWord;
@@ -905,6 +995,10 @@ void Session::ReleaseNotice(Run& run)
 
 void Session::CloseSession()
 {
+    // A run under way holds the session object (or makes one): what it
+    // hands back is closed then.
+    if (m_Run)
+        m_Run->closeSessionAtEnd = true;
     if (m_Com) {
         m_Com->ComClose();
         m_Com.reset();

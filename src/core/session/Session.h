@@ -48,11 +48,13 @@ public:
     // The notebook page shown and the mail link's state.
     virtual ViewFacts Facts() = 0;
 
-    // The record in the session's state onto the pages, then the window's
-    // compatibility check (it may show its boxes).
-    virtual void ShowRecord() = 0;
+    // `record` onto the pages, then the window's compatibility check (it
+    // may show its boxes). The pages keep their own copy, which the user
+    // edits; it comes back only with the commands that carry it. Returns the
+    // record as the pages show it: showing corrects a few fields.
+    virtual EEConfig ShowRecord(const EEConfig& record) = 0;
     // The same for a record loaded from a parameter file.
-    virtual void ShowLoadedRecord() = 0;
+    virtual EEConfig ShowLoadedRecord(const EEConfig& record) = 0;
     // The settings of the connected controller's model onto the pages, from
     // the firmware type and variant, in two parts: the board family's (with
     // the factor and the ranges of the lookup as a whole), then the model
@@ -82,6 +84,10 @@ private:
     std::function<void(int)> m_progress;
 };
 
+// Starts a worker thread running `body`; throws std::system_error when the
+// system gives none.
+using ThreadStarter = std::function<std::thread(std::function<void()> body)>;
+
 struct SessionSetup {
     explicit SessionSetup(PortalClient client) : portal(std::move(client)) {}
 
@@ -96,6 +102,9 @@ struct SessionSetup {
     std::chrono::milliseconds connectClickGuard{0};
     // The clock of that guard; empty: the steady clock. Tests give their own.
     std::function<ClickGuard::Clock::time_point()> clock;
+    // How a run's worker thread is started (empty: std::thread); tests
+    // replace it to see a start fail.
+    ThreadStarter startThread;
 };
 
 class Session {
@@ -119,6 +128,9 @@ public:
     // open), when the session closes the window itself once it is done.
     // A close that is not refused ends the session: nothing happens after it.
     bool Command(UserCommand command);
+    // A user command that carries the record the pages show: "schreibe
+    // Werte" writes exactly it, "Parameter in Datei Speichern" saves it.
+    bool Command(UserCommand command, const EEConfig& record);
     // The keep-alive timer expired.
     void TimerExpired();
     // Handles what the threads queued.
@@ -129,8 +141,6 @@ public:
     void Shutdown();
 
     const SessionState& State() const { return m_State; }
-    // The pages read the record into Config before a write or a save.
-    SessionState& EditState() { return m_State; }
     const SessionView& View() const { return m_View; }
     const PortalClient& Portal() const { return m_Setup.portal; }
 
@@ -149,6 +159,9 @@ public:
     std::string SessionDevice() const;
 
 private:
+    // Tests set up states no run of the simulator reaches.
+    friend struct SessionTestAccess;
+
     struct Run;
     class Host;
     class PortalEventsOfRun;
@@ -164,9 +177,16 @@ private:
     void Post(Event event);
     void HandleEvent(Event& event);
 
-    void StartRun(ComCommand_t command);
-    void Launch(ComCommand_t command);
+    bool CommandWith(UserCommand command, const EEConfig* record);
+    void StartRun(ComCommand_t command, std::optional<EEConfig> record);
+    // False when no worker thread could be started: the run did not take
+    // place, and the user has been told.
+    bool Launch(ComCommand_t command, std::optional<EEConfig> record);
     void LaunchPending();
+    // A read of the user's under way or waiting gives way to a newer
+    // command: a waiting one is dropped, the end of one under way is.
+    void SupersedeRecordRead();
+    bool RecordReadPending() const;
     void RunEndedEvent(std::uint64_t id);
     void ReleaseNotice(Run& run);
     void CloseSession();
@@ -196,7 +216,11 @@ private:
     std::unique_ptr<Run> m_Run;          // the run started last, until its end is handled
     // Commands started while a run was under way, in order: each starts once
     // the run before it has ended and its end has been handled.
-    std::deque<ComCommand_t> m_PendingStarts;
+    struct PendingStart {
+        ComCommand_t command;
+        std::optional<EEConfig> record; // what a WRITE_EEPROM run writes
+    };
+    std::deque<PendingStart> m_PendingStarts;
     std::uint64_t m_RunCounter = 0;
     std::atomic<std::uint64_t> m_CurrentRun{0}; // the id of the run under way
     ComCommand_t m_LatestCommand = DONE;

@@ -9,6 +9,7 @@
 #include "serial.h"
 
 #include <algorithm>
+#include <array>
 
 namespace flow {
 
@@ -293,6 +294,7 @@ void Flow::FailedConnect(const std::string& text, bool initEE)
     s.connectSequence = false;
     s.connectAborted = false;
     s.afterLogin = AfterLogin::Nothing;
+    s.reconnectAsked = true;
 }
 
 void Flow::ConnectionLost(const RunEnd* end)
@@ -333,6 +335,7 @@ void Flow::ConnectionLost(const RunEnd* end)
         v.status.text += kDownloadCut;
         v.info.text += kDownloadCut;
     }
+    s.reconnectAsked = true;
     if (cancelled)
         Box(kCancelledText, kCancelledCaption);
     else if (restoreFailed)
@@ -364,6 +367,7 @@ void Flow::RecordTransferFailed(const std::string& text)
     v.status.text = text;
     s.transferFailed = true;
     s.connectSequence = false;
+    s.reconnectAsked = true;
 }
 
 void Flow::ProgramEndWarning(const std::string& text)
@@ -389,6 +393,11 @@ void Flow::StartConnect()
     v.connect.label = "Abbruch";
     v.gauge = 0;
     v.status.text.clear();
+    // The record and the controller it belongs to are read anew: nothing
+    // may read or write a record between the connect's own runs. Its end
+    // enables them again.
+    v.readEnabled = false;
+    v.writeEnabled = false;
     ResetLinkSettings();
     Do(step::StopTimer{});
     s.connectSequence = true;
@@ -398,6 +407,7 @@ void Flow::StartConnect()
     s.loginInFlight = false;
     s.loginNumber = 0;
     s.afterLogin = AfterLogin::Nothing;
+    s.reconnectAsked = false;
     StartRun(LOGIN_TARGET);
 }
 
@@ -508,7 +518,11 @@ void Flow::ConnectEndDisplay()
 
 void Flow::StartTimedRun()
 {
-    v.connect.enabled = false;
+    // The polling cycle of a connected controller keeps the connect button
+    // disabled, unless the status asks for a new connect. Without a
+    // connection, or with that request, the button is the way on.
+    if (s.m_connect_status && !s.reconnectAsked)
+        v.connect.enabled = false;
     StartRun(s.m_OnlineUpdateActive ? TRY_ONLINE_UPDATE : LINK_CHECK);
 }
 
@@ -558,6 +572,66 @@ Decision RunStarted(const SessionState& state, const SessionView& view, ComComma
         f.v.updateEnabled = false;
         f.s.downloadAbortAsked = false;
         f.s.readBackNoted = false;
+    }
+    return f.Done();
+}
+
+Decision RunSuperseded(const SessionState& state, const SessionView& view, const RunEnd& end, bool commandWaits)
+{
+    Flow f(state, view);
+    // A port that failed under it is not kept, as after any run.
+    if (end.portFailed)
+        f.Do(step::CloseSession{});
+    // Nothing waits for it: the keep-alive cycle goes on from here (a tick
+    // during the run started nothing).
+    if (!commandWaits && f.s.m_connect_status && !f.s.connectSequence) {
+        f.s.m_Command = LINK_CHECK;
+        f.ArmTimer(kLinkCheckIntervalMs);
+    }
+    return f.Done();
+}
+
+Decision RunNotStarted(const SessionState& state, const SessionView& view, ComCommand_t command,
+                       const std::string& reason)
+{
+    Flow f(state, view);
+    f.s.m_Command = DONE;
+    f.v.gauge = 0;
+    const std::string text = "Der Auftrag konnte nicht gestartet werden: Das System hat keinen weiteren "
+                             "Arbeits-Thread zugelassen.\nGrund: " + reason + "\nBitte versuchen Sie es erneut.";
+    f.Box(text, "Fehler", PromptIcon::Error);
+    const std::string status = "Der Auftrag konnte nicht gestartet werden!\n";
+    if (IsConnectSequenceCommand(command)) {
+        f.FailedConnect(status, false);
+        return f.Done();
+    }
+    switch (command) {
+    case READ_EEPROM:
+    case WRITE_EEPROM:
+        // Its button may be clicked again; the keep-alive goes on as after
+        // the run.
+        (command == READ_EEPROM ? f.v.readEnabled : f.v.writeEnabled) = true;
+        f.v.statusSmall.text = "error!";
+        f.v.status.text = status;
+        if (f.s.m_connect_status)
+            f.ArmTimer(kLinkCheckIntervalMs);
+        break;
+    case WRITE_FILE:
+        // Nothing was sent: the controller keeps its firmware, the update
+        // may be started again, and the keep-alive goes on.
+        f.v.downloadRunning = false;
+        f.v.connect = {true, f.s.m_connect_status ? "Neu verbinden" : "Verbinden"};
+        f.v.updateEnabled = UpdateButtonEnabled(f.s.m_connect_status, f.s.chosenFileSuits);
+        f.v.status.text = status;
+        if (f.s.m_connect_status)
+            f.ArmTimer(kLinkCheckIntervalMs);
+        break;
+    default:
+        // The first run or a keep-alive run: the connect button leads on.
+        // The cycle is not armed again: a system out of threads would show
+        // this box every two seconds.
+        f.v.connect.enabled = true;
+        break;
     }
     return f.Done();
 }
@@ -622,7 +696,7 @@ Decision RecordReadBack(const SessionState& state, const SessionView& view, cons
     f.s.Config = record;
     if (f.v.recoveryChecked)
         return f.Done();
-    f.Do(step::ShowRecord{});
+    f.Do(step::ShowRecord{f.s.Config});
     if (!CheckDataConsistency(f.s.Config)) {
         f.ShowInconsistentRecord();
         return f.Done();
@@ -750,10 +824,18 @@ void LoginErrorInitEE(Flow& f, const RunEnd&, const CommandContext&)
     f.FailedConnect(kNoFirmware, true);
 }
 
-void PortConfiguration(Flow& f, const RunEnd&, const CommandContext& c)
+void ReadFailed(Flow& f, const RunEnd&, const CommandContext&);
+void WriteFailed(Flow& f, const RunEnd&, const CommandContext&);
+
+void PortConfiguration(Flow& f, const RunEnd& end, const CommandContext& c)
 {
     // No port is configured: the consent first where it is missing, then the
-    // port dialog; its OK connects.
+    // port dialog; its OK connects. A read or write of the record did not
+    // take place: it failed, and says so.
+    if (end.command == READ_EEPROM)
+        ReadFailed(f, end, c);
+    else if (end.command == WRITE_EEPROM)
+        WriteFailed(f, end, c);
     f.s.connectSequence = false;
     if (!c.commConfigProblem.empty()) {
         // Something else than a file stands in its place: neither the consent
@@ -815,7 +897,7 @@ void UpdateDone(Flow& f, const RunEnd&, const CommandContext&)
 
 void ReadDone(Flow& f, const RunEnd&, const CommandContext&)
 {
-    f.Do(step::ShowRecord{});
+    f.Do(step::ShowRecord{f.s.Config});
     if (!CheckDataConsistency(f.s.Config)) {
         f.ShowInconsistentRecord();
     } else if (f.s.Config.DataSetVersion > kDataSetVersionMax) {
@@ -847,7 +929,7 @@ bool ShowConnectedRecord(Flow& f)
 {
     f.v.status.text += "Verbinung OK!\nLese Parameter...\n";
     f.EnableAllPanels(true);
-    f.Do(step::ShowRecord{});
+    f.Do(step::ShowRecord{f.s.Config});
     if (!CheckDataConsistency(f.s.Config)) {
         f.v.status = {kInconsistent, kColourYellow};
         f.v.statusSmall = {"Fehler", kColourYellow};
@@ -999,6 +1081,48 @@ constexpr DispatchRow kDispatch[] = {
     {TRY_ONLINE_UPDATE_ERROR, FailedPoll},
 };
 
+// The results the runs of a connect, of "lese Werte", "schreibe Werte" and
+// of a firmware write end with, besides the two of any run's start (no port
+// configured, the port not opened). Any other result gets the reaction of
+// the command's own failure, so that no such command ends without a way on.
+struct CommandResults {
+    ComCommand_t command;
+    std::array<int, 4> results; // unused places repeat one
+    Reaction failure;
+};
+constexpr CommandResults kCommandResults[] = {
+    {LOGIN_TARGET,
+     {LOGIN_TARGET_DONE, LOGIN_TARGET_ERROR_INIT_EE, READ_TARGET_FW_INFO_DONE, READ_TARGET_FW_INFO_ERROR},
+     LoginError},
+    {READ_TARGET_HW_INFO,
+     {READ_TARGET_HW_INFO_DONE, READ_TARGET_HW_INFO_ERROR, READ_TARGET_HW_INFO_DONE, READ_TARGET_HW_INFO_DONE},
+     LoginError},
+    {READ_TARGET_FW_INFO,
+     {READ_TARGET_FW_INFO_DONE, READ_TARGET_FW_INFO_ERROR, READ_TARGET_FW_INFO_DONE, READ_TARGET_FW_INFO_DONE},
+     LoginError},
+    {READ_EEPROM_INITIAL,
+     {READ_EEPROM_INITIAL_DONE, READ_EEPROM_INITIAL_ERROR, READ_EEPROM_INITIAL_DONE, READ_EEPROM_INITIAL_DONE},
+     LoginError},
+    {READ_EEPROM, {READ_EEPROM_DONE, READ_EEPROM_ERROR, READ_EEPROM_DONE, READ_EEPROM_DONE}, ReadFailed},
+    {WRITE_EEPROM, {WRITE_EEPROM_DONE, WRITE_EEPROM_ERROR, UNKNOW_RESULT, UNKNOW_RESULT}, WriteFailed},
+    {WRITE_FILE, {WRITE_FILE_DONE, WRITE_FILE_ERROR, kWriteFileNotOpened, kWriteFileNotOpened}, LinkLost},
+};
+
+// The reaction to a result the run's command does not give; null when the
+// result is one of its own (or the command is not one of the table's).
+Reaction UnexpectedResultReaction(const RunEnd& end)
+{
+    if (end.result == LOGIN_TARGET_ERROR || end.result == LOGIN_TARGET_ERROR_COMPORT)
+        return nullptr;
+    for (const CommandResults& row : kCommandResults) {
+        if (row.command != end.command)
+            continue;
+        const bool own = std::find(row.results.begin(), row.results.end(), end.result) != row.results.end();
+        return own ? nullptr : row.failure;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 Decision RunEnded(const SessionState& state, const SessionView& view, const RunEnd& end, const ViewFacts& facts,
@@ -1024,11 +1148,22 @@ Decision RunEnded(const SessionState& state, const SessionView& view, const RunE
     if (end.portFailed)
         f.Do(step::CloseSession{});
 
+    if (const Reaction failure = UnexpectedResultReaction(end)) {
+        f.v.gauge = 0;
+        failure(f, end, c);
+        return f.Done();
+    }
     for (const DispatchRow& row : kDispatch) {
         if (row.result == end.result) {
             row.reaction(f, end, c);
             break;
         }
+    }
+    // A connect clicked while this run was under way follows it: until its
+    // end, no record is read or written.
+    if (f.s.connectSequence && !IsConnectSequenceCommand(end.command)) {
+        f.v.readEnabled = false;
+        f.v.writeEnabled = false;
     }
     return f.Done();
 }

@@ -15,6 +15,7 @@
 #include "UserPrompts.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -51,11 +52,11 @@ enum class Question {
 enum class UserCommand {
     Connect,          // m_buttonConnect: connect, abort a connect, abort the download
     Read,             // "lese Werte"
-    Write,            // "schreibe Werte" (the window has copied the pages into Config)
+    Write,            // "schreibe Werte": carries the record the pages show
     Update,           // "Update durchführen"
     LoadUpdateFile,   // "Lade lokale Update-Datei"
     LoadParameters,   // "Parameter aus Datei Laden"
-    SaveParameters,   // "Parameter in Datei Speichern" (the window has copied the pages)
+    SaveParameters,   // "Parameter in Datei Speichern": carries the record the pages show
     Exit,             // "Beenden"
     PortSettings,     // "USB-Verbindung"
     DataProtection,   // "Datenschutz Info"
@@ -92,9 +93,13 @@ struct RunEnd {
 // modal COM-port dialog, a file picker and the update start's questions end
 // a decision; their answer is the next event.
 namespace step {
-struct StartRun { ComCommand_t command; };   // now, or once the run under way has ended
+struct StartRun {                            // now, or once the run under way has ended;
+    ComCommand_t command;                    // a WRITE_EEPROM run writes `record`
+    std::optional<EEConfig> record;
+};
 struct StopRun {};                           // ask the run under way to stop
 struct StopDownload {};                      // the user's abort of the firmware download
+struct SupersedeRecordRead {};               // the user's read under way or waiting: dropped
 struct ArmTimer { int ms; };                 // one-shot; restarts a running timer
 struct StopTimer {};
 struct CloseSession {};                      // port closed, session object gone, 9600 baud
@@ -119,20 +124,20 @@ struct RefuseConsent {                       // comm.cfg goes, a box says why th
 };
 struct CreateConsentRecord {};               // an empty comm.cfg
 struct PortDialog { bool modeless = false; };
-struct ShowRecord {};                        // Config onto the pages, then the compatibility check
-struct ShowLoadedRecord {};                  // the same for a record from a parameter file
+struct ShowRecord { EEConfig record; };      // onto the pages, then the compatibility check
+struct ShowLoadedRecord { EEConfig record; }; // the same for a record from a parameter file
 struct ApplyModel { std::uint32_t type; std::uint32_t variant; ModelPart part; }; // the model's settings on the pages
 struct ForgetModel {};                       // the pages forget the connected model
 struct SaveBackup { std::string okText; std::string failText; };  // the outcome's text goes to the update log
 struct LoadParameterFile {};                 // picker and read
-struct SaveParameterFile {};                 // picker and write
+struct SaveParameterFile { EEConfig record; }; // picker and write
 struct PickUpdateFile {};                    // picker
 struct PlanUpdate {};                        // the update start's questions and the backup
 struct PressUpdate {};                       // "Update durchführen", once this decision is done
 struct Print { std::string line; };          // a diagnostic line on standard output
 } // namespace step
 
-using Step = std::variant<step::StartRun, step::StopRun, step::StopDownload, step::ArmTimer, step::StopTimer, step::CloseSession,
+using Step = std::variant<step::StartRun, step::StopRun, step::StopDownload, step::SupersedeRecordRead, step::ArmTimer, step::StopTimer, step::CloseSession,
                           step::Report, step::Login, step::Logout, step::ReportUpdateDone,
                           step::ReplaceDownloadClient, step::Box, step::Ask, step::EndProgram, step::RefuseConsent,
                           step::CreateConsentRecord, step::PortDialog, step::ShowRecord, step::ShowLoadedRecord,
@@ -207,7 +212,17 @@ struct CommandContext {
     bool commConfigExists = false;   // comm.cfg is there (the consent record)
     std::string commConfigProblem;   // comm.cfg is there but cannot be read as a file: why
     bool portNamedExists = true;     // the device comm.cfg names exists
+    // A read of the user's ("lese Werte") is under way or waits for its turn.
+    bool recordReadPending = false;
 };
+
+// A run that a user's command superseded has ended: its end is dropped.
+// `commandWaits`: a command waits for its turn and goes on from here.
+Decision RunSuperseded(const SessionState& s, const SessionView& v, const RunEnd& end, bool commandWaits);
+
+// No worker thread could be started for `command` (`reason`: the system's
+// words): no run took place; the user is told and may try again.
+Decision RunNotStarted(const SessionState& s, const SessionView& v, ComCommand_t command, const std::string& reason);
 
 // The end of a run (the result dispatch).
 Decision RunEnded(const SessionState& s, const SessionView& v, const RunEnd& end, const ViewFacts& facts,
@@ -243,7 +258,10 @@ Decision TimerExpired(const SessionState& s, const SessionView& v, const ViewFac
 
 // ---- User commands -----------------------------------------------------------
 
-Decision Command(const SessionState& s, const SessionView& v, UserCommand command, const CommandContext& c);
+// `record`: what the command carries. Write and SaveParameters carry the
+// record the pages show (the user's edits) and do nothing without one.
+Decision Command(const SessionState& s, const SessionView& v, UserCommand command, const CommandContext& c,
+                 const EEConfig* record = nullptr);
 
 // The answer to a question; Cancel: the box was closed without an answer
 // (Escape, its close button).

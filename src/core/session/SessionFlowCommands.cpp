@@ -129,23 +129,47 @@ void ConnectClicked(Flow& f, const CommandContext& c)
         return;
     }
     f.v.status.text.clear();
-    if (f.s.m_Command == DONE && !c.runActive)
+    if (f.s.m_Command == DONE && !c.runActive) {
         f.StartConnect();
-    else if (!c.runActive)
+    } else if (f.v.connect.enabled) {
+        // A click on the enabled button is never lost: the connect starts
+        // now (a keep-alive tick due is stopped) or once the run under way
+        // has ended (a keep-alive run gives way to it).
+        f.StartConnect();
+    } else if (!c.runActive) {
         f.ResetLinkSettings(); // a timed run is due: nothing starts or stops
+    }
     f.v.mailVisible = false;
 }
 
 // "lese Werte" and "schreibe Werte": the button that started it waits for
-// the run's end.
-void StartRecordTransfer(Flow& f, bool& button, const char* word, ComCommand_t command)
+// the run's end. A write sends `record`.
+void StartRecordTransfer(Flow& f, bool& button, const char* word, ComCommand_t command,
+                         const EEConfig* record = nullptr)
 {
     if (!button)
         return;
     f.Do(step::StopTimer{});
     button = false;
     f.v.statusSmall.text = word;
-    f.StartRun(command);
+    std::optional<EEConfig> carried;
+    if (record)
+        carried = *record;
+    f.Do(step::StartRun{command, carried});
+}
+
+// A write, a save or a load of a parameter file is newer than a read of the
+// user's under way or waiting: the read is dropped (its end shows nothing and
+// takes nothing over), so that the record on the pages stays the one the
+// user works on. Its button is free again.
+void SupersedeRecordRead(Flow& f, const CommandContext& c)
+{
+    if (!c.recordReadPending)
+        return;
+    f.Do(step::SupersedeRecordRead{});
+    f.v.readEnabled = true;
+    if (f.v.statusSmall.text == "read...")
+        f.v.statusSmall.text.clear();
 }
 
 // The file menus and the load button: the picker's time is no time for an
@@ -179,8 +203,9 @@ Decision TimerExpired(const SessionState& state, const SessionView& view, const 
         f.s.m_OnlineUpdateActive = false;
     }
     // A new run only once the last one has ended; otherwise that run's end
-    // goes on with the cycle.
-    if (!runActive) {
+    // goes on with the cycle. A connect under way starts the cycle at its
+    // end.
+    if (!runActive && !f.s.connectSequence) {
         if (f.s.m_AccessKey.size() < kKeyMissingBelow)
             f.Login(AfterLogin::TimedRun);
         else
@@ -195,7 +220,8 @@ Decision TimerExpired(const SessionState& state, const SessionView& view, const 
 // User commands
 // ---------------------------------------------------------------------------
 
-Decision Command(const SessionState& state, const SessionView& view, UserCommand command, const CommandContext& c)
+Decision Command(const SessionState& state, const SessionView& view, UserCommand command, const CommandContext& c,
+                 const EEConfig* record)
 {
     Flow f(state, view);
     const bool download = f.v.downloadRunning;
@@ -211,8 +237,12 @@ Decision Command(const SessionState& state, const SessionView& view, UserCommand
             StartRecordTransfer(f, f.v.readEnabled, "read...", READ_EEPROM);
         break;
     case UserCommand::Write:
-        if (!download)
-            StartRecordTransfer(f, f.v.writeEnabled, "write...", WRITE_EEPROM);
+        // The record the user edited is what is written.
+        if (download || !record || !f.v.writeEnabled)
+            break;
+        f.s.Config = *record;
+        SupersedeRecordRead(f, c);
+        StartRecordTransfer(f, f.v.writeEnabled, "write...", WRITE_EEPROM, record);
         break;
     case UserCommand::Update:
         if (download || !f.v.updateEnabled)
@@ -228,15 +258,19 @@ Decision Command(const SessionState& state, const SessionView& view, UserCommand
     case UserCommand::LoadParameters:
         if (download || !f.v.fileMenusEnabled)
             break;
+        SupersedeRecordRead(f, c);
         SaveOnlineFlag(f);
         f.s.m_file_loaded = false;
         f.Do(step::LoadParameterFile{});
         break;
     case UserCommand::SaveParameters:
-        if (download || !f.v.fileMenusEnabled)
+        // The record the user edited is what is saved.
+        if (download || !f.v.fileMenusEnabled || !record)
             break;
+        f.s.Config = *record;
+        SupersedeRecordRead(f, c);
         SaveOnlineFlag(f);
-        f.Do(step::SaveParameterFile{});
+        f.Do(step::SaveParameterFile{*record});
         break;
     case UserCommand::Exit:
         if (download || !f.v.fileMenusEnabled)
@@ -446,7 +480,7 @@ Decision ParameterFileEnded(const SessionState& state, const SessionView& view, 
         f.s.Config = *loaded;
         f.s.m_file_loaded = true;
         f.EnableAllPanels(true);
-        f.Do(step::ShowLoadedRecord{});
+        f.Do(step::ShowLoadedRecord{f.s.Config});
         f.v.status.text = "Parameter aus Konfigurations-Datei(.zcf) geladen!";
         f.v.type = "zcf-File";
         f.v.fwVersion = "zcf-File";

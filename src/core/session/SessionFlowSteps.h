@@ -51,7 +51,7 @@ struct Flow {
     void ProgramEndWarning(const std::string& text);
     void ResetLinkSettings();
     void StartConnect();
-    void StartRun(ComCommand_t command) { Do(step::StartRun{command}); }
+    void StartRun(ComCommand_t command) { Do(step::StartRun{command, std::nullopt}); }
     void ArmTimer(int ms) { Do(step::ArmTimer{ms}); }
     // The device login; `after` follows its answer. One login at a time: a
     // login asked for while one is in flight only changes what follows it.

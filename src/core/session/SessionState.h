@@ -119,6 +119,9 @@ struct SessionState {
     // A record read or write failed: the next connect closes the session
     // first.
     bool transferFailed = false;
+    // The status asks the user to connect anew: the connect button stays
+    // usable through the keep-alive ticks until a connect starts.
+    bool reconnectAsked = false;
     // The user asked to stop the firmware download under way.
     bool downloadAbortAsked = false;
     // A device login is in flight, its number, and what follows its answer.

@@ -57,3 +57,25 @@ PromptAnswer PromptBox(const std::string& text, const std::string& caption, Prom
 {
     return Prompts().Message(MakePromptMessage(text, caption, buttons, icon, parent));
 }
+
+void ShowUnexpectedError(std::exception_ptr error, void* parent) noexcept
+{
+    std::string reason = "unbekannt";
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        reason = e.what();
+    } catch (...) {
+    }
+    try {
+        PromptBox("Ein unerwarteter Fehler ist aufgetreten; die letzte Aktion wurde womöglich nicht vollständig "
+                  "ausgeführt.\nGrund: "
+                      + reason
+                      + "\nDas Programm läuft weiter. Bitte wiederholen Sie die Aktion oder verbinden Sie den Regler "
+                        "neu.",
+                  "Fehler", PromptButtons::Ok, PromptIcon::Error, parent);
+    } catch (...) {
+        // Not even the box could be shown: nothing more to do.
+    }
+}

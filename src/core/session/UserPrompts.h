@@ -7,6 +7,7 @@
 // loop and a test process is never ended. Texts are UTF-8.
 #pragma once
 
+#include <exception>
 #include <optional>
 #include <string>
 
@@ -98,3 +99,7 @@ PromptMessage MakePromptMessage(std::string text, std::string caption, PromptBut
 // Shows that box through the installed prompter and returns its answer.
 PromptAnswer PromptBox(const std::string& text, const std::string& caption,
                        PromptButtons buttons, PromptIcon icon, void* parent = nullptr);
+
+// Tells the user of an error that nothing else handled (what an event
+// handler let escape): the program goes on. `error` may be null.
+void ShowUnexpectedError(std::exception_ptr error, void* parent = nullptr) noexcept;

@@ -54,10 +54,6 @@ inline Expect ConnectShows(bool enabled, const char* label)
     return e;
 }
 
-inline bool SameBytes(const EEConfig& a, const std::vector<uint8_t>& b)
-{
-    return b.size() >= sizeof a && std::memcmp(&a, b.data(), sizeof a) == 0;
-}
 
 inline std::size_t Occurrences(const std::string& text, const std::string& part)
 {

@@ -48,13 +48,14 @@ public:
     void ArmTimer(int ms) override { m_win.ArmTimer(ms); }
     void StopTimer() override { m_win.StopTimer(); }
     ViewFacts Facts() override { return m_win.Facts(); }
-    void ShowRecord() override
+    EEConfig ShowRecord(const EEConfig& record) override
     {
-        m_win.ShowRecord();
+        const EEConfig shown = m_win.ShowRecord(record);
         if (onShowRecord)
             onShowRecord();
+        return shown;
     }
-    void ShowLoadedRecord() override { m_win.ShowLoadedRecord(); }
+    EEConfig ShowLoadedRecord(const EEConfig& record) override { return m_win.ShowLoadedRecord(record); }
     void ApplyModel(std::uint32_t type, std::uint32_t variant, ModelPart part) override
     {
         m_win.ApplyModel(type, variant, part);

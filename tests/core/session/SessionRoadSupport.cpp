@@ -45,7 +45,7 @@ bool SessionRoadTest::ConnectToTheEnd()
 bool SessionRoadTest::CommandRunEnded(UserCommand command, ComCommand_t run, int timeout_ms)
 {
     const std::uint64_t before = session->RunsStarted();
-    session->Command(command);
+    session->Command(command, win.pages); // a write sends what the pages show
     return PumpUntil(
         [&] { return session->RunsStarted() > before && !session->RunActive() && session->LatestCommand() == run; },
         timeout_ms);

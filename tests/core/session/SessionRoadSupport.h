@@ -37,8 +37,8 @@ public:
     void ArmTimer(int ms) override { m_w.ArmTimer(ms); }
     void StopTimer() override { m_w.StopTimer(); }
     ViewFacts Facts() override { return m_w.Facts(); }
-    void ShowRecord() override { m_w.ShowRecord(); }
-    void ShowLoadedRecord() override { m_w.ShowLoadedRecord(); }
+    EEConfig ShowRecord(const EEConfig& record) override { return m_w.ShowRecord(record); }
+    EEConfig ShowLoadedRecord(const EEConfig& record) override { return m_w.ShowLoadedRecord(record); }
     void ApplyModel(std::uint32_t type, std::uint32_t variant, ModelPart part) override
     {
         m_w.ApplyModel(type, variant, part);
@@ -64,11 +64,6 @@ private:
 template <class T> constexpr T Value(T field)
 {
     return field;
-}
-
-inline bool SameBytes(const EEConfig& a, const std::vector<uint8_t>& b, std::size_t n = sizeof(EEConfig))
-{
-    return n <= sizeof a && b.size() >= n && std::memcmp(&a, b.data(), n) == 0;
 }
 
 inline bool Has(const std::string& text, const std::string& part)

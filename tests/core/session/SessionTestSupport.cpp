@@ -80,6 +80,7 @@ SessionSetup SessionTest::MakeSetup()
     SessionSetup setup(zortest::OfflinePortalClient());
     setup.errorCaption = "zor-config Error";
     setup.timing = timing;
+    setup.startThread = startThread;
     setup.configPath = Cfg();
     setup.updatePath = home.file("onlineupdate.zfw");
     setup.connectClickGuard = clickGuard;

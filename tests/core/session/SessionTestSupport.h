@@ -11,6 +11,7 @@
 #include "RecordBytes.h"
 #include "RunTestTiming.h"
 #include "ScriptedPrompts.h"
+#include "SessionTestAccess.h"
 #include "Session.h"
 #include "TestFiles.h"
 
@@ -18,6 +19,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -45,8 +47,19 @@ public:
     void ArmTimer(int ms) override;
     void StopTimer() override;
     ViewFacts Facts() override { return facts; }
-    void ShowRecord() override { ++recordsShown; }
-    void ShowLoadedRecord() override { ++loadedRecordsShown; }
+    // The pages: they keep what they are given to show.
+    EEConfig ShowRecord(const EEConfig& record) override
+    {
+        ++recordsShown;
+        pages = record;
+        return record;
+    }
+    EEConfig ShowLoadedRecord(const EEConfig& record) override
+    {
+        ++loadedRecordsShown;
+        pages = record;
+        return record;
+    }
     void ApplyModel(std::uint32_t type, std::uint32_t, ModelPart part) override
     {
         if (part == ModelPart::Family)
@@ -73,6 +86,8 @@ public:
     ViewFacts facts;
     int recordsShown = 0;
     int loadedRecordsShown = 0;
+    // The record the pages show (and the user edits in the window).
+    EEConfig pages{};
     // The firmware type of each model lookup handed over, and every part of
     // it in order.
     std::vector<std::uint32_t> models;
@@ -197,6 +212,13 @@ struct ScenarioStep {
     Expect expect;
 };
 
+// A record and bytes of the simulator (its area, its last write) alike, in
+// their first `n` bytes.
+inline bool SameBytes(const EEConfig& a, const std::vector<uint8_t>& b, std::size_t n = sizeof(EEConfig))
+{
+    return n <= sizeof a && b.size() >= n && std::memcmp(&a, b.data(), n) == 0;
+}
+
 // The offline answer of the news request.
 inline PortalPostResult OfflineNews()
 {
@@ -266,6 +288,9 @@ protected:
     // unless a test sets it.
     std::chrono::milliseconds clickGuard{0};
     std::function<Clock::time_point()> clock;
+    // How the sessions made from now on start their worker threads (empty:
+    // the program's way).
+    ThreadStarter startThread;
     std::uint64_t m_RunsAtStep = 0;
 
     zortest::TempDir home{"zor_session_core_home"};

@@ -77,7 +77,9 @@ TEST(KeepAliveExpiry, DecisionTable)
         } else {
             ASSERT_EQ(starts.size(), 1u);
             EXPECT_EQ(starts[0].command, r.started);
-            EXPECT_FALSE(d.view.connect.enabled) << "the polling cycle keeps it disabled";
+            // The cycle of a connected controller holds the button; without
+            // a connection it is the way on.
+            EXPECT_EQ(d.view.connect.enabled, !r.connected);
         }
     }
 }
@@ -122,7 +124,7 @@ TEST_F(KeepAlive, AKeyOfNineLogsTheDeviceInAtTheExpiryAndOneOfTenDoesNot)
     for (const std::string& key : {nine, ten, nine}) {
         SCOPED_TRACE(key.size());
         ASSERT_TRUE(PumpUntil([&] { return win.timerMs.has_value() && session->Idle(); }));
-        session->EditState().m_AccessKey = key;
+        TestState(*session).m_AccessKey = key;
         EXPECT_EQ(NextTick(), LINK_CHECK);
         // A login's answer replaces the key.
         EXPECT_EQ(session->State().m_AccessKey == key, key.size() >= 10);
@@ -309,7 +311,7 @@ TEST_F(ConnectButton, AbbruchBeforeTheControllerAnswers)
          ConnectShows(true, "Abbruch").Running(true)},
         {"Abbruch",
          [&] {
-             session->EditState().m_Baud = 115200;  // what the login would have agreed
+             TestState(*session).m_Baud = 115200;  // what the login would have agreed
              win.connectLabels.clear();
              session->Command(UserCommand::Connect);
              // At once, before the run's end (which may follow quickly).
@@ -328,9 +330,13 @@ TEST_F(ConnectButton, AbbruchBeforeTheControllerAnswers)
     EXPECT_FALSE(session->HasSessionObject()) << "the session was closed";
 }
 
-TEST_F(ConnectButton, AClickWhileATimedRunIsDueStartsNothing)
+TEST_F(ConnectButton, AClickWhileATimedRunIsDueStartsNothingWhileTheCycleHoldsTheButton)
 {
     ConnectAndTick(OnlineNews());  // the login shows the mail link
+    // The first tick of the cycle disables the button.
+    const std::uint64_t before = session->RunsStarted();
+    ASSERT_TRUE(PumpUntil([&] { return session->RunsStarted() > before && session->Idle(); }));
+    ASSERT_FALSE(win.view.connect.enabled);
     session->Command(UserCommand::Read);
     ASSERT_TRUE(PumpUntil(Ended(READ_EEPROM)));
     ASSERT_EQ(session->State().m_Command, LINK_CHECK) << "the timer's run is due";
@@ -338,6 +344,7 @@ TEST_F(ConnectButton, AClickWhileATimedRunIsDueStartsNothing)
     ASSERT_FALSE(win.view.status.text.empty());
     const std::uint64_t runs = session->RunsStarted();
 
+    // A click that was on its way before the button was disabled.
     session->Command(UserCommand::Connect);
     EXPECT_EQ(session->RunsStarted(), runs);
     EXPECT_EQ(win.view.status.text, "");
@@ -353,11 +360,32 @@ TEST_F(ConnectButton, AClickWhileATimedRunIsDueStartsNothing)
     EXPECT_EQ(win.view.connect.label, "Abbruch");
 }
 
+TEST_F(ConnectButton, AClickOnTheEnabledButtonWhileATimedRunIsDueConnects)
+{
+    ConnectAndTick();
+    // Before the cycle's first tick the button is still usable.
+    ASSERT_TRUE(win.view.connect.enabled);
+    session->Command(UserCommand::Read);
+    ASSERT_TRUE(PumpUntil(Ended(READ_EEPROM)));
+    ASSERT_EQ(session->State().m_Command, LINK_CHECK) << "the timer's run is due";
+    ASSERT_TRUE(win.view.connect.enabled);
+
+    session->Command(UserCommand::Connect);
+    EXPECT_EQ(session->ActiveCommand(), LOGIN_TARGET) << "the click is not lost";
+    EXPECT_EQ(win.view.connect.label, "Abbruch");
+    EXPECT_FALSE(win.timerMs.has_value()) << "the tick due is stopped";
+    ASSERT_TRUE(PumpUntil([&] {
+        return session->State().m_connect_status && !session->State().connectSequence && session->Idle()
+            && win.timerMs.has_value();
+    }));
+    EXPECT_EQ(win.view.connect.label, "Neu verbinden");
+}
+
 // ---------------------------------------------------------------------------
 // Read and write
 // ---------------------------------------------------------------------------
 
-TEST_F(CommandsTest, TheWriteSendsTheRecordThePagesLeftInConfig)
+TEST_F(CommandsTest, TheWriteSendsTheRecordItCarries)
 {
     ConnectAndTick();
     session->Command(UserCommand::Read);
@@ -365,16 +393,20 @@ TEST_F(CommandsTest, TheWriteSendsTheRecordThePagesLeftInConfig)
     EXPECT_EQ(session->State().m_Command, LINK_CHECK);
     EXPECT_EQ(win.timerMs, kLinkCheckIntervalMs);
     EXPECT_TRUE(SameBytes(session->State().Config, sim.ConfigArea()));
+    EXPECT_TRUE(SameBytes(win.pages, sim.ConfigArea())) << "the pages were given the record read";
 
-    // The window reads its pages into Config before it forwards the write.
-    EEConfig& config = session->EditState().Config;
-    config.CurrentLimit = static_cast<decltype(config.CurrentLimit)>(config.CurrentLimit + 100);
-    const EEConfig written = config;
+    // The window reads its pages into its record and hands it over.
+    EEConfig edited = win.pages;
+    edited.CurrentLimit = static_cast<decltype(edited.CurrentLimit)>(edited.CurrentLimit + 100);
     const std::size_t writes = CountCommand(kComCmdWriteEe);
-    session->Command(UserCommand::Write);
+    session->Command(UserCommand::Write); // without the record: nothing is written
+    EXPECT_FALSE(session->RunActive());
+    EXPECT_TRUE(win.view.writeEnabled);
+    session->Command(UserCommand::Write, edited);
     ASSERT_TRUE(PumpUntil(Ended(WRITE_EEPROM)));
     EXPECT_EQ(CountCommand(kComCmdWriteEe), writes + 1);
-    EXPECT_TRUE(SameBytes(written, sim.LastWrite()));
+    EXPECT_TRUE(SameBytes(edited, sim.LastWrite()));
+    EXPECT_EQ(std::memcmp(&session->State().Config, &edited, sizeof edited), 0) << "the record the session holds";
     EXPECT_EQ(win.view.status.text, "Neue Parameter zum Regler zurückgeschrieben\n");
     EXPECT_EQ(session->State().m_Command, LINK_CHECK);
     EXPECT_EQ(win.timerMs, kLinkCheckIntervalMs);
@@ -708,7 +740,7 @@ protected:
             onlineAtPicker = session->State().m_OnlineUpdateActive;
             timerAtPicker = win.timerMs.has_value();
         };
-        session->Command(menu);
+        session->Command(menu, win.pages);
     }
     int pickers = 0;
     bool onlineAtPicker = true;
@@ -721,7 +753,7 @@ TEST_F(FileMenus, WithoutAConnectionTheyLeaveThePollOffAndNoTimer)
     ASSERT_TRUE(session->State().m_OnlineUpdateActive);
     for (UserCommand menu : {UserCommand::LoadParameters, UserCommand::SaveParameters}) {
         SCOPED_TRACE(static_cast<int>(menu));
-        session->EditState().m_OnlineUpdateActive = true;
+        TestState(*session).m_OnlineUpdateActive = true;
         pickers = 0;
         Run(menu);
         EXPECT_EQ(pickers, 1);
@@ -738,7 +770,7 @@ TEST_F(FileMenus, WhileConnectedThePickerStopsTheTickAndItsEndArmsItAgain)
         for (bool online : {true, false}) {
             SCOPED_TRACE(std::to_string(static_cast<int>(menu)) + (online ? " online" : " offline"));
             ASSERT_TRUE(PumpUntil([&] { return win.timerMs.has_value() && session->Idle(); }));
-            session->EditState().m_OnlineUpdateActive = online;
+            TestState(*session).m_OnlineUpdateActive = online;
             const std::size_t armed = win.armedIntervals.size();
             pickers = 0;
             Run(menu);
@@ -820,10 +852,10 @@ TEST_P(PreserveBox, BacksTheRecordUpOnlyWhenConnectedWithAValidRecord)
         ConnectAndTick();
     } else {
         MakeQuiet();
-        session->EditState().Config = zortest::PlausibleRecord();
+        TestState(*session).Config = zortest::PlausibleRecord();
     }
     if (!r.validRecord)
-        session->EditState().Config.Signature = 0;
+        TestState(*session).Config.Signature = 0;
     BackupFileNames names;
     ASSERT_TRUE(GetBackupFileNames(session->State().m_HW_Fileheader, &names, nullptr));
     if (r.blocked) {
@@ -856,7 +888,7 @@ TEST_F(CommandsTest, TheRecoveryBoxCouplesThePreserveBox)
 {
     MakeQuiet();
     session->Command(UserCommand::PreserveTicked);
-    session->EditState().m_TransferParameters = true;
+    TestState(*session).m_TransferParameters = true;
     ASSERT_TRUE(win.view.preserveChecked);
     ASSERT_TRUE(win.view.preserveEnabled);
 
@@ -892,7 +924,7 @@ TEST_F(DownloadGuard, NothingThatWouldCutItOffWorksAndItEndsWithTheImageInFlash)
          {UserCommand::Read, UserCommand::Write, UserCommand::Update, UserCommand::LoadUpdateFile,
           UserCommand::LoadParameters, UserCommand::SaveParameters, UserCommand::Exit, UserCommand::DataProtection}) {
         SCOPED_TRACE(static_cast<int>(c));
-        session->Command(c);
+        session->Command(c, win.pages);
         EXPECT_EQ(session->ActiveCommand(), WRITE_FILE);
     }
     EXPECT_TRUE(prompts.records.empty()) << "no question, no picker";

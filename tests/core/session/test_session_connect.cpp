@@ -541,7 +541,9 @@ TEST_F(Overtaken, AnAbortWhileTheNoticeWaitsDropsTheNoticeAndEndsTheLogin)
 
 // The results without a row in the dispatch change nothing: no step, the
 // same view, the same state. (Only a write ends with -1, and has its row;
-// -1 of any other run counts as failed, which takes the gauge back to 0.)
+// -1 of any other run counts as failed, which takes the gauge back to 0. A
+// read that ends with a result no read gives is a failed read: see the
+// table of every result at every stage, test_session_ways_on.cpp.)
 TEST_F(Overtaken, ResultsWithoutAReactionChangeNothing)
 {
     BeginWithSim();
@@ -565,7 +567,6 @@ TEST_F(Overtaken, ResultsWithoutAReactionChangeNothing)
     };
     const Row rows[] = {
         {LINK_CHECK, UNKNOW_RESULT, true},
-        {READ_EEPROM, UNKNOW_RESULT, true},
         {LINK_CHECK, NO_RESULT, false},
         {LINK_CHECK, 3, false},
         {LINK_CHECK, 7, false},

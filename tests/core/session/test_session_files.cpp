@@ -31,7 +31,7 @@ protected:
     void Save(const std::optional<std::string>& path)
     {
         prompts.files.push_back(path);
-        session->Command(UserCommand::SaveParameters);
+        session->Command(UserCommand::SaveParameters, win.pages);
     }
     static EEConfig GoodRecord()
     {

@@ -607,6 +607,34 @@ TEST_F(PortalSession, ACommandEndsAStalledUpdateRequestAtOnce)
     EXPECT_FALSE(std::filesystem::exists(UpdatePath()));
 }
 
+TEST_F(PortalSession, AWriteOvertakesAReadWhosePortalReportHangs)
+{
+    StartPortal();
+    Build();
+    ASSERT_TRUE(ConnectUntil(LINK_CHECK));
+    ASSERT_TRUE(Idle());
+    portal->Clear();
+    // The read's report of the device to the portal is never answered.
+    portal->Answer("product_get_update_file", {"{\"hang\":true}"});
+    win.pages.MaxStartPwm = static_cast<std::uint8_t>(win.pages.MaxStartPwm + 1); // the user's edit
+    const EEConfig edited = win.pages;
+    const int shown = win.recordsShown;
+
+    session->Command(UserCommand::Read);
+    ASSERT_TRUE(PumpUntil([&] { return RequestsOf("product_get_update_file").size() == 1; }));
+    ASSERT_TRUE(session->RunActive());
+    const auto start = Clock::now();
+    session->Command(UserCommand::Write, edited);
+    ASSERT_TRUE(PumpUntil(Ended(WRITE_EEPROM), 5000)) << "the hanging report held the write";
+    EXPECT_LT(portaltest::ElapsedMs(start), 2000);
+    EXPECT_TRUE(SameBytes(edited, sim.LastWrite()));
+    EXPECT_EQ(win.recordsShown, shown) << "the read's record was not shown";
+    EXPECT_TRUE(zortest::SameRecord(win.pages, edited));
+    EXPECT_TRUE(StatusHas("Neue Parameter zum Regler zurückgeschrieben"));
+    EXPECT_TRUE(win.view.readEnabled);
+    EXPECT_TRUE(win.view.writeEnabled);
+}
+
 // ---------------------------------------------------------------------------
 // An update delivered by the poll, flashed and reported
 // ---------------------------------------------------------------------------

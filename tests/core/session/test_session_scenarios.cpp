@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <thread>
@@ -79,7 +80,7 @@ TEST_F(Scenario, ConnectKeepAliveReadWriteAndUnplug)
          Expect().Read(false).Small("read...").Timer(false)},
         {"the record read", nullptr, Ended(READ_EEPROM),
          Expect().Read(true).Write(true).Small("OK").Status("Parameter vom Regler gelesen")},
-        {"schreibe Werte", [&] { session->Command(UserCommand::Write); }, nullptr,
+        {"schreibe Werte", [&] { session->Command(UserCommand::Write, win.pages); }, nullptr,
          Expect().Write(false).Small("write...").Timer(false)},
         {"the record written", nullptr, Ended(WRITE_EEPROM),
          Expect().Write(true).Small("OK").Status("Neue Parameter zum Regler zurückgeschrieben").Timer(true)},
@@ -136,7 +137,7 @@ TEST_F(Scenario, AWrongEchoDuringAWriteLeavesAWayOut)
         {"schreibe Werte",
          [&] {
              sim.SetFaults(echo);
-             session->Command(UserCommand::Write);
+             session->Command(UserCommand::Write, win.pages);
          },
          Ended(WRITE_EEPROM),
          Expect().Connect(true, "neu verbinden").Read(false).Write(false).Status(kWriteFailed).Gauge(0).Timer(false)},
@@ -193,7 +194,7 @@ TEST_F(Scenario, ATickArmedBeforeAWriteDoesNotHideItsFailure)
         {"unplugged, then schreibe Werte",
          [&] {
              sim.Unplug();
-             session->Command(UserCommand::Write);
+             session->Command(UserCommand::Write, win.pages);
          },
          Ended(WRITE_EEPROM), Expect().Status(kWriteFailed).Timer(false)},
         {"a tick's time later the failure still shows", nullptr, nullptr, Expect().Status(kWriteFailed)},
@@ -510,11 +511,12 @@ TEST_F(Scenario, CommandsClickedDuringAKeepAliveRunTakeTheirTurns)
     sim.SetFaults(slow);
     ASSERT_TRUE(PumpUntil(Running(LINK_CHECK)));
     session->Command(UserCommand::Read);
-    session->Command(UserCommand::Write);
-    Check(Expect().Read(false).Write(false).Running(true));
+    session->Command(UserCommand::Write, win.pages);
+    // The write is newer: the read waiting gave way to it, its button is free.
+    Check(Expect().Read(true).Write(false).Running(true));
     ASSERT_TRUE(PumpUntil(Ended(WRITE_EEPROM)));
     Check(Expect().Read(true).Write(true).Small("OK").Status("Neue Parameter zum Regler zurückgeschrieben"));
-    EXPECT_EQ(CountCommand(kComCmdReadEe), 1u + 2u) << "the connect's two reads and the user's";
+    EXPECT_EQ(CountCommand(kComCmdReadEe), 2u) << "the connect's two reads: the user's gave way to the write";
     EXPECT_EQ(sim.LastWrite().size(), sizeof(EEConfig));
 
     // An update that waits for a keep-alive run blocks what would replace it.
@@ -528,6 +530,125 @@ TEST_F(Scenario, CommandsClickedDuringAKeepAliveRunTakeTheirTurns)
     EXPECT_EQ(FlashedImage(), image);
     EXPECT_NE(win.view.statusSmall.text, "read...");
 }
+
+// ---------------------------------------------------------------------------
+// The record the user edits, against a read of the controller's
+// ---------------------------------------------------------------------------
+
+// The user clicks in a row; the read under way (or waiting behind a
+// keep-alive run) gives way to what comes after it, and the newest command
+// wins: what reaches the controller, the file and the pages.
+enum class Click { Read, Write, Save, Load };
+enum class Pages { Edited, Loaded };
+
+struct RaceRow {
+    const char* name;
+    bool duringTick;            // the clicks come while a keep-alive run is under way
+    std::vector<Click> clicks;
+    bool controllerEdited;      // the controller holds the edit afterwards
+    bool fileEdited;            // the parameter file holds the edit
+    Pages pages;                // what the pages show at the end
+    int recordsShown;           // records of the controller shown after the clicks
+    int userReads;              // reads of the user's that reached the controller
+};
+
+const RaceRow kRaceRows[] = {
+    {"Read, Write", false, {Click::Read, Click::Write}, true, false, Pages::Edited, 0, 1},
+    {"Read, Write, Read", false, {Click::Read, Click::Write, Click::Read}, true, false, Pages::Edited, 1, 2},
+    {"Read, Write during a tick", true, {Click::Read, Click::Write}, true, false, Pages::Edited, 0, 0},
+    {"Write, Read during a tick", true, {Click::Write, Click::Read}, true, false, Pages::Edited, 1, 1},
+    {"Read, Write, Read during a tick", true, {Click::Read, Click::Write, Click::Read}, true, false, Pages::Edited,
+     1, 1},
+    {"Read, Save", false, {Click::Read, Click::Save}, false, true, Pages::Edited, 0, 1},
+    {"Read, Save during a tick", true, {Click::Read, Click::Save}, false, true, Pages::Edited, 0, 0},
+    {"Read, Load", false, {Click::Read, Click::Load}, false, false, Pages::Loaded, 0, 1},
+};
+
+void PrintTo(const RaceRow& r, std::ostream* os)
+{
+    *os << r.name;
+}
+
+class RecordRaces : public Scenario, public ::testing::WithParamInterface<RaceRow> {};
+
+TEST_P(RecordRaces, TheNewestCommandWinsAndTheEditsAreNotLost)
+{
+    const RaceRow& r = GetParam();
+    // The controller answers the link checks late (but within their wait),
+    // so that clicks can come while one is under way. No receive of these
+    // rows is meant to run out: a longer one holds on a busy machine.
+    timing.link.link_check_timeout_ms = 300;
+    timing.link.recv_timeout_ms = 300;
+    EEConfig controllers = zorsim::DefaultRecord();
+    controllers.MaxStartPwm = 26;
+    sim.SetRecord(controllers);
+    ConnectAndTick();
+    ASSERT_TRUE(zortest::SameRecord(win.pages, controllers));
+
+    // The user changes "Start PWM" Max on the page: 26 -> 27.
+    win.pages.MaxStartPwm = 27;
+    const EEConfig edited = win.pages;
+    EEConfig loaded = zorsim::DefaultRecord();
+    loaded.MaxStartPwm = 30;
+    const std::string loadPath = home.file("loaded.zcf");
+    zortest::WriteFileBytes(loadPath, zortest::RecordBytes(loaded));
+    const std::string savePath = home.file("saved.zcf");
+
+    if (r.duringTick) {
+        zorsim::Faults slow;
+        slow.freeze_on_command = kComLogin;
+        slow.freeze_ms = 200;
+        sim.SetFaults(slow);
+        ASSERT_TRUE(PumpUntil(Running(LINK_CHECK)));
+    }
+    const std::size_t readsBefore = CountCommand(kComCmdReadEe);
+    const int shownBefore = win.recordsShown;
+    const std::string statusBefore = win.view.status.text;
+    for (Click c : r.clicks) {
+        switch (c) {
+        case Click::Read: session->Command(UserCommand::Read); break;
+        case Click::Write: session->Command(UserCommand::Write, win.pages); break;
+        case Click::Save:
+            prompts.files.push_back(savePath);
+            session->Command(UserCommand::SaveParameters, win.pages);
+            break;
+        case Click::Load:
+            prompts.files.push_back(loadPath);
+            session->Command(UserCommand::LoadParameters);
+            break;
+        }
+    }
+    // Settled: no run, nothing waiting, the keep-alive cycle armed again.
+    ASSERT_TRUE(PumpUntil([&] { return session->Idle() && win.timerMs.has_value(); }));
+    SCOPED_TRACE("status [" + win.view.status.text + "], small [" + win.view.statusSmall.text + "]");
+    Check(Expect().Read(true).Write(true).Pages(true).Timer(true));
+    EXPECT_NE(win.view.statusSmall.text, "read...");
+
+    EXPECT_EQ(SameBytes(edited, sim.ConfigArea()), r.controllerEdited);
+    if (r.controllerEdited) {
+        EXPECT_TRUE(SameBytes(edited, sim.LastWrite()));
+        EXPECT_NE(win.view.status.text.find(r.recordsShown ? "Parameter vom Regler gelesen"
+                                                           : "Neue Parameter zum Regler zurückgeschrieben"),
+                  std::string::npos)
+            << win.view.status.text;
+    } else {
+        EXPECT_TRUE(sim.LastWrite().empty()) << "nothing was written";
+    }
+    EXPECT_EQ(std::filesystem::exists(savePath), r.fileEdited);
+    if (r.fileEdited) {
+        EXPECT_EQ(zortest::ReadFileBytes(savePath), zortest::RecordBytes(edited));
+    }
+    EXPECT_TRUE(zortest::SameRecord(win.pages, r.pages == Pages::Edited ? edited : loaded))
+        << "the pages show MaxStartPwm " << int(win.pages.MaxStartPwm);
+    EXPECT_EQ(win.recordsShown - shownBefore, r.recordsShown) << "records of the controller shown";
+    EXPECT_EQ(CountCommand(kComCmdReadEe) - readsBefore, static_cast<std::size_t>(r.userReads));
+    if (r.fileEdited) {
+        EXPECT_EQ(win.view.status.text, statusBefore) << "a save says nothing of the read it overtook";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, RecordRaces, ::testing::ValuesIn(kRaceRows),
+                         [](const ::testing::TestParamInfo<RaceRow>& i) { return std::to_string(i.index); });
 
 TEST_F(Scenario, ClosingTheWindowDuringADownloadIsRefused)
 {

@@ -143,7 +143,7 @@ TEST_F(Unplug, DuringAWrite)
     zorsim::Faults faults;
     faults.hangup_on_command = kComCmdWriteEe;
     sim.SetFaults(faults);
-    session->Command(UserCommand::Write);
+    session->Command(UserCommand::Write, win.pages);
     EXPECT_EQ(win.view.statusSmall.text, "write...");
     ASSERT_TRUE(PumpUntil(Ended(WRITE_EEPROM)));
     EXPECT_EQ(win.view.status.text, "Fehler beim Rückschreiben! Bitte neue Verbindung aufbauen!\n");

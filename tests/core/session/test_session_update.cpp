@@ -76,7 +76,7 @@ protected:
     bool CommandAndWait(UserCommand c, ComCommand_t command)
     {
         const std::uint64_t runs = session->RunsStarted();
-        session->Command(c);
+        session->Command(c, win.pages); // a write sends what the pages show
         return PumpUntil([&] {
             return session->RunsStarted() > runs && !session->RunActive() && session->LatestCommand() == command;
         });
@@ -236,7 +236,7 @@ TEST_F(UpdateE2E, AnInconsistentReadBackShowsOnlyTheInconsistencyAndWritingStays
     const std::uint64_t runs = session->RunsStarted();
     ASSERT_TRUE(PumpUntil([&] { return session->RunsStarted() >= runs + 2 && !session->RunActive(); }));
     Check(Expect().Write(false).Read(true));
-    session->Command(UserCommand::Write);
+    session->Command(UserCommand::Write, win.pages);
     EXPECT_NE(session->ActiveCommand(), WRITE_EEPROM) << "a write is refused";
 }
 
