@@ -49,6 +49,18 @@ protected:
         session->Command(UserCommand::LoadUpdateFile);
     }
 
+    // Connected, with a firmware download under way on a paced line: its
+    // first frame has been taken.
+    void StartPacedDownload()
+    {
+        timing.link.recv_timeout_ms = 500;
+        sim.SetPaced(true);
+        ConnectAndTick();
+        PickUpdateFile(WriteUpdateFile(0x4000));
+        session->Command(UserCommand::Update);
+        ASSERT_TRUE(PumpUntil([&] { return !sim.Frames().empty(); }));
+    }
+
     std::vector<uint8_t> FlashedImage() const
     {
         return zortest::FlashedSimImage(sim, image.size());
@@ -652,12 +664,9 @@ INSTANTIATE_TEST_SUITE_P(Rows, RecordRaces, ::testing::ValuesIn(kRaceRows),
 
 TEST_F(Scenario, ClosingTheWindowDuringADownloadIsRefused)
 {
-    timing.link.recv_timeout_ms = 500;
-    sim.SetPaced(true);
-    ConnectAndTick();
-    PickUpdateFile(WriteUpdateFile(0x4000));
-    session->Command(UserCommand::Update);
-    ASSERT_TRUE(PumpUntil([&] { return !sim.Frames().empty(); }));
+    StartPacedDownload();
+    if (HasFatalFailure())
+        return;
     prompts.answers.push_back(PromptAnswer::Ok);
     EXPECT_FALSE(session->Command(UserCommand::CloseWindow));
     EXPECT_EQ(prompts.Captions().back(), "Update läuft");
@@ -691,12 +700,9 @@ TEST_F(Scenario, ACloseWhileTheLostLinkBoxIsOpenEndsTheProgramAfterIt)
 // the firmware is still written, so the close is refused with its box.
 TEST_F(Scenario, ACloseWhileTheAbortQuestionIsOpenIsRefusedWhileTheDownloadRuns)
 {
-    timing.link.recv_timeout_ms = 500;
-    sim.SetPaced(true);
-    ConnectAndTick();
-    PickUpdateFile(WriteUpdateFile(0x4000));
-    session->Command(UserCommand::Update);
-    ASSERT_TRUE(PumpUntil([&] { return !sim.Frames().empty(); }));
+    StartPacedDownload();
+    if (HasFatalFailure())
+        return;
     prompts.Clear();
     bool closeTaken = true;
     prompts.onMessage = [&](const PromptMessage& m) {
