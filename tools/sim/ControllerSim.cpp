@@ -30,9 +30,13 @@ using Clock = std::chrono::steady_clock;
 using std::chrono::microseconds;
 using std::chrono::milliseconds;
 
-constexpr auto kWriteDataIdle = milliseconds(300); // a 'W' that stalls is abandoned
-constexpr auto kDownloadIdle = milliseconds(1000);  // a download that stalls is abandoned
-constexpr auto kMaxSleep = milliseconds(10);        // the PC side's rate is sampled this often
+// A record write or a download that stalls this long is abandoned. A PC
+// that waits for the processor for a moment has not stopped: both bounds
+// outlast what a busy machine makes a thread wait (the tests' PC side runs
+// on such machines).
+constexpr auto kWriteDataIdle = milliseconds(1000);
+constexpr auto kDownloadIdle = milliseconds(1000);
+constexpr auto kMaxSleep = milliseconds(10); // the PC side's rate is sampled this often
 
 struct SpeedPair {
     speed_t speed;
@@ -250,6 +254,11 @@ struct ControllerSim::Impl {
     uint32_t max_baud = 115200;
     uint32_t baud = 9600;
     uint32_t pc_prev = 0;
+    // Set by the answer to 'B' until the next byte is read: the rate the PC
+    // had then, and the rate offered.
+    bool rate_answered = false;
+    uint32_t rate_answered_pc = 0;
+    uint32_t rate_offered = 0;
     LoginState login = LoginState::Waiting;
     int beacon_ms = 0;
     Clock::time_point next_beacon{};
@@ -529,6 +538,9 @@ struct ControllerSim::Impl {
             std::vector<uint8_t> bytes = {static_cast<uint8_t>(rate), static_cast<uint8_t>(rate >> 8),
                                           static_cast<uint8_t>(rate >> 16), static_cast<uint8_t>(rate >> 24)};
             EmitBytes(bytes, faults.baud_answer_bytes, now);
+            rate_answered = true;
+            rate_answered_pc = PcBaud();
+            rate_offered = rate;
             break;
         }
         case kComCmdBaudSwitch: {
@@ -746,7 +758,13 @@ struct ControllerSim::Impl {
         const bool matching = pc == baud || pc_prev == baud;
         pc_prev = pc;
         for (std::size_t i = 0; i < n; ++i) {
-            if (!matching) {
+            // The first byte after the rate answer ('b') went out before the
+            // PC switched to the offered rate, since the PC switches only
+            // after it; this thread may read it after the switch when it has
+            // waited long for the processor.
+            const bool before_switch = rate_answered && i == 0 && pc == rate_offered && rate_answered_pc == baud;
+            rate_answered = false;
+            if (!matching && !before_switch) {
                 ++garbled;
                 continue;
             }
@@ -793,7 +811,9 @@ struct ControllerSim::Impl {
             if (fd >= 0 && (p[1].revents & POLLIN)) {
                 uint8_t data[4096];
                 std::lock_guard<std::mutex> lock(mu);
-                if (master < 0)
+                // A freeze that began during the wait leaves the bytes on
+                // the line.
+                if (master < 0 || Frozen(Clock::now()))
                     continue;
                 const ssize_t n = read(master, data, sizeof data);
                 if (n > 0)

@@ -184,6 +184,12 @@ inline void FillUntilStalled(int h)
     }
 }
 
+// The PC side's bytes without a session, on the port's descriptor: sends
+// all of `bytes`, or reads `n` bytes (fewer when they do not come within
+// timeout_ms).
+bool SendRaw(int h, const std::vector<uint8_t>& bytes);
+std::vector<uint8_t> ReceiveRaw(int h, std::size_t n, int timeout_ms);
+
 // A temporary file that is removed at the end of the test.
 class TempFile {
 public:

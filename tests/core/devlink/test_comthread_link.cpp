@@ -138,6 +138,24 @@ TEST_F(Link, AnIgnoredSwitchLosesTheLink)
     EXPECT_EQ(com->CheckLink(), LINK_CHECK_ERROR);
 }
 
+// The controller switches as it takes the 'b', the PC a pause later. A
+// controller that comes to read the 'b' only after the PC has switched (its
+// thread waited for the processor on a busy machine) still switches: the
+// byte went out at the old rate.
+TEST_F(Link, ASwitchTheControllerReadsLateStillHolds)
+{
+    Open(9600, true);
+    const int h = com->UniFd.ifd;
+    ASSERT_TRUE(SendRaw(h, {kComCmdBaudQuery}));
+    EXPECT_EQ(ReceiveRaw(h, 4, 2000), (std::vector<uint8_t>{0x00, 0xC2, 0x01, 0x00})) << "115200";
+    sim.Freeze();
+    ASSERT_TRUE(SendRaw(h, {kComCmdBaudSwitch}));
+    ASSERT_EQ(com->SetBaudHostOnly(115200), 0);
+    sim.Thaw();
+    EXPECT_EQ(com->CheckLink(), LINK_CHECK_DONE);
+    EXPECT_EQ(sim.Baud(), 115200u);
+}
+
 TEST_F(Link, OpeningAndClosing)
 {
     RecordingCom none(0, path.c_str(), nullptr);
