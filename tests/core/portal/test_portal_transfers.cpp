@@ -266,15 +266,19 @@ TEST_F(PortalTransfers, DownloadEndsWhenAFileIsChosen)
     EXPECT_TRUE(s_portal->Requests().empty());
     EXPECT_EQ(s_portal->Stat("connections"), 1);
 
-    // Chosen while the connects fail: the attempts end.
+    // Chosen while the connects fail, once the first has failed: the
+    // attempts end. Eleven attempts 200 ms apart would take two seconds.
     s_portal->Clear();
     s_portal->Drop(1000);
     chosen = false;
     std::thread chooser([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(70));
+        const Clock::time_point start = Clock::now();
+        while (s_portal->Stat("dropped") < 1 && ElapsedMs(start) < 20000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         chosen = true;
     });
-    PortalDownloadClient again(client);
+    const PortalClient spaced = Client(*s_portal, 1000, 200);
+    PortalDownloadClient again(spaced);
     EXPECT_FALSE(PostEE_Data(&again, "get_upd=x", chosen, events, nullptr));
     chooser.join();
     EXPECT_LT(s_portal->Stat("dropped"), 11);
