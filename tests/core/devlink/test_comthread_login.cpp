@@ -118,6 +118,9 @@ TEST_F(Login, CompletesWhenTheControllerIsPoweredLater)
 // announcements for what they are and logs in once the controller listens.
 TEST_F(Login, AControllerThatAnnouncesForLongIsLoggedInOnceItListens)
 {
+    // The announcements come without pause, unless a busy machine keeps the
+    // simulator's thread waiting: only a longer silence ends a drain here.
+    timing.drain_timeout_ms = zortest::kBusyMachineStallMs / 2;
     // Four drains that give up at their bound and the link check's wait.
     const long announce_ms = 4 * timing.drain_limit_ms + 2 * timing.link_check_timeout_ms + 500;
     sim.SetLoginState(zorsim::LoginState::Off);
