@@ -237,8 +237,10 @@ TEST_F(Link, EachSessionRunsAtItsOwnTiming)
     sim.SetLoginState(zorsim::LoginState::Off); // nobody answers the link check
     timing.link_check_timeout_ms = 30;
     Open(115200, false);
+    // Far enough apart that a busy machine's pause cannot make the fast
+    // session's wait as long as the slow one's.
     ComTiming slower = timing;
-    slower.link_check_timeout_ms = 150;
+    slower.link_check_timeout_ms = zortest::kBusyMachineStallMs;
     RecordingCom other(115200, path.c_str(), nullptr);
     other.SetTiming(slower);
     EXPECT_EQ(other.Timing(), slower);
