@@ -58,7 +58,9 @@ TEST_F(Login, AfterAWrongAnswerWaitsWithoutSending)
     zorsim::Faults f;
     f.login_wrong_answers = 1;
     sim.SetFaults(f);
-    sim.SetBeaconPeriod(150);
+    // The first '@' announced unasked comes after the controller has
+    // answered the first 0xEA, also when its thread was kept waiting.
+    sim.SetBeaconPeriod(2 * zortest::kBusyMachineStallMs);
     Open(9600, false);
     EXPECT_EQ(com->Login(), LOGIN_TARGET_DONE);
     const std::vector<std::string> m = com->Messages();
