@@ -234,6 +234,16 @@ struct ControllerSim::Impl {
         uint8_t byte;
         Clock::time_point when;
     };
+    // A byte from the PC, with the PC side's rate read with it and the rate
+    // read before; whether it was sent at our rate is decided when its turn
+    // comes, after the bytes before it (a 'b' among them switches our rate).
+    struct Input {
+        uint8_t byte;
+        Clock::time_point when;
+        uint32_t pc;
+        uint32_t pc_before;
+        bool after_rate_answer; // the first byte read after the answer to 'B'
+    };
 
     mutable std::mutex mu;
     std::thread thread;
@@ -292,7 +302,7 @@ struct ControllerSim::Impl {
     int frames_seen = 0;
     Clock::time_point last_input{};
 
-    std::deque<Pending> in;
+    std::deque<Input> in;
     Clock::time_point in_free{};
     std::deque<Pending> out;
     Clock::time_point out_free{};
@@ -699,9 +709,13 @@ struct ControllerSim::Impl {
             out.push_back({faults.babble_byte, when});
         }
         while (!in.empty() && in.front().when <= now && !Frozen(now)) {
-            const uint8_t b = in.front().byte;
+            const Input input = in.front();
             in.pop_front();
-            HandleByte(b, now);
+            if (!SentAtOurRate(input)) {
+                ++garbled;
+                continue;
+            }
+            HandleByte(input.byte, now);
             if (hung_up)
                 return kMaxSleep;
         }
@@ -751,30 +765,30 @@ struct ControllerSim::Impl {
     void TakeInput(const uint8_t* data, std::size_t n, Clock::time_point now)
     {
         const uint32_t pc = PcBaud();
-        // A byte sent at another rate than ours is lost. The rate read now
-        // may already be newer than the one the bytes were sent at (the PC
-        // switches 90 ms after 'b'); bytes read right after a change get the
-        // rate seen before it.
-        const bool matching = pc == baud || pc_prev == baud;
-        pc_prev = pc;
         for (std::size_t i = 0; i < n; ++i) {
-            // The first byte after the rate answer ('b') went out before the
-            // PC switched to the offered rate, since the PC switches only
-            // after it; this thread may read it after the switch when it has
-            // waited long for the processor.
-            const bool before_switch = rate_answered && i == 0 && pc == rate_offered && rate_answered_pc == baud;
-            rate_answered = false;
-            if (!matching && !before_switch) {
-                ++garbled;
-                continue;
-            }
             Clock::time_point when = now;
             if (paced) {
                 when = std::max(now, in_free) + ByteTime(baud);
                 in_free = when;
             }
-            in.push_back({data[i], when});
+            in.push_back({data[i], when, pc, pc_prev, rate_answered && i == 0});
         }
+        if (n > 0)
+            rate_answered = false;
+        pc_prev = pc;
+    }
+
+    // A byte sent at another rate than ours is lost. The rate read with it
+    // may already be newer than the one it was sent at (the PC switches
+    // 90 ms after 'b'): a byte read right after a change gets the rate seen
+    // before it. The first byte after the rate answer ('b') went out before
+    // the PC switched to the offered rate, since the PC switches only after
+    // it, however late this thread came to read it.
+    bool SentAtOurRate(const Input& input) const
+    {
+        if (input.pc == baud || input.pc_before == baud)
+            return true;
+        return input.after_rate_answer && input.pc == rate_offered && rate_answered_pc == baud;
     }
 
     void Run()

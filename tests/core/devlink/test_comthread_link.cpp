@@ -139,9 +139,10 @@ TEST_F(Link, AnIgnoredSwitchLosesTheLink)
 }
 
 // The controller switches as it takes the 'b', the PC a pause later. A
-// controller that comes to read the 'b' only after the PC has switched (its
-// thread waited for the processor on a busy machine) still switches: the
-// byte went out at the old rate.
+// controller that comes to read the 'b' only after the PC has switched and
+// sent its next command (its thread waited for the processor on a busy
+// machine) still switches, and takes that command at the new rate: the 'b'
+// went out at the old one.
 TEST_F(Link, ASwitchTheControllerReadsLateStillHolds)
 {
     Open(9600, true);
@@ -151,9 +152,11 @@ TEST_F(Link, ASwitchTheControllerReadsLateStillHolds)
     sim.Freeze();
     ASSERT_TRUE(SendRaw(h, {kComCmdBaudSwitch}));
     ASSERT_EQ(com->SetBaudHostOnly(115200), 0);
+    ASSERT_TRUE(SendRaw(h, {kComLogin}));
     sim.Thaw();
-    EXPECT_EQ(com->CheckLink(), LINK_CHECK_DONE);
+    EXPECT_EQ(ReceiveRaw(h, 1, 2000), std::vector<uint8_t>{kComLoginAck}) << "the link check after the 'b'";
     EXPECT_EQ(sim.Baud(), 115200u);
+    EXPECT_EQ(com->CheckLink(), LINK_CHECK_DONE);
 }
 
 TEST_F(Link, OpeningAndClosing)
