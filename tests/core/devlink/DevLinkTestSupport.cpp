@@ -31,6 +31,20 @@ void SimFixture::Open(unsigned baud, bool logged_in)
     ASSERT_EQ(com->ComOpen(), 1) << ser_error_text(com->LastSystemError());
 }
 
+bool SimFixture::LineTaken()
+{
+    const Stopwatch sw;
+    std::size_t taken = sim.ReceivedCount() + sim.GarbledCount();
+    while (sw.Ms() < 30000) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(zortest::kBusyMachineStallMs));
+        const std::size_t now = sim.ReceivedCount() + sim.GarbledCount();
+        if (now == taken)
+            return true;
+        taken = now;
+    }
+    return false;
+}
+
 std::vector<uint8_t> SimFixture::ReceivedAfter(uint8_t command)
 {
     const std::vector<uint8_t> all = sim.Received();

@@ -146,6 +146,10 @@ protected:
     // Gives the simulator time to take what is already on the line before
     // the test looks at what it received.
     static void Settle() { std::this_thread::sleep_for(std::chrono::milliseconds(30)); }
+    // Waits until the simulator has taken all that waits for it on the line,
+    // however much that is: it took nothing for as long as a busy machine
+    // may keep its thread waiting. False when it is still taking after 30 s.
+    bool LineTaken();
     // True when the calling thread's serial layer has its own values again
     // (a session applies its timing only while one of its operations runs).
     static bool LayerAtDefaults()

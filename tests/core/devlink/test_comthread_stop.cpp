@@ -338,7 +338,7 @@ TEST_F(Stop, EveryWaitEndsAtAStopAndTheSessionGoesOn)
         // half-done transfer is dropped); the session runs at its usual times.
         stop.stop = false;
         sim.Thaw();
-        Settle();
+        ASSERT_TRUE(LineTaken());
         sim.SetFaults({});
         com->SetTiming(TestTiming());
         EXPECT_EQ(k.next(), k.next_done);
