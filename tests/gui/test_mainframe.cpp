@@ -184,6 +184,19 @@ wxRect ScreenRect(wxWindow* w)
     return wxRect(w->GetScreenPosition(), w->GetSize());
 }
 
+// The toolkit lays a page out in the window on a later turn of its loop,
+// which a busy machine may take a while to reach; until then a page not
+// shown before keeps its own minimum size at the notebook's corner, over
+// the tabs. Laid out, it lies in the notebook below the tabs, and the
+// notebook in the window.
+bool PageLaidOut(wxWindow* frame, wxWindow* notebook, wxWindow* page)
+{
+    const wxRect client(frame->ClientToScreen(wxPoint(0, 0)), frame->GetClientSize());
+    const wxRect nb = ScreenRect(notebook);
+    const wxRect p = ScreenRect(page);
+    return client.Contains(nb) && nb.Contains(p) && p.GetTop() > nb.GetTop();
+}
+
 // The part of the page that the window shows, in screen coordinates.
 wxRect VisiblePageArea(wxWindow* frame, wxWindow* page)
 {
@@ -238,6 +251,8 @@ TEST(MainFrameFit, EveryControlOfEveryPageLiesInsideTheWindowAtTheStartSize)
         ZorPumpEvents();
         wxWindow* page = h->Window(kPagePanels[i]);
         ASSERT_TRUE(page->IsShownOnScreen());
+        ASSERT_TRUE(PumpUntil([&] { return PageLaidOut(h.frame, nb, page); }, 5000))
+            << "the page is laid out in the window";
         const wxRect visible = VisiblePageArea(h.frame, page);
         const wxSize need = page->GetSizer()->GetMinSize();
         EXPECT_GE(visible.width, need.x) << "the page area is narrower than the page";
@@ -301,9 +316,7 @@ TEST(MainFrameFit, PagesScrollInAWindowTooSmallForThem)
         ZorPumpEvents();
         auto* page = dynamic_cast<PagePanel*>(h->Window(kPagePanels[i]));
         ASSERT_NE(page, nullptr);
-        // The toolkit lays the page out in the smaller window on a later
-        // turn of its loop, which a busy machine may take a while to reach.
-        ASSERT_TRUE(PumpUntil([&] { return page->GetSize().x < h->GetClientSize().x; }, 5000))
+        ASSERT_TRUE(PumpUntil([&] { return PageLaidOut(h.frame, nb, page); }, 5000))
             << "the page is laid out in the window";
         const wxSize need = page->GetSizer()->GetMinSize();
         ASSERT_LT(page->GetClientSize().x, need.x) << "the window is meant to be too narrow for the page";

@@ -30,9 +30,13 @@ using Clock = std::chrono::steady_clock;
 using std::chrono::microseconds;
 using std::chrono::milliseconds;
 
-constexpr auto kWriteDataIdle = milliseconds(300); // a 'W' that stalls is abandoned
-constexpr auto kDownloadIdle = milliseconds(1000);  // a download that stalls is abandoned
-constexpr auto kMaxSleep = milliseconds(10);        // the PC side's rate is sampled this often
+// A record write or a download that stalls this long is abandoned. A PC
+// that waits for the processor for a moment has not stopped: both bounds
+// outlast what a busy machine makes a thread wait (the tests' PC side runs
+// on such machines).
+constexpr auto kWriteDataIdle = milliseconds(1000);
+constexpr auto kDownloadIdle = milliseconds(1000);
+constexpr auto kMaxSleep = milliseconds(10); // the PC side's rate is sampled this often
 
 struct SpeedPair {
     speed_t speed;
@@ -230,6 +234,16 @@ struct ControllerSim::Impl {
         uint8_t byte;
         Clock::time_point when;
     };
+    // A byte from the PC, with the PC side's rate read with it and the rate
+    // read before; whether it was sent at our rate is decided when its turn
+    // comes, after the bytes before it (a 'b' among them switches our rate).
+    struct Input {
+        uint8_t byte;
+        Clock::time_point when;
+        uint32_t pc;
+        uint32_t pc_before;
+        bool after_rate_answer; // the first byte read after the answer to 'B'
+    };
 
     mutable std::mutex mu;
     std::thread thread;
@@ -250,6 +264,11 @@ struct ControllerSim::Impl {
     uint32_t max_baud = 115200;
     uint32_t baud = 9600;
     uint32_t pc_prev = 0;
+    // Set by the answer to 'B' until the next byte is read: the rate the PC
+    // had then, and the rate offered.
+    bool rate_answered = false;
+    uint32_t rate_answered_pc = 0;
+    uint32_t rate_offered = 0;
     LoginState login = LoginState::Waiting;
     int beacon_ms = 0;
     Clock::time_point next_beacon{};
@@ -283,7 +302,7 @@ struct ControllerSim::Impl {
     int frames_seen = 0;
     Clock::time_point last_input{};
 
-    std::deque<Pending> in;
+    std::deque<Input> in;
     Clock::time_point in_free{};
     std::deque<Pending> out;
     Clock::time_point out_free{};
@@ -529,6 +548,9 @@ struct ControllerSim::Impl {
             std::vector<uint8_t> bytes = {static_cast<uint8_t>(rate), static_cast<uint8_t>(rate >> 8),
                                           static_cast<uint8_t>(rate >> 16), static_cast<uint8_t>(rate >> 24)};
             EmitBytes(bytes, faults.baud_answer_bytes, now);
+            rate_answered = true;
+            rate_answered_pc = PcBaud();
+            rate_offered = rate;
             break;
         }
         case kComCmdBaudSwitch: {
@@ -687,9 +709,13 @@ struct ControllerSim::Impl {
             out.push_back({faults.babble_byte, when});
         }
         while (!in.empty() && in.front().when <= now && !Frozen(now)) {
-            const uint8_t b = in.front().byte;
+            const Input input = in.front();
             in.pop_front();
-            HandleByte(b, now);
+            if (!SentAtOurRate(input)) {
+                ++garbled;
+                continue;
+            }
+            HandleByte(input.byte, now);
             if (hung_up)
                 return kMaxSleep;
         }
@@ -739,24 +765,30 @@ struct ControllerSim::Impl {
     void TakeInput(const uint8_t* data, std::size_t n, Clock::time_point now)
     {
         const uint32_t pc = PcBaud();
-        // A byte sent at another rate than ours is lost. The rate read now
-        // may already be newer than the one the bytes were sent at (the PC
-        // switches 90 ms after 'b'); bytes read right after a change get the
-        // rate seen before it.
-        const bool matching = pc == baud || pc_prev == baud;
-        pc_prev = pc;
         for (std::size_t i = 0; i < n; ++i) {
-            if (!matching) {
-                ++garbled;
-                continue;
-            }
             Clock::time_point when = now;
             if (paced) {
                 when = std::max(now, in_free) + ByteTime(baud);
                 in_free = when;
             }
-            in.push_back({data[i], when});
+            in.push_back({data[i], when, pc, pc_prev, rate_answered && i == 0});
         }
+        if (n > 0)
+            rate_answered = false;
+        pc_prev = pc;
+    }
+
+    // A byte sent at another rate than ours is lost. The rate read with it
+    // may already be newer than the one it was sent at (the PC switches
+    // 90 ms after 'b'): a byte read right after a change gets the rate seen
+    // before it. The first byte after the rate answer ('b') went out before
+    // the PC switched to the offered rate, since the PC switches only after
+    // it, however late this thread came to read it.
+    bool SentAtOurRate(const Input& input) const
+    {
+        if (input.pc == baud || input.pc_before == baud)
+            return true;
+        return input.after_rate_answer && input.pc == rate_offered && rate_answered_pc == baud;
     }
 
     void Run()
@@ -793,7 +825,9 @@ struct ControllerSim::Impl {
             if (fd >= 0 && (p[1].revents & POLLIN)) {
                 uint8_t data[4096];
                 std::lock_guard<std::mutex> lock(mu);
-                if (master < 0)
+                // A freeze that began during the wait leaves the bytes on
+                // the line.
+                if (master < 0 || Frozen(Clock::now()))
                     continue;
                 const ssize_t n = read(master, data, sizeof data);
                 if (n > 0)

@@ -18,7 +18,8 @@
 // rate, SetMaxBaud), 'b' (switches its own line to that rate), 'H' and 'F'
 // (the headers), 'I' ('i', SetInitEEAnswer), 'R' ('r' and the configuration
 // area), 'W' ('w', the area length, then echoes each byte and stores the
-// record once all bytes are in), the unlock sequence (BootProtocol.h;
+// record once all bytes are in; a write that gets no byte for a second is
+// abandoned), the unlock sequence (BootProtocol.h;
 // required before 'S' when the bootloader version in the hardware header is
 // 13 or more), 'S' ('f', then download records: 'n' taken, 'l' bad CRC,
 // 'e' wrong address or length, 'd' the last record). With PowerOn() and a

@@ -3,13 +3,15 @@
 // the controller simulator, and a stopwatch.
 //
 // The protocol tests run their sessions at a tenth of the program's time-outs
-// and waits (TestTiming()); test_devlink_realtime shows, one by one, that a
-// session as the program makes it uses the program's values.
+// and waits, with room for a busy machine (TestTiming()); test_devlink_realtime
+// shows, one by one, that a session as the program makes it uses the
+// program's values.
 #pragma once
 
 #include "ComThread.h"
 #include "ControllerSim.h"
 #include "RecordBytes.h"
+#include "RunTestTiming.h"
 #include "serial.h"
 
 #include <gtest/gtest.h>
@@ -116,16 +118,13 @@ private:
 constexpr long long kSlackMs = 1500;
 
 // The scale of the protocol tests' sessions: a tenth of the program's times,
-// except that no answer is given less than 200 ms (the simulator's thread
-// may wait long for the processor on a loaded machine). A test that waits
-// for silence sets a shorter time itself.
+// except that no wait for an answer is shorter than a thread may wait for
+// the processor on a busy machine (zortest::ScaledLinkTiming). A test that
+// waits for silence sets a shorter time itself.
 constexpr double kTestScale = 0.1;
 inline ComTiming TestTiming()
 {
-    ComTiming t = ComTiming{}.Scaled(kTestScale);
-    t.link_check_timeout_ms = std::max(t.link_check_timeout_ms, 100L);
-    t.unlock_timeout_ms = std::max(t.unlock_timeout_ms, 100L);
-    return t;
+    return zortest::ScaledLinkTiming(kTestScale);
 }
 
 using zortest::RecordVector;
@@ -147,6 +146,10 @@ protected:
     // Gives the simulator time to take what is already on the line before
     // the test looks at what it received.
     static void Settle() { std::this_thread::sleep_for(std::chrono::milliseconds(30)); }
+    // Waits until the simulator has taken all that waits for it on the line,
+    // however much that is: it took nothing for as long as a busy machine
+    // may keep its thread waiting. False when it is still taking after 30 s.
+    bool LineTaken();
     // True when the calling thread's serial layer has its own values again
     // (a session applies its timing only while one of its operations runs).
     static bool LayerAtDefaults()
@@ -184,6 +187,12 @@ inline void FillUntilStalled(int h)
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
     }
 }
+
+// The PC side's bytes without a session, on the port's descriptor: sends
+// all of `bytes`, or reads `n` bytes (fewer when they do not come within
+// timeout_ms).
+bool SendRaw(int h, const std::vector<uint8_t>& bytes);
+std::vector<uint8_t> ReceiveRaw(int h, std::size_t n, int timeout_ms);
 
 // A temporary file that is removed at the end of the test.
 class TempFile {

@@ -138,6 +138,27 @@ TEST_F(Link, AnIgnoredSwitchLosesTheLink)
     EXPECT_EQ(com->CheckLink(), LINK_CHECK_ERROR);
 }
 
+// The controller switches as it takes the 'b', the PC a pause later. A
+// controller that comes to read the 'b' only after the PC has switched and
+// sent its next command (its thread waited for the processor on a busy
+// machine) still switches, and takes that command at the new rate: the 'b'
+// went out at the old one.
+TEST_F(Link, ASwitchTheControllerReadsLateStillHolds)
+{
+    Open(9600, true);
+    const int h = com->UniFd.ifd;
+    ASSERT_TRUE(SendRaw(h, {kComCmdBaudQuery}));
+    EXPECT_EQ(ReceiveRaw(h, 4, 2000), (std::vector<uint8_t>{0x00, 0xC2, 0x01, 0x00})) << "115200";
+    sim.Freeze();
+    ASSERT_TRUE(SendRaw(h, {kComCmdBaudSwitch}));
+    ASSERT_EQ(com->SetBaudHostOnly(115200), 0);
+    ASSERT_TRUE(SendRaw(h, {kComLogin}));
+    sim.Thaw();
+    EXPECT_EQ(ReceiveRaw(h, 1, 2000), std::vector<uint8_t>{kComLoginAck}) << "the link check after the 'b'";
+    EXPECT_EQ(sim.Baud(), 115200u);
+    EXPECT_EQ(com->CheckLink(), LINK_CHECK_DONE);
+}
+
 TEST_F(Link, OpeningAndClosing)
 {
     RecordingCom none(0, path.c_str(), nullptr);
@@ -219,8 +240,10 @@ TEST_F(Link, EachSessionRunsAtItsOwnTiming)
     sim.SetLoginState(zorsim::LoginState::Off); // nobody answers the link check
     timing.link_check_timeout_ms = 30;
     Open(115200, false);
+    // Far enough apart that a busy machine's pause cannot make the fast
+    // session's wait as long as the slow one's.
     ComTiming slower = timing;
-    slower.link_check_timeout_ms = 150;
+    slower.link_check_timeout_ms = zortest::kBusyMachineStallMs;
     RecordingCom other(115200, path.c_str(), nullptr);
     other.SetTiming(slower);
     EXPECT_EQ(other.Timing(), slower);

@@ -58,7 +58,9 @@ TEST_F(Login, AfterAWrongAnswerWaitsWithoutSending)
     zorsim::Faults f;
     f.login_wrong_answers = 1;
     sim.SetFaults(f);
-    sim.SetBeaconPeriod(150);
+    // The first '@' announced unasked comes after the controller has
+    // answered the first 0xEA, also when its thread was kept waiting.
+    sim.SetBeaconPeriod(2 * zortest::kBusyMachineStallMs);
     Open(9600, false);
     EXPECT_EQ(com->Login(), LOGIN_TARGET_DONE);
     const std::vector<std::string> m = com->Messages();
@@ -118,6 +120,9 @@ TEST_F(Login, CompletesWhenTheControllerIsPoweredLater)
 // announcements for what they are and logs in once the controller listens.
 TEST_F(Login, AControllerThatAnnouncesForLongIsLoggedInOnceItListens)
 {
+    // The announcements come without pause, unless a busy machine keeps the
+    // simulator's thread waiting: only a longer silence ends a drain here.
+    timing.drain_timeout_ms = zortest::kBusyMachineStallMs / 2;
     // Four drains that give up at their bound and the link check's wait.
     const long announce_ms = 4 * timing.drain_limit_ms + 2 * timing.link_check_timeout_ms + 500;
     sim.SetLoginState(zorsim::LoginState::Off);

@@ -98,6 +98,27 @@ TEST_F(Record, ReadLengthsAndFaults)
     }
 }
 
+// A PC that waits for the processor for a moment in the middle of a record
+// write, as a busy machine makes it, has not given up: the controller takes
+// the rest of the record.
+TEST_F(Record, AWriteGoesOnAfterThePcWaitedForTheProcessor)
+{
+    Open();
+    const int h = com->UniFd.ifd;
+    const std::vector<uint8_t> record = RecordVector(ControllerRecord());
+    ASSERT_TRUE(SendRaw(h, {kComCmdWriteEe}));
+    ASSERT_EQ(ReceiveRaw(h, 3, 2000), (std::vector<uint8_t>{kComAnsWriteEe, 0x82, 0x01})) << "386 bytes";
+    for (std::size_t i = 0; i < record.size(); ++i) {
+        if (i == 100)
+            std::this_thread::sleep_for(std::chrono::milliseconds(zortest::kBusyMachineStallMs));
+        ASSERT_TRUE(SendRaw(h, {record[i]}));
+        ASSERT_EQ(ReceiveRaw(h, 1, 2000), std::vector<uint8_t>{record[i]}) << "the echo of byte " << i;
+    }
+    Settle();
+    EXPECT_EQ(sim.LastWrite(), record);
+    EXPECT_EQ(sim.ConfigArea(), record);
+}
+
 TEST_F(Record, ReadOnALineThatGoesAway)
 {
     zorsim::Faults f;

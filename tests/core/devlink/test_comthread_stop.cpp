@@ -146,10 +146,16 @@ TEST_F(Stop, EveryWaitEndsAtAStopAndTheSessionGoesOn)
              return com->Login();
          },
          LOGIN_TARGET_DONE},
+        // Only the stop ends the drain: no pause of the babble (the
+        // simulator's thread kept waiting) is long enough to.
         {"drain of a babbling line",
          115200,
          with([](zorsim::Faults& f) { f.babble = true; }),
-         {},
+         [&] {
+             ComTiming t = LongWaits();
+             t.drain_timeout_ms = kLongWaitMs;
+             com->SetTiming(t);
+         },
          [] { return true; },
          false,
          [&] { return com->SetBaudHostOnly(115200); },
@@ -332,7 +338,7 @@ TEST_F(Stop, EveryWaitEndsAtAStopAndTheSessionGoesOn)
         // half-done transfer is dropped); the session runs at its usual times.
         stop.stop = false;
         sim.Thaw();
-        Settle();
+        ASSERT_TRUE(LineTaken());
         sim.SetFaults({});
         com->SetTiming(TestTiming());
         EXPECT_EQ(k.next(), k.next_done);

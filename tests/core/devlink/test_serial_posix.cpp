@@ -23,6 +23,7 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -61,6 +62,16 @@ protected:
     }
     void OpenPort(long baud = 9600) { ASSERT_EQ(serdev->open(path.c_str(), baud, &fd), 1); }
     void DeviceSends(const void* data, std::size_t n) { ASSERT_EQ(write(master, data, n), static_cast<ssize_t>(n)); }
+    // The device's bytes have reached the PC side's input (the kernel hands
+    // them on in a worker of its own, which a busy machine may keep waiting).
+    bool Arrived(std::size_t n)
+    {
+        const Stopwatch sw;
+        int waiting = 0;
+        while (ioctl(fd.ifd, FIONREAD, &waiting) == 0 && static_cast<std::size_t>(waiting) < n && sw.Ms() < 5000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return static_cast<std::size_t>(waiting) >= n;
+    }
     speed_t DeviceSeesSpeed()
     {
         struct termios t;
@@ -212,11 +223,14 @@ TEST_F(PtyTest, ReceiveTimeOuts)
     EXPECT_LT(ms, 100 + kSlackMs);
 
     // The total limit T * n + T ends a receive whose first byte came late,
-    // before the gap after it does: n = 2, T = 300, first byte at 750 ms,
-    // so the total ends it at 900 ms, the gap would at 1050 ms.
-    serial_recv_timeout = 300;
-    std::thread late([this] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(750));
+    // before the gap after it does: n = 2, first byte at 2.5 T, so the total
+    // ends it at 3 T, the gap would at 3.5 T. Half a T on either side is
+    // room for a busy machine that makes the byte or the end of the receive
+    // late.
+    const long t = 2 * zortest::kBusyMachineStallMs;
+    serial_recv_timeout = t;
+    std::thread late([this, t] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5 * t / 2));
         const uint8_t b = 0x42;
         (void)!write(master, &b, 1);
     });
@@ -228,8 +242,8 @@ TEST_F(PtyTest, ReceiveTimeOuts)
     EXPECT_EQ(r, 0);
     EXPECT_EQ(got, 1u);
     EXPECT_EQ(two[0], 0x42);
-    EXPECT_GE(ms, 899);
-    EXPECT_LT(ms, 1040) << "the gap after the byte would end it only at 1050 ms";
+    EXPECT_GE(ms, 3 * t - 1);
+    EXPECT_LT(ms, 7 * t / 2) << "the gap after the byte would end it only at 3.5 T";
 }
 
 TEST_F(PtyTest, ReceiveKeepsItsTimeOutThroughSignals)
@@ -287,6 +301,7 @@ TEST_F(PtyTest, DrainDiscardsAndEndsAfterTwiceItsTimeOutOfSilence)
     uint8_t junk[300];
     std::memset(junk, '#', sizeof junk);
     DeviceSends(junk, sizeof junk);
+    ASSERT_TRUE(Arrived(sizeof junk));
     EXPECT_EQ(serdev->drain(&fd), 0);
     serial_recv_timeout = 100;
     uint8_t b;
@@ -296,7 +311,9 @@ TEST_F(PtyTest, DrainDiscardsAndEndsAfterTwiceItsTimeOutOfSilence)
 TEST_F(PtyTest, DrainGivesUpOnABabblingLine)
 {
     OpenPort();
-    serial_drain_timeout = 100; // a byte every 20 ms is babble, also on a loaded machine
+    // A byte every 20 ms is babble, also when a busy machine keeps the
+    // device's thread waiting for a while.
+    serial_drain_timeout = zortest::kBusyMachineStallMs / 2;
     std::atomic<bool> done{false};
     std::thread babble([&] {
         while (!done) {
@@ -320,16 +337,19 @@ TEST_F(PtyTest, DiscardDropsWhatIsThereWithoutWaiting)
     OpenPort();
     const uint8_t junk[] = {'n', 'd', 'f', 'l'};
     DeviceSends(junk, sizeof junk);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(Arrived(sizeof junk));
+    // A drain would wait for a silence of twice its time-out.
+    serial_drain_timeout = zortest::kBusyMachineStallMs;
     Stopwatch sw;
     EXPECT_EQ(serdev->discard(&fd), 0);
-    EXPECT_LT(sw.Ms(), 50) << "nothing is waited for";
+    EXPECT_LT(sw.Ms(), zortest::kBusyMachineStallMs) << "nothing is waited for";
     serial_recv_timeout = 50;
     uint8_t b = 0;
     EXPECT_EQ(serdev->recv(&fd, &b, 1, nullptr), kSerTimeout) << "everything was dropped";
     // What comes after the discard is received.
     const uint8_t answer = 'n';
     DeviceSends(&answer, 1);
+    serial_recv_timeout = zortest::kBusyMachineStallMs;
     EXPECT_EQ(serdev->recv(&fd, &b, 1, nullptr), 0);
     EXPECT_EQ(b, 'n');
     serdev->close(&fd);
@@ -361,6 +381,7 @@ TEST_F(PtyTest, AStopHookEndsEveryWait)
 {
     OpenPort();
     serial_recv_timeout = 3000;
+    serial_drain_timeout = 3000;
     serial_drain_limit = 6000;
     serial_send_stall = 6000;
     const struct {

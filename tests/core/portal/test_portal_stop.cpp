@@ -22,12 +22,19 @@ const char KEY20[] = "ABCDEFGHIJKLMNOPQRST";
 const char POLL_FORM[] = "poll_upd=ABCDEFGHIJKLMNOPQRST&serial_nr=1234";
 const std::string UPDATE_ACTION = "product_get_update_file";
 
-// A stop request that another thread raises `ms` after the object was made.
+// A stop request that another thread raises once `held` says that the
+// portal keeps the request waiting (or, should that never come, after
+// kLongestWaitMs, so that a request that ended without reaching the portal
+// is seen to have ended before its stop).
 class StopFromAnotherThread : public StopRequestSource {
 public:
-    explicit StopFromAnotherThread(long ms)
-        : m_thread([this, ms] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    static constexpr long kLongestWaitMs = 20000;
+
+    explicit StopFromAnotherThread(std::function<bool()> held)
+        : m_thread([this, held = std::move(held)] {
+            const Clock::time_point start = Clock::now();
+            while (!held() && ElapsedMs(start) < kLongestWaitMs)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
             m_raisedAt = Clock::now();
             m_stop.store(true);
         })
@@ -96,6 +103,15 @@ protected:
             s_portal->Answer("*", std::vector<std::string>(20, R"({"hang":true})"));
         else
             ASSERT_EQ(s_portal->Command(R"({"cmd":"silent","level":")" + level + R"("})"), "OK");
+    }
+
+    // The portal silent at `level` keeps a request waiting: it holds a
+    // connection, after the handshake for "tls", or a request it has read.
+    static bool Holds(const std::string& level)
+    {
+        if (level == "answer")
+            return !s_portal->Requests().empty();
+        return s_portal->Stat(level == "tls" ? "tls_ok" : "silent") >= 1;
     }
 
     // Waits (bounded) until the client has closed every connection the
@@ -201,12 +217,10 @@ TEST_F(SilentPortal, EveryRequestEndsSoonAfterAStop)
          },
          ALL},
     };
-    // The stop comes after the request has reached the point where the
-    // portal keeps it waiting; without it every request here runs for
-    // seconds. 100 ms is what the program promises; the stop's delay and
-    // the bound leave room for a machine busy with other tests (CTest runs
-    // several programs per core).
-    constexpr long kStopAfterMs = 400;
+    // The stop comes once the portal keeps the request waiting; without it
+    // every request here runs for seconds. 100 ms is what the program
+    // promises; the bound leaves room for a machine busy with other tests
+    // (CTest runs several programs per core).
     constexpr long kBoundMs = 1000;
     long slowest = 0;
     for (const Row& row : rows) {
@@ -214,7 +228,7 @@ TEST_F(SilentPortal, EveryRequestEndsSoonAfterAStop)
             SCOPED_TRACE(std::string(row.what) + ", silent at " + level);
             s_portal->Clear();
             Silence(level);
-            StopFromAnotherThread stop(kStopAfterMs);
+            StopFromAnotherThread stop([&level] { return Holds(level); });
             const bool failed = row.run(&stop);
             const Clock::time_point end = Clock::now();
             const long after_stop = MsBetween(stop.RaisedAt(), end);

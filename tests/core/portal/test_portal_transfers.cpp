@@ -239,11 +239,14 @@ TEST_F(PortalTransfers, DownloadRetries)
 
     // A portal that never takes a connection: 11 connects, then 3 requests.
     // Attempts that fail at once all fit into the connect phase of 11 waits:
-    // with waits of 600 ms, the attempts' own time may add up to 600 ms
-    // (ten refused TLS connects under a sanitizer on a busy machine).
+    // the first ten attempts' own time and the lateness of the nine waits
+    // between them may add up to one wait. Each refused attempt waits for
+    // the fake portal's turn to take and close the connection, which a busy
+    // machine may keep waiting for a few hundred milliseconds now and then;
+    // with waits of 1500 ms they may add up to 1.5 s.
     s_portal->Clear();
     s_portal->Drop(1000);
-    const PortalClient spaced = Client(*s_portal, 1000, 600);
+    const PortalClient spaced = Client(*s_portal, 1000, 1500);
     PortalDownloadClient lost(spaced);
     EXPECT_FALSE(PostEE_Data(&lost, "get_upd=x", no_file, events, nullptr));
     EXPECT_EQ(s_portal->Stat("dropped"), 14);
@@ -261,15 +264,19 @@ TEST_F(PortalTransfers, DownloadEndsWhenAFileIsChosen)
     EXPECT_TRUE(s_portal->Requests().empty());
     EXPECT_EQ(s_portal->Stat("connections"), 1);
 
-    // Chosen while the connects fail: the attempts end.
+    // Chosen while the connects fail, once the first has failed: the
+    // attempts end. Eleven attempts 200 ms apart would take two seconds.
     s_portal->Clear();
     s_portal->Drop(1000);
     chosen = false;
     std::thread chooser([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(70));
+        const Clock::time_point start = Clock::now();
+        while (s_portal->Stat("dropped") < 1 && ElapsedMs(start) < 20000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         chosen = true;
     });
-    PortalDownloadClient again(client);
+    const PortalClient spaced = Client(*s_portal, 1000, 200);
+    PortalDownloadClient again(spaced);
     EXPECT_FALSE(PostEE_Data(&again, "get_upd=x", chosen, events, nullptr));
     chooser.join();
     EXPECT_LT(s_portal->Stat("dropped"), 11);

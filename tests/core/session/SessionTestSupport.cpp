@@ -165,7 +165,7 @@ void SessionTest::RunScenario(const std::vector<ScenarioStep>& steps)
             st.act();
         if (st.until)
             ASSERT_TRUE(PumpUntil(st.until)) << "waited in vain: " << st.what;
-        else
+        else if (!st.act)
             PumpFor(30);
         Check(st.expect);
     }

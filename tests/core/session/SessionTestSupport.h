@@ -205,10 +205,13 @@ struct Expect {
 
 // One step of a scenario: what the user or the controller does, what the
 // window's event loop then waits for, and what the controls show after it.
+// A step that acts and waits for nothing shows the controls as the act left
+// them (a run it started may end at any moment after it); a step that
+// neither acts nor waits lets the loop run a moment first.
 struct ScenarioStep {
     const char* what;
     std::function<void()> act;    // may be empty
-    std::function<bool()> until;  // empty: the loop runs a moment
+    std::function<bool()> until;  // may be empty
     Expect expect;
 };
 

@@ -285,13 +285,15 @@ TEST_F(Scenario, AbortYesStopsTheDownloadAndSaysTheFirmwareIsIncomplete)
     EXPECT_EQ(win.view.status.text.find("Gerät unterbrochen"), std::string::npos) << win.view.status.text;
     // After the battery was taken off and put back, a new connect and a new
     // update work. Off, the controller takes in and drops what the old
-    // session had already sent; then it starts anew.
+    // session had already sent; then it starts anew. Nothing taken for as
+    // long as a busy machine may keep the simulator's thread from the line
+    // means that nothing is left.
     sim.SetPaced(false);
     sim.SetLoginState(zorsim::LoginState::Off);
     std::size_t received = sim.ReceivedCount() + sim.GarbledCount();
     ASSERT_TRUE(zorsim::ControllerSim::WaitUntil(
         [&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            std::this_thread::sleep_for(std::chrono::milliseconds(zortest::kBusyMachineStallMs));
             const std::size_t now = sim.ReceivedCount() + sim.GarbledCount();
             const bool quiet = now == received;
             received = now;
