@@ -30,11 +30,10 @@ using Clock = std::chrono::steady_clock;
 using std::chrono::microseconds;
 using std::chrono::milliseconds;
 
-// A record write or a download that stalls this long is abandoned. A PC
-// that waits for the processor for a moment has not stopped: both bounds
-// outlast what a busy machine makes a thread wait (the tests' PC side runs
-// on such machines).
-constexpr auto kWriteDataIdle = milliseconds(1000);
+// A download that stalls this long is abandoned, like a record write
+// (kWriteDataIdleMs); both bounds outlast what a busy machine makes a
+// thread wait (the tests' PC side runs on such machines).
+constexpr auto kWriteDataIdle = milliseconds(kWriteDataIdleMs);
 constexpr auto kDownloadIdle = milliseconds(1000);
 constexpr auto kMaxSleep = milliseconds(10); // the PC side's rate is sampled this often
 

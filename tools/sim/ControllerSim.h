@@ -150,6 +150,12 @@ std::vector<uint8_t> FactoryArea(uint16_t eesize);
 
 constexpr std::size_t kFlashSize = 0x10000;
 
+// A record write that gets no byte for this long is abandoned; the
+// controller then takes the next bytes as commands again. A PC that waits
+// for the processor for a moment has not stopped, so the bound outlasts
+// what a busy machine makes a thread wait.
+constexpr int kWriteDataIdleMs = 1000;
+
 // The firmware header of an update for the controller with hardware header
 // `hw`, made from `fw` (its version, type, variant, record length): FW_ID
 // and FW_SerialNumber are the controller's, FW_Offset is 4096, and FW_Size

@@ -349,8 +349,11 @@ void PrintTo(const SimRow& r, std::ostream* os)
 }
 
 // A controller gives up the data of a write it announced after a while of
-// silence; the program's ticks (2 s) come after that, and so do the tests'.
-constexpr double kTickAfterAStalledWrite = 0.25;
+// silence; the program's ticks (2 s) come after that, and so do the tests':
+// half a second after the simulator has given up.
+constexpr double kTickAfterAStalledWrite =
+    (zorsim::kWriteDataIdleMs + 500) / static_cast<double>(kLinkCheckIntervalMs);
+static_assert(kTickAfterAStalledWrite <= 1.0, "a tick after a stalled write is never later than the program's");
 
 class WaysOnWithTheSimulator : public SessionTest, public ::testing::WithParamInterface<SimRow> {
 protected:
