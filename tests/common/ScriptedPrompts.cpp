@@ -16,6 +16,7 @@ PromptAnswer ScriptedPrompts::Message(const PromptMessage& m)
         return a;
     }
     ++unscripted;
+    unscriptedBoxes.push_back(m.caption + ": " + m.text);
     if (defaultAnswer && Offers(m.buttons, *defaultAnswer))
         return *defaultAnswer;
     switch (m.buttons) {
@@ -92,6 +93,15 @@ void ScriptedPrompts::Clear()
     records.clear();
     exitCodes.clear();
     unscripted = 0;
+    unscriptedBoxes.clear();
+}
+
+std::string ScriptedPrompts::UnscriptedBoxes() const
+{
+    std::string all;
+    for (const std::string& box : unscriptedBoxes)
+        all += "\n  " + box;
+    return all;
 }
 
 }  // namespace zortest

@@ -45,6 +45,9 @@ public:
 
     std::vector<Record> records;
     int unscripted = 0;
+    // Each unscripted box as "caption: text", for a test's failure message.
+    std::vector<std::string> unscriptedBoxes;
+    std::string UnscriptedBoxes() const;
 
     ScriptedPrompts();
     ~ScriptedPrompts() override;

@@ -122,7 +122,7 @@ protected:
         DestroyFrame();
         ZOR_ConfigMainFrame::TestStartHooks() = ZOR_ConfigMainFrame::StartHooks{};
         ZorDestroyTopWindows(); // modeless COM-port dialogs
-        EXPECT_EQ(prompts.unscripted, 0) << "a box that the test did not script";
+        EXPECT_EQ(prompts.unscripted, 0) << "a box that the test did not script:" << prompts.UnscriptedBoxes();
     }
 
     std::string Cfg() const { return home.file("comm.cfg"); }
@@ -169,13 +169,24 @@ protected:
         return PumpUntil([this] { return !f->GetSession().RunActive(); }, timeout_ms);
     }
 
-    // The latest run is of `command` and its end was handled.
+    // The run of `command` under way (or the latest run, when that is of
+    // `command`) has ended and its end was handled.
     bool WaitHandledRun(ComCommand_t command, int timeout_ms = 15000)
     {
+        // The session starts a run only once the end of the one before has
+        // been handled, so a later run also says that this one's end was:
+        // on a busy machine the keep-alive's next run may already be under
+        // way when the test looks again.
+        std::optional<std::uint64_t> seenUnderWay;
         return PumpUntil(
             [&] {
                 const Session& s = f->GetSession();
-                return s.RunsStarted() > 0 && s.LatestCommand() == command && !s.RunActive();
+                if (s.RunsStarted() > 0 && s.LatestCommand() == command) {
+                    if (!s.RunActive())
+                        return true;
+                    seenUnderWay = s.RunsStarted();
+                }
+                return seenUnderWay && s.RunsStarted() > *seenUnderWay;
             },
             timeout_ms);
     }

@@ -18,8 +18,18 @@ void FakeWindow::ApplyView(const SessionView& v)
 {
     if (connectLabels.empty() || connectLabels.back() != v.connect.label)
         connectLabels.push_back(v.connect.label);
+    if (smallStatusViews.empty() || smallStatusViews.back().statusSmall.text != v.statusSmall.text)
+        smallStatusViews.push_back(v);
     view = v;
     ++applied;
+}
+
+const SessionView* FakeWindow::SmallShownSince(std::size_t from, const std::string& text) const
+{
+    for (std::size_t i = from; i < smallStatusViews.size(); ++i)
+        if (smallStatusViews[i].statusSmall.text == text)
+            return &smallStatusViews[i];
+    return nullptr;
 }
 
 void FakeWindow::ArmTimer(int ms)
@@ -72,7 +82,7 @@ void SessionTest::TearDown()
     if (session)
         session->Shutdown();
     session.reset();
-    EXPECT_EQ(prompts.unscripted, 0) << "a box that the test did not script";
+    EXPECT_EQ(prompts.unscripted, 0) << "a box that the test did not script:" << prompts.UnscriptedBoxes();
 }
 
 SessionSetup SessionTest::MakeSetup()
@@ -219,6 +229,15 @@ void SessionTest::Check(const Expect& e)
     if (e.connected) {
         EXPECT_EQ(session->State().m_connect_status, *e.connected);
     }
+}
+
+bool SessionTest::UntilASlowLinkCheckRuns()
+{
+    zorsim::Faults slow;
+    slow.freeze_on_command = kComLogin;
+    slow.freeze_ms = 200;
+    sim.SetFaults(slow);
+    return PumpUntil(Running(LINK_CHECK));
 }
 
 std::function<bool()> SessionTest::Running(ComCommand_t command)

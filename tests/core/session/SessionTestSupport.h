@@ -80,6 +80,11 @@ public:
     int applied = 0;
     // The connect button's labels in the order they were shown.
     std::vector<std::string> connectLabels;
+    // The views that changed the small status field's text, in order: what
+    // a click showed, also where its run has ended before the click returns.
+    std::vector<SessionView> smallStatusViews;
+    // The first of them after the first `from` that shows `text`, or null.
+    const SessionView* SmallShownSince(std::size_t from, const std::string& text) const;
     std::optional<int> timerMs;
     std::vector<int> armedIntervals;
     int timerStops = 0;
@@ -270,6 +275,11 @@ protected:
     void RunScenario(const std::vector<ScenarioStep>& steps);
 
     void Check(const Expect& e);
+
+    // The controller answers its next link check 200 ms late (within the
+    // wait a test sets in `timing` first); true once that check runs, so
+    // that what the test does next comes during a keep-alive run.
+    bool UntilASlowLinkCheckRuns();
 
     // The latest run is of `command` and it is under way / has ended.
     std::function<bool()> Running(ComCommand_t command);

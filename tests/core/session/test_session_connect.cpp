@@ -296,9 +296,11 @@ TEST_P(ReadGate, AfterLeseWerte)
     if (r.warning)
         prompts.answers.push_back(PromptAnswer::Ok);
 
+    const std::size_t smallShown = win.smallStatusViews.size();
     session->Command(UserCommand::Read);
-    EXPECT_EQ(win.view.statusSmall.text, "read...");
-    EXPECT_FALSE(win.view.readEnabled);
+    const SessionView* clicked = win.SmallShownSince(smallShown, "read...");
+    ASSERT_NE(clicked, nullptr);
+    EXPECT_FALSE(clicked->readEnabled);
     ASSERT_TRUE(PumpUntil(Ended(READ_EEPROM)));
     EXPECT_EQ(win.recordsShown, shown + 1);
     if (r.warning) {

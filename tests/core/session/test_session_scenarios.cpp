@@ -374,12 +374,7 @@ TEST_F(Scenario, AbortYesBeforeTheDownloadBeganSendsNothing)
     timing.link.link_check_timeout_ms = 300;
     ConnectAndTick();
     PickUpdateFile(WriteUpdateFile());
-    zorsim::Faults slow;
-    slow.freeze_on_command = kComLogin;
-    slow.freeze_ms = 200;
-    slow.command_fault_occurrence = 1;
-    sim.SetFaults(slow);
-    ASSERT_TRUE(PumpUntil(Running(LINK_CHECK)));
+    ASSERT_TRUE(UntilASlowLinkCheckRuns());
     const std::size_t starts = CountCommand(kComCmdStart);
     prompts.answers.push_back(PromptAnswer::Yes);  // "Update abbrechen"
     prompts.answers.push_back(PromptAnswer::Ok);   // the cancelled update
@@ -518,12 +513,7 @@ TEST_F(Scenario, CommandsClickedDuringAKeepAliveRunTakeTheirTurns)
     // so that the user's clicks come while one is under way.
     timing.link.link_check_timeout_ms = 300;
     ConnectAndTick();
-    zorsim::Faults slow;
-    slow.freeze_on_command = kComLogin;
-    slow.freeze_ms = 200;
-    slow.command_fault_occurrence = 1;
-    sim.SetFaults(slow);
-    ASSERT_TRUE(PumpUntil(Running(LINK_CHECK)));
+    ASSERT_TRUE(UntilASlowLinkCheckRuns());
     session->Command(UserCommand::Read);
     session->Command(UserCommand::Write, win.pages);
     // The write is newer: the read waiting gave way to it, its button is free.
@@ -534,9 +524,8 @@ TEST_F(Scenario, CommandsClickedDuringAKeepAliveRunTakeTheirTurns)
     EXPECT_EQ(sim.LastWrite().size(), sizeof(EEConfig));
 
     // An update that waits for a keep-alive run blocks what would replace it.
-    sim.SetFaults(slow);
     PickUpdateFile(WriteUpdateFile());
-    ASSERT_TRUE(PumpUntil(Running(LINK_CHECK)));
+    ASSERT_TRUE(UntilASlowLinkCheckRuns());
     session->Command(UserCommand::Update);
     Check(Expect().Download(true).Read(false).Write(false));
     session->Command(UserCommand::Read);
@@ -609,11 +598,7 @@ TEST_P(RecordRaces, TheNewestCommandWinsAndTheEditsAreNotLost)
     const std::string savePath = home.file("saved.zcf");
 
     if (r.duringTick) {
-        zorsim::Faults slow;
-        slow.freeze_on_command = kComLogin;
-        slow.freeze_ms = 200;
-        sim.SetFaults(slow);
-        ASSERT_TRUE(PumpUntil(Running(LINK_CHECK)));
+        ASSERT_TRUE(UntilASlowLinkCheckRuns());
     }
     const std::size_t readsBefore = CountCommand(kComCmdReadEe);
     const int shownBefore = win.recordsShown;

@@ -143,8 +143,9 @@ TEST_F(Unplug, DuringAWrite)
     zorsim::Faults faults;
     faults.hangup_on_command = kComCmdWriteEe;
     sim.SetFaults(faults);
+    const std::size_t shown = win.smallStatusViews.size();
     session->Command(UserCommand::Write, win.pages);
-    EXPECT_EQ(win.view.statusSmall.text, "write...");
+    EXPECT_NE(win.SmallShownSince(shown, "write..."), nullptr);
     ASSERT_TRUE(PumpUntil(Ended(WRITE_EEPROM)));
     EXPECT_EQ(win.view.status.text, "Fehler beim Rückschreiben! Bitte neue Verbindung aufbauen!\n");
     Check(Expect().Small("error!").Connect(true, "neu verbinden").Read(false).Write(false).Timer(false));

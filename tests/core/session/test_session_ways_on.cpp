@@ -486,11 +486,7 @@ TEST_F(SessionTest, AfterARefusedWriteAClickDuringATickReconnects)
         {"another tick", nullptr, Ticked(LINK_CHECK), Expect().Connect(true, "neu verbinden")},
     });
     // The next link check answers late: the click comes while it runs.
-    zorsim::Faults slow;
-    slow.freeze_on_command = kComLogin;
-    slow.freeze_ms = 200;
-    sim.SetFaults(slow);
-    ASSERT_TRUE(PumpUntil(Running(LINK_CHECK)));
+    ASSERT_TRUE(UntilASlowLinkCheckRuns());
     ASSERT_TRUE(win.view.connect.enabled);
     session->Command(UserCommand::Connect);
     EXPECT_EQ(win.view.connect.label, "Abbruch");
@@ -579,11 +575,7 @@ TEST_F(ThreadStart, ARefusedWriteWaitingBehindARunSaysSoAndWritesNothing)
     timing.link.link_check_timeout_ms = 300;
     MakeWithSim();
     ASSERT_TRUE(Connect());
-    zorsim::Faults slow;
-    slow.freeze_on_command = kComLogin;
-    slow.freeze_ms = 200;
-    sim.SetFaults(slow);
-    ASSERT_TRUE(PumpUntil(Running(LINK_CHECK)));
+    ASSERT_TRUE(UntilASlowLinkCheckRuns());
     refuse = true;
     prompts.answers.push_back(PromptAnswer::Ok);
     session->Command(UserCommand::Write, win.pages);
