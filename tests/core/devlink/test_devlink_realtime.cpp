@@ -162,15 +162,18 @@ TEST_F(RealTime, RateSwitchWaitsNinetyMs)
             std::this_thread::sleep_for(std::chrono::microseconds(500));
         }
     });
+    const long long called_at = clock.Ms();
     EXPECT_EQ(com->ChangeBaudTarget(), 115200);
     done = true;
     watch.join();
     std::lock_guard<std::mutex> lock(mu);
     ASSERT_GE(switched_at, 0);
     ASSERT_GE(pc_at.load(), 0);
-    const long long gap = pc_at - switched_at;
-    EXPECT_GE(gap, 80);
-    EXPECT_LT(gap, 90 + 150);
+    // The PC sent 'b' after the call began and waits 90 ms after that. The
+    // controller's note of the switch comes when its thread gets to the
+    // byte, which a busy machine may delay: it bounds the wait from above.
+    EXPECT_GE(pc_at - called_at, 90);
+    EXPECT_LT(pc_at - switched_at, 90 + 150);
 }
 
 // A send that cannot hand a byte to the port for 5000 ms fails (the serial

@@ -80,8 +80,7 @@ void SessionTest::SetUp()
 void SessionTest::TearDown()
 {
     if (session)
-        session->Shutdown();
-    session.reset();
+        EndSession();
     EXPECT_EQ(prompts.unscripted, 0) << "a box that the test did not script:" << prompts.UnscriptedBoxes();
 }
 
@@ -157,6 +156,13 @@ bool SessionTest::WaitRunEnded(ComCommand_t command, int timeout_ms)
     return PumpUntil(
         [&] { return session->RunsStarted() > before && !session->RunActive() && session->LatestCommand() == command; },
         timeout_ms);
+}
+
+void SessionTest::EndSession()
+{
+    win.StopTimer();
+    session->Shutdown();
+    session.reset();
 }
 
 bool SessionTest::Connect()

@@ -270,6 +270,10 @@ protected:
     bool WaitRunEnded(ComCommand_t command, int timeout_ms = 15000);
     // A connect through the button that ends in its first keep-alive run.
     bool Connect();
+    // What the window's end does: its timer stops, then the session shuts
+    // down. A session made afterwards on the same window gets no tick that
+    // was meant for this one.
+    void EndSession();
 
     // Runs the steps in order and checks the controls after each.
     void RunScenario(const std::vector<ScenarioStep>& steps);

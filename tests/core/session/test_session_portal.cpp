@@ -106,12 +106,6 @@ protected:
         ASSERT_TRUE(PumpUntil([&] { return session->Idle(); }));
     }
 
-    void EndSession()
-    {
-        session->Shutdown();
-        session.reset();
-    }
-
     // "Verbinden", until the run of `last` has ended after the connect.
     bool ConnectUntil(ComCommand_t last, int timeout_ms = 30000)
     {

@@ -256,10 +256,8 @@ TEST_F(UpdateE2E, AFailedRestoreSaysTheFirmwareIsNewAndWhichBackupToLoad)
     const Row rows[] = {{"a wrong echo", echo}, {"an area of another length", length}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
-        if (session) {
-            session->Shutdown();
-            session.reset();
-        }
+        if (session)
+            EndSession();
         sim.SetFaults({});
         sim.SetFwHeader(zorsim::DefaultFwHeader());
         sim.SetRecord(zorsim::DefaultRecord());
