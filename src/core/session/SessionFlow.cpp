@@ -836,6 +836,9 @@ void PortConfiguration(Flow& f, const RunEnd& end, const CommandContext& c)
         ReadFailed(f, end, c);
     else if (end.command == WRITE_EEPROM)
         WriteFailed(f, end, c);
+    else if (end.command == WRITE_FILE)
+        // Nothing was sent: the button no longer stops a firmware write.
+        f.v.connect = {true, f.s.m_connect_status ? "Neu verbinden" : "Verbinden"};
     f.s.connectSequence = false;
     if (!c.commConfigProblem.empty()) {
         // Something else than a file stands in its place: neither the consent

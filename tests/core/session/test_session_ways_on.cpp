@@ -23,6 +23,14 @@ bool LeadsOn(const SessionView& v)
     return v.connect.enabled || pages;
 }
 
+// The connect button's label says what a click on it does: "Abort" only
+// while the firmware is written, "Abbruch" only while a connect runs.
+bool LabelMeansWhatItDoes(const SessionState& s, const SessionView& v)
+{
+    return (v.connect.label == "Abort") == (ConnectButtonMeaning(s, v) == ConnectMeaning::AbortDownload)
+        && (v.connect.label == "Abbruch") == (ConnectButtonMeaning(s, v) == ConnectMeaning::AbortConnect);
+}
+
 std::string Shown(const SessionView& v)
 {
     return "connect " + std::string(v.connect.enabled ? "on" : "off") + " [" + v.connect.label + "], read "
@@ -206,9 +214,11 @@ TEST(WaysOn, EveryResultAtEveryStageLeavesAWayOnThroughThreeTicks)
             ASSERT_FALSE(f.ended) << "a plausible record ends nothing";
             f.SettleKeepAlive();
             EXPECT_TRUE(LeadsOn(f.v)) << "at the run's end: " << Shown(f.v);
+            EXPECT_TRUE(LabelMeansWhatItDoes(f.s, f.v)) << "at the run's end: " << Shown(f.v);
             for (int tick = 1; tick <= 3; ++tick) {
                 f.Tick();
                 EXPECT_TRUE(LeadsOn(f.v)) << "after tick " << tick << ": " << Shown(f.v);
+                EXPECT_TRUE(LabelMeansWhatItDoes(f.s, f.v)) << "after tick " << tick << ": " << Shown(f.v);
             }
         }
     }
