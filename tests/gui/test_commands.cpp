@@ -375,7 +375,10 @@ TEST_F(Commands, ExitYesClosesTheWindowWhoseEndFreesThePort)
     Menu(2);
     ASSERT_EQ(prompts.Messages().size(), 1u);
     EXPECT_EQ(prompts.Messages()[0].caption, "Beenden");
-    ASSERT_TRUE(PumpUntil([&] { return *f->destroyed; }, 10000)) << "the window closes without waiting for the login";
+    ASSERT_TRUE(PumpUntil([&] { return *f->destroyed; }, 10000))
+        << "the window closes without waiting for the login (shown: " << f->IsShown()
+        << ", scheduled for deletion: " << wxPendingDelete.Member(f) << ", run under way: "
+        << f->GetSession().RunActive() << ")";
     f = nullptr;
     std::unique_ptr<ComThread> again = Hold(sim.Path());  // the login was stopped, the port closed
     again->ComClose();
