@@ -156,11 +156,19 @@ protected:
     {
         if (!f)
             return;
-        if (!*f->destroyed) {
+        // A window that has gone is freed: only its place in the list of
+        // top-level windows may be looked at, not the object.
+        if (wxTopLevelWindows.Find(f))
             f->Destroy();
-        }
         ZorPumpEvents();
         f = nullptr;
+    }
+
+    // Whether the window has gone, asked without touching the window, which
+    // is freed by then: its flag is taken while it still lives.
+    std::function<bool()> WindowGone() const
+    {
+        return [flag = f->destroyed] { return *flag; };
     }
 
     // The latest run has ended and its end was handled.

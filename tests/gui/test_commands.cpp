@@ -375,10 +375,7 @@ TEST_F(Commands, ExitYesClosesTheWindowWhoseEndFreesThePort)
     Menu(2);
     ASSERT_EQ(prompts.Messages().size(), 1u);
     EXPECT_EQ(prompts.Messages()[0].caption, "Beenden");
-    ASSERT_TRUE(PumpUntil([&] { return *f->destroyed; }, 10000))
-        << "the window closes without waiting for the login (shown: " << f->IsShown()
-        << ", scheduled for deletion: " << wxPendingDelete.Member(f) << ", run under way: "
-        << f->GetSession().RunActive() << ")";
+    ASSERT_TRUE(PumpUntil(WindowGone(), 10000)) << "the window closes without waiting for the login";
     f = nullptr;
     std::unique_ptr<ComThread> again = Hold(sim.Path());  // the login was stopped, the port closed
     again->ComClose();
@@ -442,12 +439,13 @@ TEST_F(Commands, DuringADownloadNothingThatWouldCutItOffCanBeUsed)
     EXPECT_EQ(f->GetSession().ActiveCommand(), WRITE_FILE);
 
     // Closing the window is refused with a message.
+    const std::function<bool()> gone = WindowGone();
     prompts.answers.push_back(PromptAnswer::Ok);
     EXPECT_FALSE(f->Close(false));
     ASSERT_EQ(prompts.Messages().size(), 1u);
     EXPECT_EQ(prompts.Messages()[0].icon, PromptIcon::Warning);
     PumpFor(20);
-    EXPECT_FALSE(*f->destroyed);
+    ASSERT_FALSE(gone());
 
     ASSERT_TRUE(WaitHandledRun(WRITE_FILE, 30000));
     EXPECT_EQ(FlashedImage(), image);

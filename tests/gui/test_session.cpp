@@ -274,7 +274,7 @@ TEST_F(ConnectInTheWindow, ARecordTooNewForThisProgramClosesTheWindow)
     // The compatibility check of the pages may raise its own box first.
     prompts.onMessage = [](const PromptMessage&) { return PromptAnswer::Ok; };
     Click(f->m_buttonConnect);
-    ASSERT_TRUE(PumpUntil([&] { return *f->destroyed; })) << "the window closes";
+    ASSERT_TRUE(PumpUntil(WindowGone())) << "the window closes";
     ASSERT_FALSE(prompts.Captions().empty());
     EXPECT_EQ(prompts.Captions().back(), "Warnung!!!");
     f = nullptr;
