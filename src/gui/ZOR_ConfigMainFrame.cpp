@@ -296,7 +296,6 @@ void ZOR_ConfigMainFrame::ApplyModel(std::uint32_t type, std::uint32_t variant, 
     ApplyModelSettings(LookupFirmwareType(type, variant, m_HW_Fileheader), part);
 }
 
-
 void ZOR_ConfigMainFrame::ForgetModel()
 {
     m_RekupPossible = 0;

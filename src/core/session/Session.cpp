@@ -783,16 +783,12 @@ void Session::StartRun(ComCommand_t command, std::optional<EEConfig> record)
     Apply(flow::RunStarted(m_State, m_View, command));
     if (m_Run) {
         // One run at a time: this one starts once the run under way has
-        // ended. A keep-alive run is asked to stop, so that the user's
-        // command does not wait for a portal that is slow to answer.
+        // ended. A keep-alive run gives way to it (its link check, at most
+        // 600 ms, still ends), so that the user's command does not wait for
+        // a portal that is slow to answer.
         m_PendingStarts.push_back({command, std::move(record)});
-        // A keep-alive run gives up its portal requests for it; its talk with
-        // the controller (a link check, at most 600 ms) is never cut short,
-        // so that no late answer meets the next command.
-        if (IsKeepAliveCommand(m_Run->state.command)) {
-            m_Run->superseded = true;
-            m_PortalStop.superseded = true;
-        }
+        if (IsKeepAliveCommand(m_Run->state.command))
+            SupersedeRunUnderWay();
         return;
     }
     Launch(command, std::move(record));
@@ -824,13 +820,16 @@ void Session::SupersedeRecordRead()
     // A read that waits never starts.
     for (auto it = m_PendingStarts.begin(); it != m_PendingStarts.end();)
         it = it->command == READ_EEPROM ? m_PendingStarts.erase(it) : it + 1;
-    // One under way gives up its portal report; its talk with the controller
-    // (a record, well under a second) is never cut short, so that no late
-    // answer meets the next command.
-    if (m_Run && m_Run->state.command == READ_EEPROM) {
-        m_Run->superseded = true;
-        m_PortalStop.superseded = true;
-    }
+    // One under way gives up its portal report (its record, well under a
+    // second, is still read to the end).
+    if (m_Run && m_Run->state.command == READ_EEPROM)
+        SupersedeRunUnderWay();
+}
+
+void Session::SupersedeRunUnderWay()
+{
+    m_Run->superseded = true;
+    m_PortalStop.superseded = true;
 }
 
 void Session::StopRun()
@@ -861,7 +860,7 @@ void Session::StopDownload()
     Apply(flow::DownloadDropped(m_State, m_View));
 }
 
-bool Session::Launch(ComCommand_t command, std::optional<EEConfig> record)
+void Session::Launch(ComCommand_t command, std::optional<EEConfig> record)
 {
     m_State.m_Command = command;
     auto run = std::make_unique<Run>();
@@ -899,11 +898,9 @@ bool Session::Launch(ComCommand_t command, std::optional<EEConfig> record)
     std::string reason;
     try {
         r->thread = m_Setup.startThread ? m_Setup.startThread(std::move(body)) : std::thread(std::move(body));
-        return true;
-    } catch (const std::exception& e) {
-        reason = e.what();
+        return;
     } catch (...) {
-        reason = "unbekannt";
+        reason = ExceptionReason(std::current_exception());
     }
     // No run takes place and no end will come: the session object stays, and
     // the command is over.
@@ -913,7 +910,6 @@ bool Session::Launch(ComCommand_t command, std::optional<EEConfig> record)
     m_State.m_Command = DONE;
     m_CurrentRun = 0;
     Apply(flow::RunNotStarted(m_State, m_View, command, reason));
-    return false;
 }
 
 void Session::RunEndedEvent(std::uint64_t id)

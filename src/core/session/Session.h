@@ -179,13 +179,17 @@ private:
 
     bool CommandWith(UserCommand command, const EEConfig* record);
     void StartRun(ComCommand_t command, std::optional<EEConfig> record);
-    // False when no worker thread could be started: the run did not take
-    // place, and the user has been told.
-    bool Launch(ComCommand_t command, std::optional<EEConfig> record);
+    // Where no worker thread can be started, the run does not take place
+    // and the user is told.
+    void Launch(ComCommand_t command, std::optional<EEConfig> record);
     void LaunchPending();
     // A read of the user's under way or waiting gives way to a newer
     // command: a waiting one is dropped, the end of one under way is.
     void SupersedeRecordRead();
+    // A user's command overtakes the run under way: its end is dropped, and
+    // its portal requests give up; its talk with the controller is never cut
+    // short, so that no late answer meets the next command.
+    void SupersedeRunUnderWay();
     bool RecordReadPending() const;
     void RunEndedEvent(std::uint64_t id);
     void ReleaseNotice(Run& run);

@@ -370,6 +370,14 @@ void Flow::RecordTransferFailed(const std::string& text)
     s.reconnectAsked = true;
 }
 
+void Flow::FirmwareWriteSentNothing(bool updateAgain)
+{
+    v.downloadRunning = false;
+    v.connect = {true, s.m_connect_status ? "Neu verbinden" : "Verbinden"};
+    if (updateAgain)
+        v.updateEnabled = UpdateButtonEnabled(s.m_connect_status, s.chosenFileSuits);
+}
+
 void Flow::ProgramEndWarning(const std::string& text)
 {
     Box(text, "Warnung!!!");
@@ -619,9 +627,7 @@ Decision RunNotStarted(const SessionState& state, const SessionView& view, ComCo
     case WRITE_FILE:
         // Nothing was sent: the controller keeps its firmware, the update
         // may be started again, and the keep-alive goes on.
-        f.v.downloadRunning = false;
-        f.v.connect = {true, f.s.m_connect_status ? "Neu verbinden" : "Verbinden"};
-        f.v.updateEnabled = UpdateButtonEnabled(f.s.m_connect_status, f.s.chosenFileSuits);
+        f.FirmwareWriteSentNothing(true);
         f.v.status.text = status;
         if (f.s.m_connect_status)
             f.ArmTimer(kLinkCheckIntervalMs);
@@ -655,10 +661,8 @@ Decision DownloadDropped(const SessionState& state, const SessionView& view)
     // Nothing was sent: the controller keeps its firmware, and the run under
     // way goes on with the keep-alive cycle when it ends.
     Flow f(state, view);
-    f.v.downloadRunning = false;
     f.s.downloadAbortAsked = false;
-    f.v.connect = {true, f.s.m_connect_status ? "Neu verbinden" : "Verbinden"};
-    f.v.updateEnabled = UpdateButtonEnabled(f.s.m_connect_status, f.s.chosenFileSuits);
+    f.FirmwareWriteSentNothing(true);
     f.Box(kNotStartedText, kCancelledCaption);
     return f.Done();
 }
@@ -784,9 +788,8 @@ void UpdateFileNotOpened(Flow& f, const RunEnd&, const CommandContext&)
     // goes on.
     f.ErrorDisplay();
     f.v.status.text = "Update konnte nicht aus temp-Puffer geladen werden: File-I/O-Error!";
-    f.v.connect = {true, f.s.m_connect_status ? "Neu verbinden" : "Verbinden"};
     f.s.chosenFileSuits = false;
-    f.v.updateEnabled = UpdateButtonEnabled(f.s.m_connect_status, f.s.chosenFileSuits);
+    f.FirmwareWriteSentNothing(true);
     f.s.m_Command = LINK_CHECK;
     f.ArmTimer(kLinkCheckIntervalMs);
 }
@@ -837,8 +840,7 @@ void PortConfiguration(Flow& f, const RunEnd& end, const CommandContext& c)
     else if (end.command == WRITE_EEPROM)
         WriteFailed(f, end, c);
     else if (end.command == WRITE_FILE)
-        // Nothing was sent: the button no longer stops a firmware write.
-        f.v.connect = {true, f.s.m_connect_status ? "Neu verbinden" : "Verbinden"};
+        f.FirmwareWriteSentNothing(false);
     f.s.connectSequence = false;
     if (!c.commConfigProblem.empty()) {
         // Something else than a file stands in its place: neither the consent

@@ -45,6 +45,9 @@ struct Flow {
     void FailedConnect(const std::string& text, bool initEE);
     void ConnectionLost(const RunEnd* end);
     void RecordTransferFailed(const std::string& text);
+    // A firmware write that sent nothing: the connect button no longer stops
+    // it; with `updateAgain` the update may be started again.
+    void FirmwareWriteSentNothing(bool updateAgain);
     // A record read from the controller that does not look like one: yellow,
     // "Fehler", the inconsistency text, no write.
     void ShowInconsistentRecord();

@@ -58,16 +58,21 @@ PromptAnswer PromptBox(const std::string& text, const std::string& caption, Prom
     return Prompts().Message(MakePromptMessage(text, caption, buttons, icon, parent));
 }
 
-void ShowUnexpectedError(std::exception_ptr error, void* parent) noexcept
+std::string ExceptionReason(std::exception_ptr error) noexcept
 {
-    std::string reason = "unbekannt";
     try {
         if (error)
             std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        reason = e.what();
+        return e.what();
     } catch (...) {
     }
+    return "unbekannt";
+}
+
+void ShowUnexpectedError(std::exception_ptr error, void* parent) noexcept
+{
+    const std::string reason = ExceptionReason(error);
     try {
         PromptBox("Ein unerwarteter Fehler ist aufgetreten; die letzte Aktion wurde womöglich nicht vollständig "
                   "ausgeführt.\nGrund: "

@@ -100,6 +100,9 @@ PromptMessage MakePromptMessage(std::string text, std::string caption, PromptBut
 PromptAnswer PromptBox(const std::string& text, const std::string& caption,
                        PromptButtons buttons, PromptIcon icon, void* parent = nullptr);
 
+// What an exception says, for a box: its what(), or "unbekannt" for one
+// that is no std::exception (or none).
+std::string ExceptionReason(std::exception_ptr error) noexcept;
 // Tells the user of an error that nothing else handled (what an event
 // handler let escape): the program goes on. `error` may be null.
 void ShowUnexpectedError(std::exception_ptr error, void* parent = nullptr) noexcept;
