@@ -461,10 +461,10 @@ TEST_F(PageLocks, TheWindowClosedBetweenTheFramesGoesWithoutAnUnlockLeft)
     BuildShown();
     ConnectWithoutFrames();
     EXPECT_FALSE(f->PagesSettled());
-    std::shared_ptr<bool> destroyed = f->destroyed;
+    const std::function<bool()> gone = WindowGone();
     f->Destroy();
     PumpFor(3 * NextFrameCall::kLongestWaitMs);
-    EXPECT_TRUE(*destroyed);
+    EXPECT_TRUE(gone());
     f = nullptr;
 }
 
@@ -543,17 +543,17 @@ protected:
         BuildConnectedToSim();
         f->Show();
         ASSERT_TRUE(Connect());
-        destroyed = f->destroyed;
+        gone = WindowGone();
     }
     bool WindowEnds()
     {
-        const bool ended = PumpUntil([&] { return *destroyed; });
+        const bool ended = PumpUntil(gone);
         if (ended)
             f = nullptr;
         return ended;
     }
 
-    std::shared_ptr<bool> destroyed;
+    std::function<bool()> gone;
 };
 
 // Closed before the keep-alive notices the pulled adapter: the window ends
@@ -586,7 +586,7 @@ TEST_F(CloseRequest, WhileTheLostLinkBoxIsOpenTheWindowEndsAfterIt)
         }
         if (seen < 10)
             return false; // the close request is handled meanwhile
-        EXPECT_FALSE(*destroyed) << "the window waits for the box";
+        EXPECT_FALSE(gone()) << "the window waits for the box";
         gtk_dialog_response(GTK_DIALOG(box), GTK_RESPONSE_OK);
         return true;
     });
@@ -608,7 +608,7 @@ TEST_F(CloseRequest, FromInsideTheLostLinkBoxTheWindowWaitsForTheBox)
         if (m.caption == "Fehler!!!" && closes++ == 0) {
             f->Close();
             ZorPumpEvents(); // the box's own event loop
-            scheduledDuringBox = *destroyed || wxTheApp->IsScheduledForDestruction(f);
+            scheduledDuringBox = gone() || wxTheApp->IsScheduledForDestruction(f);
         }
         return PromptAnswer::Ok;
     };
@@ -638,7 +638,7 @@ TEST_F(CloseRequest, DuringAFirmwareDownloadItIsRefused)
     ASSERT_TRUE(PumpUntil([&] { return !prompts.records.empty(); }));
     EXPECT_EQ(prompts.Captions(), std::vector<std::string>{"Update läuft"});
     ASSERT_TRUE(WaitHandledRun(WRITE_FILE, 30000));
-    EXPECT_FALSE(*destroyed);
+    EXPECT_FALSE(gone());
     EXPECT_EQ(zortest::FlashedSimImage(sim, image.size()), image);
 }
 
